@@ -1,0 +1,37 @@
+# The two commands of the README: `make run` and `make test`.
+APP ?= hourglow
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build/release
+DEBUG_DIR := build/debug
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+
+.PHONY: deps run build test lint format bench fuzz clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: build
+	scripts/run.sh $(RELEASE_DIR) $(APP)
+
+test: deps lint
+	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DGAMECLOCK_SANITIZE=ON -DGAMECLOCK_WERROR=ON
+	cmake --build $(DEBUG_DIR) -j $(JOBS)
+	ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
+
+lint:
+	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "clang-format: clean"
+
+format:
+	clang-format -i $(FORMAT_FILES)
+
+bench: deps
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DGAMECLOCK_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+	scripts/bench.sh build/bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,92 @@
+#include "text.h"
+
+#include <limits>
+
+#include "errors.h"
+
+namespace gameclock {
+
+StringList SplitFields(std::string_view text, std::string_view separator) {
+    StringList fields;
+    std::string_view rest = text;
+    do {
+        const auto at = separator.empty() ? std::string_view::npos : rest.find(separator);
+        if (at == std::string_view::npos) {
+            fields.emplace_back(rest);
+            rest = {};
+        } else {
+            fields.emplace_back(rest.substr(0, at));
+            rest.remove_prefix(at + separator.size());
+        }
+    } while (!rest.empty());
+    return fields;
+}
+
+std::string PadTwo(std::int64_t n) {
+    std::string digits = std::to_string(n);
+    return n < 10 ? "0" + digits : digits;
+}
+
+std::string FormatClockValue(std::int32_t hhmmss) {
+    return PadTwo(hhmmss / 10000) + ":" + PadTwo((hhmmss % 10000) / 100) + ":" +
+           PadTwo(hhmmss % 100);
+}
+
+std::string FormatClockText(std::string_view hhmmss_text) {
+    const auto value = ParseInt32(hhmmss_text);
+    if (!value) {
+        throw NumberError(std::string(hhmmss_text));
+    }
+    return PadTwo(*value / 10000) + ":" + PadTwo((*value % 10000) / 100);
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size()) {
+        return std::nullopt;
+    }
+    // Accumulate as a negative number so that INT32_MIN fits.
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 - (c - '0');
+        if (value < std::numeric_limits<std::int32_t>::min()) {
+            return std::nullopt;
+        }
+    }
+    if (!negative) {
+        value = -value;
+        if (value > std::numeric_limits<std::int32_t>::max()) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    for (auto at = text.find(from); at != std::string_view::npos; at = text.find(from, pos)) {
+        out.append(text.substr(pos, at - pos)).append(to);
+        pos = at + from.size();
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+}  // namespace gameclock

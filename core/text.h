@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Small text and clock-value helpers shared by the schedule, the game clock,
+/// the alarm list and the time table. All texts are UTF-8.
+namespace gameclock {
+
+using StringList = std::vector<std::string>;
+
+/// Cuts `text` at each occurrence of `separator` (not empty). Always yields at
+/// least one field; one separator at the very end adds no empty field
+/// ("a|b|" gives a, b) while two give one ("a||" gives a, ""). Matches never
+/// overlap: "aaa" split at "aa" gives "", "a".
+StringList SplitFields(std::string_view text, std::string_view separator);
+
+/// Decimal digits of `n`, with a leading zero when n < 10 (9 -> "09", 123 -> "123").
+std::string PadTwo(std::int64_t n);
+
+/// An HHMMSS number as "HH:MM:SS"; out-of-range fields are written as they come.
+std::string FormatClockValue(std::int32_t hhmmss);
+
+/// The decimal text of an HHMMSS number as "HH:MM" (seconds dropped).
+/// Throws NumberError when the text is not an integer.
+std::string FormatClockText(std::string_view hhmmss_text);
+
+/// The desktop platform's text-to-integer conversion: optional leading blanks,
+/// an optional sign, then decimal digits and nothing else, within 32 bits.
+std::optional<std::int32_t> ParseInt32(std::string_view text);
+
+/// `text` with every occurrence of `from` replaced by `to`, scanning left to right.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+/// Seconds since midnight of an HHMMSS number.
+constexpr std::int32_t SecondsOfDay(std::int32_t hhmmss) {  // [0, 86399] for a time of day
+    return (hhmmss / 10000) * 3600 + ((hhmmss % 10000) / 100) * 60 + hhmmss % 100;
+}
+
+/// HHMMSS number of a count of seconds since midnight.
+constexpr std::int32_t HHMMSSOfSeconds(std::int32_t seconds) {  // [0, 235959]
+    return (seconds / 3600) * 10000 + ((seconds / 60) % 60) * 100 + seconds % 60;
+}
+
+}  // namespace gameclock

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "text.h"
+
+/// Reading the users' hand-written text files (alarm list, quiz file).
+namespace gameclock {
+
+/// Largest text the reader takes from one file; a longer read is an error.
+inline constexpr std::size_t kMaxTextFileBytes = 16u * 1024u * 1024u;
+
+/// Decodes file bytes to UTF-8. The text ends at the first zero byte. Bytes that
+/// are valid UTF-8 throughout are taken as UTF-8 (a leading byte-order mark is
+/// dropped); anything else is code page 949, where every byte sequence that is
+/// not valid code page 949 becomes U+FFFD.
+std::string DecodeText(std::string_view bytes);
+
+/// Splits text into lines at CR LF, LF or CR. A last line without a line end
+/// counts, a line end at the very end adds no empty line, and empty lines in the
+/// middle count. An empty text has no lines.
+StringList SplitLines(std::string_view text);
+
+/// Reads the file at `path` into lines (DecodeText, then SplitLines).
+/// Throws FileError naming the file when it cannot be opened, is a directory,
+/// a FIFO or socket, or holds more than kMaxTextFileBytes before a zero byte.
+/// Never blocks on a FIFO.
+StringList ReadTextLines(const std::string& path);
+
+/// True when something exists at `path` (a file, a directory, a device...).
+bool FileExists(const std::string& path);
+
+}  // namespace gameclock

@@ -1,0 +1,124 @@
+#include "core/gameclock.h"
+
+#include <gtest/gtest.h>
+
+#include "core/text.h"
+
+namespace gameclock {
+namespace {
+
+GameClockReading ReadingAt(const ScheduleTable& table, std::int32_t t) {
+    const auto rows = FindScheduleRows(table, t);
+    EXPECT_TRUE(rows);
+    return ComputeGameClock(rows->CurrentRow, rows->NextRow, SecondsOfDay(t));
+}
+
+class GameClockTest : public ::testing::Test {
+protected:
+    void SetUp() override { LoadSchedule(table_); }
+    ScheduleTable table_;
+};
+
+TEST_F(GameClockTest, WorkedExamples) {
+    struct Case {
+        std::int32_t t;
+        std::int32_t duration, remaining;
+        const char* remaining_text;
+        std::int32_t percent, steps, game_elapsed;
+        const char* game_time;
+        std::int32_t game_hhmm;
+        const char* current;
+        const char* next;
+    };
+    const Case cases[] = {
+        {224, 863, 863, "14:23", 0, 0, 0, "13:00:00", 1300, "미(13)", "신(15)"},
+        {225, 863, 862, "14:22", 0, 12, 9, "13:00:09", 1300, "미(13)", "신(15)"},
+        {1000, 863, 407, "06:47", 53, 5284, 3804, "14:03:24", 1403, "미(13)", "신(15)"},
+        {1647, 863, 0, "00:00", 100, 10000, 7200, "15:00:00", 1500, "미(13)", "신(15)"},
+        {1648, 2735, 2735, "45:35", 0, 0, 0, "15:00:00", 1500, "신(15)", "유(17)"},
+        {20800, 287, 95, "01:35", 67, 6690, 4817, "00:20:17", 20, "자(23)", "축(01)"},
+        {20935, 287, 0, "00:00", 100, 10000, 7200, "01:00:00", 100, "자(23)", "축(01)"},
+        {235800, 431, 263, "04:23", 39, 3898, 2807, "11:46:47", 1146, "오(11)", "미(13)"},
+        {235959, 431, 144, "02:24", 67, 6659, 4794, "12:19:54", 1219, "오(11)", "미(13)"},
+        {0, 431, 143, "02:23", 67, 6682, 4811, "12:20:11", 1220, "오(11)", "미(13)"},
+        {100, 431, 83, "01:23", 81, 8074, 5813, "12:36:53", 1236, "오(11)", "미(13)"},
+        {223, 431, 0, "00:00", 100, 10000, 7200, "13:00:00", 1300, "오(11)", "미(13)"},
+    };
+    for (const auto& c : cases) {
+        const auto r = ReadingAt(table_, c.t);
+        SCOPED_TRACE(FormatClockValue(c.t));
+        EXPECT_EQ(r.RealDuration, c.duration);
+        EXPECT_EQ(r.RemainingSeconds, c.remaining);
+        EXPECT_EQ(r.RemainingText, c.remaining_text);
+        EXPECT_EQ(r.ProgressPercent, c.percent);
+        EXPECT_EQ(r.ElapsedSteps, c.steps);
+        const auto start = SecondsOfDay(FindScheduleRows(table_, c.t)->CurrentRow.GameStart);
+        EXPECT_EQ((r.GameSeconds - start + 86400) % 86400, c.game_elapsed);
+        EXPECT_EQ(r.GameTimeText, c.game_time);
+        EXPECT_EQ(r.GameHHMM, c.game_hhmm);
+        EXPECT_EQ(r.CurrentLabel, c.current);
+        EXPECT_EQ(r.NextLabel, c.next);
+    }
+}
+
+TEST(RoundHalfEven, HalvesGoToEven) {
+    EXPECT_EQ(RoundHalfEven(5, 2), 2);
+    EXPECT_EQ(RoundHalfEven(7, 2), 4);
+    EXPECT_EQ(RoundHalfEven(4716, 10), 472);
+    EXPECT_EQ(RoundHalfEven(4714, 10), 471);
+    EXPECT_EQ(RoundHalfEven(0, 7), 0);
+    static_assert(RoundHalfEven(25, 10) == 2 && RoundHalfEven(35, 10) == 4);
+}
+
+TEST(DoubleHourLabel, NameWithoutSiAndFirstHour) {
+    Tqeltime row;
+    row.HourName = "미시";
+    row.GameStart = 130000;
+    EXPECT_EQ(DoubleHourLabel(row), "미(13)");
+    row.HourName = "축시";
+    row.GameStart = 10000;
+    EXPECT_EQ(DoubleHourLabel(row), "축(01)");
+}
+
+// Over the whole day: rows start at their GameStart and end two game hours
+// later, the game time never runs backwards inside a row, and the texts agree
+// with the numbers.
+TEST_F(GameClockTest, WholeDayInvariants) {
+    GameClockReading previous;
+    int previous_row = 0;
+    for (std::int32_t s = 0; s < 86400; ++s) {
+        const std::int32_t t = HHMMSSOfSeconds(s);
+        const auto rows = FindScheduleRows(table_, t);
+        const auto r = ComputeGameClock(rows->CurrentRow, rows->NextRow, s);
+        SCOPED_TRACE(FormatClockValue(t));
+        ASSERT_EQ(r.RealDuration % 2, 1);
+        ASSERT_GE(r.RemainingSeconds, 0);
+        ASSERT_LE(r.RemainingSeconds, r.RealDuration);
+        ASSERT_LE(r.RemainingText, "45:35");
+        ASSERT_GE(r.GameHHMM, 0);
+        ASSERT_LE(r.GameHHMM, 2359);
+        ASSERT_EQ(r.GameTimeText.substr(0, 5), PadTwo(r.GameHHMM / 100) + ":" + PadTwo(r.GameHHMM % 100));
+        const auto start = SecondsOfDay(rows->CurrentRow.GameStart);
+        const auto elapsed = (r.GameSeconds - start + 86400) % 86400;
+        ASSERT_LE(elapsed, 7200);
+        if (r.RemainingSeconds == r.RealDuration) {
+            ASSERT_EQ(r.ElapsedSteps, 0);
+            ASSERT_EQ(r.ProgressPercent, 0);
+            ASSERT_EQ(elapsed, 0);
+        }
+        if (r.RemainingSeconds == 0) {
+            ASSERT_EQ(r.ProgressPercent, 100);
+            ASSERT_EQ(r.GameSeconds, SecondsOfDay(rows->NextRow.GameStart));
+        }
+        if (rows->current == previous_row) {
+            const auto prev_elapsed = (previous.GameSeconds - start + 86400) % 86400;
+            ASSERT_GE(elapsed, prev_elapsed);
+            ASSERT_GE(r.ElapsedSteps, previous.ElapsedSteps);
+        }
+        previous = r;
+        previous_row = rows->current;
+    }
+}
+
+}  // namespace
+}  // namespace gameclock

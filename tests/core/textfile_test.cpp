@@ -1,0 +1,118 @@
+#include "core/textfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "core/errors.h"
+
+namespace gameclock {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DecodeText, Cases) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"code page 949", "\xB9\xCC\xBD\xC3", "미시"},
+        {"code page 949 beside ASCII", "a\xC7\xD1z", "a한z"},
+        {"UTF-8 stays UTF-8", "미시|낮", "미시|낮"},
+        {"UTF-8 byte-order mark dropped", "\xEF\xBB\xBF미시", "미시"},
+        {"text ends at a zero byte", std::string("ab\0cd", 5), "ab"},
+        {"zero byte first", std::string("\0ab", 3), ""},
+        {"cut lead byte at the end", "\xB9\xCC\xB9", "미\xEF\xBF\xBD"},
+        {"bad trail byte keeps the line end", "\xB9\n\xC7\xD1", "\xEF\xBF\xBD\n한"},
+        {"lone high byte", "\xFF", "\xEF\xBF\xBD"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecodeText(c.bytes), c.text) << c.name;
+    }
+}
+
+TEST(SplitLines, EveryLineEnd) {
+    struct Case {
+        const char* name;
+        std::string_view text;
+        StringList lines;
+    };
+    const Case cases[] = {
+        {"empty text has no lines", "", {}},
+        {"one line without end", "a", {"a"}},
+        {"final LF adds nothing", "a\n", {"a"}},
+        {"final CR LF adds nothing", "a\r\n", {"a"}},
+        {"final CR adds nothing", "a\r", {"a"}},
+        {"CR LF", "a\r\nb", {"a", "b"}},
+        {"LF", "a\nb", {"a", "b"}},
+        {"CR alone", "a\rb", {"a", "b"}},
+        {"mixed", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"empty middle line counts", "a\n\nb", {"a", "", "b"}},
+        {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+        {"lone line end is one empty line", "\n", {""}},
+        {"two line ends are two empty lines", "\r\n\r\n", {"", ""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitLines(c.text), c.lines) << c.name;
+    }
+}
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("gameclock-textfile-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const auto path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(TextFileTest, ReadsCodePage949Lines) {
+    const auto path = Write("list.txt", "head\r\n\xB9\xCC\xBD\xC3|\xB3\xB7\r\n\r\nlast");
+    EXPECT_EQ(ReadTextLines(path), (StringList{"head", "미시|낮", "", "last"}));
+}
+
+TEST_F(TextFileTest, StopsAtZeroByte) {
+    const auto path = Write("zero.txt", std::string("a\nb\0c\nd", 7));
+    EXPECT_EQ(ReadTextLines(path), (StringList{"a", "b"}));
+}
+
+TEST_F(TextFileTest, ErrorsNameTheFile) {
+    const auto missing = (dir_ / "missing.txt").string();
+    const auto fifo = (dir_ / "fifo.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big_path = Write("big.txt", std::string(kMaxTextFileBytes + 1, 'x'));
+    for (const auto& path : {missing, dir_.string(), fifo, big_path}) {
+        try {
+            ReadTextLines(path);  // a FIFO without writer must not block here
+            ADD_FAILURE() << path << " was read";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), path);
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(TextFileTest, FileExists) {
+    EXPECT_TRUE(FileExists(Write("here.txt", "")));
+    EXPECT_FALSE(FileExists((dir_ / "gone.txt").string()));
+}
+
+}  // namespace
+}  // namespace gameclock
