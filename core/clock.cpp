@@ -9,9 +9,13 @@ namespace gameclock {
 namespace {
 
 // Howard Hinnant's civil-calendar algorithms.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
-bool IsLeap(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeap(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -19,10 +23,12 @@ int DaysInMonth(int year, int month) {
 }
 
 std::optional<int> Digits(std::string_view text) {
-    if (text.empty()) return std::nullopt;
+    if (text.empty())
+        return std::nullopt;
     int value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9')
+            return std::nullopt;
         value = value * 10 + (c - '0');
     }
     return value;
@@ -33,10 +39,10 @@ std::optional<int> Digits(std::string_view text) {
 std::int64_t DaysFromCivil(int year, int month, int day) {
     const std::int64_t y = static_cast<std::int64_t>(year) - (month <= 2 ? 1 : 0);
     const std::int64_t era = FloorDiv(y, 400);
-    const std::int64_t yoe = y - era * 400;                                  // [0, 399]
-    const std::int64_t mp = (month + 9) % 12;                                // [0, 11]
-    const std::int64_t doy = (153 * mp + 2) / 5 + day - 1;                   // [0, 365]
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;          // [0, 146096]
+    const std::int64_t yoe = y - era * 400;                          // [0, 399]
+    const std::int64_t mp = (month + 9) % 12;                        // [0, 11]
+    const std::int64_t doy = (153 * mp + 2) / 5 + day - 1;           // [0, 365]
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;  // [0, 146096]
     return era * 146097 + doe - 719468;
 }
 
@@ -46,11 +52,14 @@ int LocalTime::Weekday() const {
     return static_cast<int>(days + 3 - FloorDiv(days + 3, 7) * 7) + 1;
 }
 
-std::string LocalTime::ClockText() const { return PadTwo(hour) + ":" + PadTwo(minute) + ":" + PadTwo(second); }
+std::string LocalTime::ClockText() const {
+    return PadTwo(hour) + ":" + PadTwo(minute) + ":" + PadTwo(second);
+}
 
 std::string LocalTime::DateTimeText() const {
     std::string y = std::to_string(year);
-    while (y.size() < 4) y.insert(0, "0");
+    while (y.size() < 4)
+        y.insert(0, "0");
     return y + "-" + PadTwo(month) + "-" + PadTwo(day) + " " + ClockText();
 }
 
@@ -78,11 +87,13 @@ LocalTime LocalTimeFromSerial(std::int64_t serial) {
 }
 
 std::optional<LocalTime> ParseClockText(std::string_view text) {
-    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':')
+        return std::nullopt;
     const auto h = Digits(text.substr(0, 2));
     const auto m = Digits(text.substr(3, 2));
     const auto s = Digits(text.substr(6, 2));
-    if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59) return std::nullopt;
+    if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59)
+        return std::nullopt;
     LocalTime t;
     t.hour = *h;
     t.minute = *m;
@@ -91,7 +102,8 @@ std::optional<LocalTime> ParseClockText(std::string_view text) {
 }
 
 std::optional<LocalTime> ParseDateTimeText(std::string_view text) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ') return std::nullopt;
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ')
+        return std::nullopt;
     const auto y = Digits(text.substr(0, 4));
     const auto mo = Digits(text.substr(5, 2));
     const auto d = Digits(text.substr(8, 2));

@@ -12,12 +12,12 @@ namespace gameclock {
 /// A local date and time of day.
 struct LocalTime {
     int year = 1970;
-    int month = 1;       // [1, 12]
-    int day = 1;         // [1, 31]
-    int hour = 0;        // [0, 23]
-    int minute = 0;      // [0, 59]
-    int second = 0;      // [0, 59]
-    int millisecond = 0; // [0, 999]
+    int month = 1;        // [1, 12]
+    int day = 1;          // [1, 31]
+    int hour = 0;         // [0, 23]
+    int minute = 0;       // [0, 59]
+    int second = 0;       // [0, 59]
+    int millisecond = 0;  // [0, 999]
 
     /// Day of the week, 1 Monday to 7 Sunday.
     int Weekday() const;
@@ -53,26 +53,28 @@ std::optional<LocalTime> ParseDateTimeText(std::string_view text);
 
 /// The source of the local time.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual LocalTime Now() const = 0;
 };
 
 /// The machine's local time.
 class SystemClock final : public Clock {
-public:
+  public:
     LocalTime Now() const override;
 };
 
 /// A clock that shows whatever it is set to; for tests and simulations.
 class FakeClock final : public Clock {
-public:
+  public:
     explicit FakeClock(LocalTime t = {}) : now_(t) {}
     LocalTime Now() const override { return now_; }
     void Set(const LocalTime& t) { now_ = t; }
-    void Advance(std::int64_t seconds) { now_ = LocalTimeFromSerial(SerialSeconds(now_) + seconds); }
+    void Advance(std::int64_t seconds) {
+        now_ = LocalTimeFromSerial(SerialSeconds(now_) + seconds);
+    }
 
-private:
+  private:
     LocalTime now_;
 };
 

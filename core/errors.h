@@ -7,29 +7,29 @@ namespace gameclock {
 
 /// Base of every error the core raises; what() is a complete message for the user.
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 /// A text that should have been an integer.
 class NumberError : public Error {
-public:
+  public:
     explicit NumberError(const std::string& text)
         : Error('"' + text + "\" is not a number"), text_(text) {}
     const std::string& text() const noexcept { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
 /// A file that exists but cannot be read as text; the message names the file.
 class FileError : public Error {
-public:
+  public:
     FileError(std::string path, const std::string& reason)
         : Error(path + ": " + reason), path_(std::move(path)) {}
     const std::string& path() const noexcept { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -36,8 +36,7 @@ GameClockReading ComputeGameClock(const Tqeltime& current, const Tqeltime& next,
 }
 
 std::string DoubleHourLabel(const Tqeltime& row) {
-    std::string label =
-        row.HourName + "(" + FormatClockText(std::to_string(row.GameStart)) + ")";
+    std::string label = row.HourName + "(" + FormatClockText(std::to_string(row.GameStart)) + ")";
     return ReplaceAll(ReplaceAll(label, ":00", ""), "시", "");
 }
 

@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view s) {
@@ -35,12 +37,16 @@ bool IsValidUtf8(std::string_view s) {
             len = 2;
         } else if (c >= 0xE0 && c <= 0xEF) {
             len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
+            if (c == 0xE0)
+                lo = 0xA0;
+            if (c == 0xED)
+                hi = 0x9F;
         } else if (c >= 0xF0 && c <= 0xF4) {
             len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
+            if (c == 0xF0)
+                lo = 0x90;
+            if (c == 0xF4)
+                hi = 0x8F;
         } else {
             return false;
         }
@@ -62,7 +68,7 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 class Iconv {
-public:
+  public:
     Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
             throw Error(std::string("text conversion from ") + from + " is not available");
@@ -73,7 +79,7 @@ public:
     Iconv& operator=(const Iconv&) = delete;
     iconv_t get() const { return cd_; }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -108,20 +114,23 @@ std::string DecodeCp949(std::string_view bytes) {
 }
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 
 // Reads the bytes up to the first zero byte, at most kMaxTextFileBytes of them.
 std::string ReadFileBytes(const std::string& path) {
@@ -142,14 +151,15 @@ std::string ReadFileBytes(const std::string& path) {
     }
     std::string bytes;
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size),
-                                            kMaxTextFileBytes + 1));
+        bytes.reserve(
+            std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kMaxTextFileBytes + 1));
     }
     std::array<char, 65536> chunk{};
     for (;;) {
         const ssize_t got = ::read(fd.get(), chunk.data(), chunk.size());
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             throw FileError(path, "cannot be read: " + ErrnoText(errno));
         }
         if (got == 0) {
@@ -204,7 +214,9 @@ StringList SplitLines(std::string_view text) {
     return lines;
 }
 
-StringList ReadTextLines(const std::string& path) { return SplitLines(DecodeText(ReadFileBytes(path))); }
+StringList ReadTextLines(const std::string& path) {
+    return SplitLines(DecodeText(ReadFileBytes(path)));
+}
 
 bool FileExists(const std::string& path) {
     struct stat st {};

@@ -8,9 +8,9 @@ constexpr std::array<std::string_view, 12> kCycleLabels = {
     "해시(亥時) 21~23", "자시(子時) 23~01", "축시(丑時) 01~03", "인시(寅時) 03~05",
     "묘시(卯時) 05~07", "진시(辰時) 07~09", "사시(巳時) 09~11", "오시(午時) 11~13"};
 
-constexpr std::array<std::string_view, 12> kCycleDurations = {
-    "14:24", "45:36", "33:36", "19:12", "09:36", "04:48",
-    "07:12", "09:36", "24:00", "40:48", "24:00", "07:12"};
+constexpr std::array<std::string_view, 12> kCycleDurations = {"14:24", "45:36", "33:36", "19:12",
+                                                              "09:36", "04:48", "07:12", "09:36",
+                                                              "24:00", "40:48", "24:00", "07:12"};
 
 // The row `offset` places after `row`, row 1 following row 72.
 constexpr int RowAfter(int row, int offset) {  // [1, 72]

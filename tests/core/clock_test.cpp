@@ -11,7 +11,7 @@ TEST(LocalTime, WeekdayAndSerialRoundTrip) {
         int weekday;
     };
     const Case cases[] = {
-        {{1970, 1, 1, 0, 0, 0, 0}, 4},   {{2026, 12, 14, 5, 0, 0, 0}, 1},
+        {{1970, 1, 1, 0, 0, 0, 0}, 4},    {{2026, 12, 14, 5, 0, 0, 0}, 1},
         {{2026, 12, 19, 20, 0, 0, 0}, 6}, {{2026, 12, 20, 23, 59, 59, 0}, 7},
         {{2000, 2, 29, 12, 0, 0, 0}, 2},  {{1969, 12, 31, 0, 0, 0, 0}, 3},
     };
@@ -34,8 +34,8 @@ TEST(LocalTime, Numbers) {
 
 TEST(ParseTimes, ValidAndInvalid) {
     EXPECT_EQ(ParseClockText("14:10:00")->HHMMSS(), 141000);
-    for (const char* bad : {"25:00:00", "12:60:00", "12:00:60", "1:2", "", "12:00", "ab:cd:ef",
-                            "12:00:00 "}) {
+    for (const char* bad :
+         {"25:00:00", "12:60:00", "12:00:60", "1:2", "", "12:00", "ab:cd:ef", "12:00:00 "}) {
         EXPECT_FALSE(ParseClockText(bad)) << bad;
     }
     const auto t = ParseDateTimeText("2024-02-29 20:00:00");

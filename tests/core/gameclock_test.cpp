@@ -14,7 +14,7 @@ GameClockReading ReadingAt(const ScheduleTable& table, std::int32_t t) {
 }
 
 class GameClockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { LoadSchedule(table_); }
     ScheduleTable table_;
 };
@@ -97,7 +97,8 @@ TEST_F(GameClockTest, WholeDayInvariants) {
         ASSERT_LE(r.RemainingText, "45:35");
         ASSERT_GE(r.GameHHMM, 0);
         ASSERT_LE(r.GameHHMM, 2359);
-        ASSERT_EQ(r.GameTimeText.substr(0, 5), PadTwo(r.GameHHMM / 100) + ":" + PadTwo(r.GameHHMM % 100));
+        ASSERT_EQ(r.GameTimeText.substr(0, 5),
+                  PadTwo(r.GameHHMM / 100) + ":" + PadTwo(r.GameHHMM % 100));
         const auto start = SecondsOfDay(rows->CurrentRow.GameStart);
         const auto elapsed = (r.GameSeconds - start + 86400) % 86400;
         ASSERT_LE(elapsed, 7200);

@@ -25,9 +25,13 @@ TEST(SplitFields, Cases) {
         {"two trailing separators add one field", "a||", "|", {"a", ""}},
         {"no separator", "abc", "|", {"abc"}},
         {"multi-character matches never overlap", "aaa", "aa", {"", "a"}},
-        {"schedule row", "000224|001647|130000|145959|미시|낮", "|",
+        {"schedule row",
+         "000224|001647|130000|145959|미시|낮",
+         "|",
          {"000224", "001647", "130000", "145959", "미시", "낮"}},
-        {"alarm line", "1|7|20:00|20:30|6|천하표행|천하표행 가즈아~|", "|",
+        {"alarm line",
+         "1|7|20:00|20:30|6|천하표행|천하표행 가즈아~|",
+         "|",
          {"1", "7", "20:00", "20:30", "6", "천하표행", "천하표행 가즈아~"}},
     };
     for (const auto& c : cases) {
@@ -63,12 +67,23 @@ TEST(ParseInt32, PlatformConversion) {
         std::optional<std::int32_t> value;
     };
     const Case cases[] = {
-        {"7", 7},           {"  7", 7},          {"\t7", 7},       {"-5", -5},
-        {"+5", 5},          {"0005", 5},         {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},        {"", std::nullopt},
-        {" ", std::nullopt}, {"7 ", std::nullopt}, {"2147483648", std::nullopt},
-        {"-", std::nullopt}, {"1x", std::nullopt}, {"20:3x", std::nullopt},
-        {"- 5", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"7", 7},
+        {"  7", 7},
+        {"\t7", 7},
+        {"-5", -5},
+        {"+5", 5},
+        {"0005", 5},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"7 ", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-", std::nullopt},
+        {"1x", std::nullopt},
+        {"20:3x", std::nullopt},
+        {"- 5", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseInt32(c.text), c.value) << '"' << c.text << '"';

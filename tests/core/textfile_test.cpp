@@ -65,7 +65,7 @@ TEST(SplitLines, EveryLineEnd) {
 }
 
 class TextFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("gameclock-textfile-" + std::to_string(::getpid()) + "-" +

@@ -6,7 +6,7 @@ namespace gameclock {
 namespace {
 
 class TimeTableTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { LoadSchedule(table_); }
     TimeTableLines At(std::int32_t t) const { return ShowTimeGridLines(table_, lists_, t); }
 
@@ -43,10 +43,12 @@ TEST_F(TimeTableTest, LinesAtTenPastTwo) {
 
 TEST_F(TimeTableTest, LinesAcrossMidnight) {
     const auto lines = At(235600);
-    EXPECT_EQ(lines[0], (TimeTableLine{72, {"오시(午時) 11~13", "23:55:12~(07:12)", "03:55:12 ~",
-                                            "07:55:12 ~", "11:55:12 ~"}}));
-    EXPECT_EQ(lines[1], (TimeTableLine{1, {"미시(未時) 13~15", "00:02:24~(14:24)", "04:02:24 ~",
-                                           "08:02:24 ~", "12:02:24 ~"}}));
+    EXPECT_EQ(lines[0], (TimeTableLine{72,
+                                       {"오시(午時) 11~13", "23:55:12~(07:12)", "03:55:12 ~",
+                                        "07:55:12 ~", "11:55:12 ~"}}));
+    EXPECT_EQ(lines[1], (TimeTableLine{1,
+                                       {"미시(未時) 13~15", "00:02:24~(14:24)", "04:02:24 ~",
+                                        "08:02:24 ~", "12:02:24 ~"}}));
 }
 
 TEST_F(TimeTableTest, FirstLineFollowsTheClock) {
