@@ -58,8 +58,9 @@ std::string LocalTime::ClockText() const {
 
 std::string LocalTime::DateTimeText() const {
     std::string y = std::to_string(year);
-    while (y.size() < 4)
-        y.insert(0, "0");
+    if (y.size() < 4) {
+        y = std::string(4 - y.size(), '0') + y;
+    }
     return y + "-" + PadTwo(month) + "-" + PadTwo(day) + " " + ClockText();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -26,9 +27,10 @@ struct GameClockReading {
 
 /// The integer nearest to num / den, halves to the even neighbour.
 /// Needs num >= 0 and den > 0.
-constexpr std::int64_t RoundHalfEven(std::int64_t num, std::int64_t den) {
-    const std::int64_t q = num / den;
-    const std::int64_t twice_r = 2 * (num % den);
+template <std::integral T>
+constexpr T RoundHalfEven(T num, T den) {
+    const T q = num / den;
+    const T twice_r = 2 * (num % den);
     if (twice_r > den || (twice_r == den && q % 2 != 0)) {
         return q + 1;
     }

@@ -1,5 +1,7 @@
 #include "schedule.h"
 
+#include <algorithm>
+
 #include "text.h"
 
 namespace gameclock {
@@ -173,6 +175,19 @@ std::optional<ScheduleRows> FindScheduleRows(const ScheduleTable& table, std::in
     // Row 72 runs across midnight, so the plain range test below never finds it.
     if ((t >= last.RealStart && t <= 235959) || (t >= 0 && t <= last.RealEnd)) {
         return ScheduleRows{kScheduleRows, 1, last, table[1]};
+    }
+    // The built-in rows are sorted and contiguous (checked at compile time), so
+    // the row that holds t is the last one starting at or before t. The scan in
+    // row order below is kept for any other table.
+    const auto begin = table.rows.begin() + 1;
+    const auto end = table.rows.begin() + kScheduleRows;
+    const auto after =
+        std::partition_point(begin, end, [t](const Tqeltime& row) { return row.RealStart <= t; });
+    if (after != begin) {
+        const auto i = static_cast<int>(after - table.rows.begin()) - 1;
+        if (t <= table[i].RealEnd) {
+            return ScheduleRows{i, i + 1, table[i], table[i + 1]};
+        }
     }
     for (int i = 1; i < kScheduleRows; ++i) {
         const Tqeltime& row = table[i];

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs the benchmarks of a Release build folder and times `gameclock day`.
+set -euo pipefail
+build_dir=${1:-build/bench}
+for b in "$build_dir"/bench/bench_*; do
+  [ -x "$b" ] && "$b" --benchmark_min_time=0.5
+done
+if command -v hyperfine >/dev/null 2>&1; then
+  hyperfine --warmup 2 --runs 10 "$build_dir/cli/gameclock day > /dev/null"
+else
+  /usr/bin/time -v "$build_dir/cli/gameclock" day >/dev/null
+fi
