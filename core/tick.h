@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "alarms.h"
+#include "clock.h"
+#include "gameclock.h"
+#include "schedule.h"
+
+/// The once-a-second tick of both clock windows: real time, game time, the
+/// hour-change blink and the alarm work.
+namespace gameclock {
+
+/// What a tick shows; each clock window implements it with its controls.
+class ClockView {
+  public:
+    virtual ~ClockView() = default;
+    /// The real time of day as "HH:MM:SS".
+    virtual void ShowRealTime(const std::string& text) = 0;
+    /// One reading of the game clock.
+    virtual void ShowGameTime(const GameClockReading& reading) = 0;
+    /// Starts, or renews, the blink of the game time.
+    virtual void StartBlink() = 0;
+    /// Ends the blink; the game time is drawn in its font colour again.
+    virtual void StopBlink() = 0;
+    /// Puts the main window back above all other windows without activating it.
+    virtual void PutOnTop() = 0;
+    /// The alarm list failed to load. Called once per distinct failure: not
+    /// again for the same message until an arming has succeeded.
+    virtual void ShowAlarmError(const std::string& message) = 0;
+};
+
+/// The state of one clock window's tick and the tick itself. All memories are
+/// zero at construction, as at window creation; the schedule is loaded.
+class ClockTick {
+  public:
+    /// `clock`, `view` and `notifier` must outlive the tick. `alarm_list_path`
+    /// is the list the alarm step arms from (AlarmListPath of the program folder).
+    ClockTick(const Clock& clock, ClockView& view, AlarmNotifier& notifier,
+              std::string alarm_list_path);
+
+    /// Runs one tick: shows the real time; finds the schedule rows for the
+    /// tick's HHMMSS number t and shows the game clock for t; reads RealHHMM;
+    /// starts, renews or ends the hour-change blink; then the alarm step: on
+    /// the first tick and the tick after RequestAlarmCheck, arms the alarms and
+    /// runs a pass; otherwise, when t ends in 0, runs a pass and puts the
+    /// window on top. Returns t, [0, 235959].
+    ///
+    /// A failed arming is reported through ClockView::ShowAlarmError (once per
+    /// distinct message) and leaves AlarmsStarted clear, so the next tick loads
+    /// again; no pass runs and the tick still returns t.
+    std::int32_t Tick();
+
+    /// The alarm check command: the next tick reloads and re-arms the list and
+    /// runs a pass.
+    void RequestAlarmCheck() { AlarmsStarted_ = false; }
+
+    std::int32_t RealHHMM() const { return RealHHMM_; }
+    std::int32_t GameHHMM() const { return GameHHMM_; }
+    std::uint8_t LastRealHour() const { return LastRealHour_; }
+    std::uint8_t LastGameHour() const { return LastGameHour_; }
+    /// 0: not blinking; 1 to 3: ticks since the blink began or was renewed.
+    std::uint8_t BlinkTicks() const { return BlinkTicks_; }
+    bool AlarmsStarted() const { return AlarmsStarted_; }
+    const ScheduleTable& Schedule() const { return ScheduleTable_; }
+    AlarmPass& Alarms() { return alarms_; }
+    const AlarmPass& Alarms() const { return alarms_; }
+
+  private:
+    void ShowGameTime(const ScheduleRows& rows, std::int32_t t);
+    void AlarmStep(std::int32_t t);
+
+    const Clock& clock_;
+    ClockView& view_;
+    ScheduleTable ScheduleTable_;
+    AlarmPass alarms_;
+    std::int32_t RealHHMM_ = 0;
+    std::int32_t GameHHMM_ = 0;
+    std::uint8_t LastRealHour_ = 0;
+    std::uint8_t LastGameHour_ = 0;
+    std::uint8_t BlinkTicks_ = 0;
+    bool AlarmsStarted_ = false;
+    std::optional<std::string> shown_alarm_error_;
+};
+
+}  // namespace gameclock
