@@ -1,0 +1,75 @@
+#include "widgets/flatpanel.h"
+
+#include <QPainter>
+
+#include "widgets/wincolor.h"
+
+FlatPanel::FlatPanel(QWidget* parent)
+    : QWidget(parent),
+      flat_color_(ColorFromWin(wincolor::clBtnShadow)),
+      color_(ColorFromWin(wincolor::clBtnFace)),
+      font_color_(ColorFromWin(wincolor::clWindowText)) {}
+
+void FlatPanel::SetBorderOuter(BorderStyle style) {
+    border_ = style;
+    update();
+}
+
+void FlatPanel::SetFlatColor(const QColor& color) {
+    flat_color_ = color;
+    update();
+}
+
+void FlatPanel::SetColor(const QColor& color) {
+    color_ = color;
+    update();
+}
+
+void FlatPanel::SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void FlatPanel::SetAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+void FlatPanel::SetFontColor(const QColor& color) {
+    font_color_ = color;
+    update();
+}
+
+QRect FlatPanel::CaptionRect() const {
+    const int inset = (border_ == BorderStyle::kFlatRounded ? 1 : 0) + 1;
+    return rect().adjusted(inset, inset, -inset, -inset);
+}
+
+void FlatPanel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QRect all = rect();
+    if (border_ == BorderStyle::kNone) {
+        painter.fillRect(all, color_);
+    } else {
+        const int right = all.right();
+        const int bottom = all.bottom();
+        // The face without the corner pixels, then the border lines that
+        // stop one pixel short of each corner.
+        painter.fillRect(all.adjusted(1, 0, -1, 0), color_);
+        painter.fillRect(QRect(0, 1, 1, all.height() - 2), color_);
+        painter.fillRect(QRect(right, 1, 1, all.height() - 2), color_);
+        painter.setPen(flat_color_);
+        painter.drawLine(1, 0, right - 1, 0);
+        painter.drawLine(1, bottom, right - 1, bottom);
+        painter.drawLine(0, 1, 0, bottom - 1);
+        painter.drawLine(right, 1, right, bottom - 1);
+    }
+    if (!caption_.isEmpty()) {
+        painter.setFont(font());
+        painter.setPen(font_color_);
+        painter.drawText(CaptionRect(),
+                         static_cast<int>((alignment_ & Qt::AlignHorizontal_Mask) |
+                                          Qt::AlignVCenter | Qt::TextSingleLine),
+                         caption_);
+    }
+}

@@ -1,0 +1,213 @@
+// A window that shows each of the desktop parts, to look at them.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "widgets/colorkey.h"
+#include "widgets/errorreporter.h"
+#include "widgets/flatpanel.h"
+#include "widgets/fonts.h"
+#include "widgets/msnpopup.h"
+#include "widgets/shadowlabel.h"
+#include "widgets/soundplayer.h"
+#include "widgets/statuspane.h"
+#include "widgets/topmost.h"
+#include "widgets/wincolor.h"
+#include "widgets/windowdragger.h"
+
+namespace {
+
+QFont PixelFont(const QString& family, int pixels, bool bold) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+ShadowLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int pixels, bool bold,
+                       std::uint32_t color) {
+    auto* label = new ShadowLabel(text, parent);
+    label->setFont(PixelFont(kGulim, pixels, bold));
+    label->SetFontColor(ColorFromWin(color));
+    label->SetShadowColor(Qt::black);
+    label->SetAutoSize(true);
+    label->move(x, y);
+    return label;
+}
+
+// A borderless clock-like strip on the colour key: only the texts stand on
+// the desktop, and a drag on them moves it.
+QWidget* MakeColorKeyWindow(WindowDragger* dragger) {
+    const QColor key = ColorFromWin(394758);
+    auto* window = new QWidget(nullptr, Qt::FramelessWindowHint);
+    window->setWindowTitle(QStringLiteral("colour key"));
+    window->resize(187, 62);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, key);
+    window->setPalette(palette);
+
+    auto* panel = new FlatPanel(window);
+    panel->setGeometry(0, 0, 187, 62);
+    panel->SetColor(key);
+    panel->SetBorderOuter(FlatPanel::BorderStyle::kNone);
+
+    auto* game_time = new ShadowLabel(QStringLiteral("13:58:06"), panel);
+    game_time->setGeometry(2, 3, 185, 37);
+    game_time->setFont(PixelFont(kGulimChe, 27, true));
+    game_time->SetFontColor(Qt::white);
+    game_time->SetShadowColor(ColorFromWin(wincolor::clGray));
+    game_time->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    game_time->SetBlinkColor(ColorFromWin(16750899));
+    game_time->SetBlinking(true);
+    MakeLabel(panel, QStringLiteral("20:15:07"), 5, 41, 15, true, wincolor::clYellow);
+    MakeLabel(panel, QStringLiteral("미(13)"), 74, 43, 12, false, wincolor::clLime);
+    MakeLabel(panel, QStringLiteral("06:47"), 111, 42, 13, false, wincolor::clYellow);
+    MakeLabel(panel, QStringLiteral("신(15)"), 146, 43, 12, false, wincolor::clLime);
+
+    dragger->Attach(panel);
+    for (QWidget* child : panel->findChildren<QWidget*>()) {
+        dragger->Attach(child);
+    }
+    new ColorKey(window, key);
+    PrepareTopmost(window);
+    return window;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("widgets-gallery"));
+    RegisterFontSubstitutes();
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption popups(QStringLiteral("popups"),
+                              QStringLiteral("Show three popups at start."));
+    parser.addOption(popups);
+    parser.process(app);
+
+    QWidget gallery;
+    gallery.setWindowTitle(QStringLiteral("widgets-gallery"));
+    auto* layout = new QVBoxLayout(&gallery);
+
+    // Shadowed labels on a black rounded panel, the game time blinking.
+    auto* clock_box = new QGroupBox(QStringLiteral("ShadowLabel on FlatPanel (flat-rounded)"));
+    auto* clock_layout = new QHBoxLayout(clock_box);
+    auto* clock_panel = new FlatPanel;
+    clock_panel->setFixedSize(187, 62);
+    clock_panel->SetColor(Qt::black);
+    auto* game_time = new ShadowLabel(QStringLiteral("13:58:06"), clock_panel);
+    game_time->setGeometry(2, 3, 185, 37);
+    game_time->setFont(PixelFont(kGulimChe, 27, true));
+    game_time->SetFontColor(Qt::white);
+    game_time->SetShadowColor(ColorFromWin(wincolor::clGray));
+    game_time->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    game_time->SetBlinkColor(ColorFromWin(16750899));
+    MakeLabel(clock_panel, QStringLiteral("20:15:07"), 5, 41, 15, true, wincolor::clYellow);
+    MakeLabel(clock_panel, QStringLiteral("미(13)"), 74, 43, 12, false, wincolor::clLime);
+    MakeLabel(clock_panel, QStringLiteral("06:47"), 111, 42, 13, false, wincolor::clYellow);
+    MakeLabel(clock_panel, QStringLiteral("신(15)"), 146, 43, 12, false, wincolor::clLime);
+    clock_layout->addWidget(clock_panel);
+    auto* blink_button = new QPushButton(QStringLiteral("Blink"));
+    blink_button->setCheckable(true);
+    QObject::connect(blink_button, &QPushButton::toggled, game_time, &ShadowLabel::SetBlinking);
+    clock_layout->addWidget(blink_button);
+    clock_layout->addStretch();
+    layout->addWidget(clock_box);
+
+    // Panels with their captions, and the status pane of the study clock.
+    auto* panel_box = new QGroupBox(QStringLiteral("FlatPanel captions and StatusPane"));
+    auto* panel_layout = new QHBoxLayout(panel_box);
+    auto* strip = new FlatPanel;
+    strip->setFixedSize(257, 24);
+    strip->SetFlatColor(ColorFromWin(2631724));
+    strip->SetAlignment(Qt::AlignRight);
+    strip->setFont(PixelFont(kGulim, 12, false));
+    strip->SetCaption(QStringLiteral("미(13)>06:47>신(15) "));
+    auto* pane = new StatusPane(strip);
+    pane->setGeometry(46, 2, 89, 21);
+    pane->SetFillColor(Qt::black);
+    pane->setFont(PixelFont(kGulim, 19, true));
+    pane->SetFontColor(ColorFromWin(wincolor::clLime));
+    pane->SetBlinkColor(ColorFromWin(16750899));
+    pane->SetCaption(QStringLiteral("13:58:06"));
+    pane->SetBlinking(true);
+    panel_layout->addWidget(strip);
+    for (Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignHCenter}) {
+        auto* panel = new FlatPanel;
+        panel->setFixedSize(62, 24);
+        panel->SetFlatColor(ColorFromWin(2631724));
+        panel->SetAlignment(alignment);
+        panel->setFont(PixelFont(kGulim, 12, false));
+        panel->SetCaption(alignment == Qt::AlignLeft ? QStringLiteral("left")
+                                                     : QStringLiteral("09:05"));
+        panel_layout->addWidget(panel);
+    }
+    auto* plain = new FlatPanel;
+    plain->setFixedSize(62, 24);
+    plain->SetBorderOuter(FlatPanel::BorderStyle::kNone);
+    plain->SetCaption(QStringLiteral("none"));
+    panel_layout->addWidget(plain);
+    panel_layout->addStretch();
+    layout->addWidget(panel_box);
+
+    // Popups, sound and the error box.
+    MsnPopup popup_component;
+    SoundPlayer sound;
+    ErrorReporter errors(&gallery);
+    int popup_count = 0;
+    const std::uint32_t colors[] = {10092441, 7326463, 16764057};
+    auto show_popup = [&] {
+        const int n = popup_count++;
+        popup_component.Settings().Title = QStringLiteral("알림 %1 ").arg(n + 1);
+        popup_component.Settings().Text = QStringLiteral(
+            "뭉게솔 자시입니다\r\r두 줄 사이에 빈 줄 하나, 긴 줄은 폭에 맞춰 "
+            "줄바꿈됩니다");
+        popup_component.Settings().GradientColor1 = ColorFromWin(colors[n % 3]);
+        popup_component.ShowPopup();
+    };
+    auto* actions = new QGroupBox(QStringLiteral("MsnPopup, SoundPlayer, ErrorReporter"));
+    auto* action_layout = new QGridLayout(actions);
+    auto* popup_button = new QPushButton(QStringLiteral("Show popup"));
+    QObject::connect(popup_button, &QPushButton::clicked, show_popup);
+    auto* sound_button = new QPushButton(QStringLiteral("Play ./lunexa00.wav"));
+    QObject::connect(sound_button, &QPushButton::clicked,
+                     [&] { sound.Play(QStringLiteral("./lunexa00.wav")); });
+    auto* error_button = new QPushButton(QStringLiteral("Report error"));
+    QObject::connect(error_button, &QPushButton::clicked,
+                     [&] { errors.Report(QStringLiteral("\"lunexa.gogo\" cannot be read")); });
+    auto* clear_button = new QPushButton(QStringLiteral("Clear error"));
+    QObject::connect(clear_button, &QPushButton::clicked, [&] { errors.Clear(); });
+    action_layout->addWidget(popup_button, 0, 0);
+    action_layout->addWidget(sound_button, 0, 1);
+    action_layout->addWidget(error_button, 1, 0);
+    action_layout->addWidget(clear_button, 1, 1);
+    layout->addWidget(actions);
+    layout->addWidget(new QLabel(
+        QStringLiteral("The borderless strip is a colour-key window: drag it by its texts.")));
+
+    WindowDragger dragger;
+    QWidget* keyed = MakeColorKeyWindow(&dragger);
+    gallery.move(20, 20);
+    gallery.show();
+    keyed->move(gallery.frameGeometry().right() + 20, 40);
+    keyed->show();
+    RaiseTopmost(keyed);
+
+    if (parser.isSet(popups)) {
+        for (int i = 0; i < 3; ++i) {
+            QTimer::singleShot(100 * i, show_popup);
+        }
+    }
+    const int result = app.exec();
+    delete keyed;
+    return result;
+}

@@ -1,0 +1,102 @@
+#include "widgets/notificationpopup.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+NotificationPopup::NotificationPopup(const PopupLook& look, const PopupMotion& motion,
+                                     const QRect& full, TaskbarEdge edge)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus),
+      picture_(RenderPopupImage(look)),
+      motion_(motion),
+      full_(full),
+      edge_(edge) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    step_timer_.setInterval(motion_.scrollInterval);
+    stay_timer_.setSingleShot(true);
+    stay_timer_.setInterval(motion_.timeOut);
+    connect(&step_timer_, &QTimer::timeout, this, &NotificationPopup::Step);
+    connect(&stay_timer_, &QTimer::timeout, this, &NotificationPopup::StartShrinking);
+}
+
+NotificationPopup::~NotificationPopup() = default;
+
+int NotificationPopup::FullDepth() const {
+    return SlidesHorizontally(edge_) ? full_.width() : full_.height();
+}
+
+void NotificationPopup::ApplyDepth(int depth) {
+    depth_ = depth;
+    setGeometry(SlideRect(full_, edge_, depth_));
+    update();
+}
+
+void NotificationPopup::Start() {
+    if (phase_ != Phase::kHidden) {
+        return;
+    }
+    phase_ = Phase::kGrowing;
+    ApplyDepth(std::min(1, FullDepth()));
+    show();
+    if (depth_ >= FullDepth()) {
+        phase_ = Phase::kShown;
+        stay_timer_.start();
+    } else {
+        step_timer_.start();
+    }
+}
+
+void NotificationPopup::Step() {
+    if (phase_ == Phase::kGrowing) {
+        ApplyDepth(GrowDepth(depth_, FullDepth(), motion_.scrollSpeed));
+        if (depth_ >= FullDepth()) {
+            step_timer_.stop();
+            phase_ = Phase::kShown;
+            stay_timer_.start();
+        }
+    } else if (phase_ == Phase::kShrinking) {
+        const int next = ShrinkDepth(depth_, motion_.scrollSpeed);
+        if (next <= 0) {
+            Finish();
+        } else {
+            ApplyDepth(next);
+        }
+    }
+}
+
+void NotificationPopup::StartShrinking() {
+    if (phase_ != Phase::kShown) {
+        return;
+    }
+    phase_ = Phase::kShrinking;
+    step_timer_.start();
+}
+
+void NotificationPopup::Finish() {
+    if (phase_ == Phase::kClosed) {
+        return;
+    }
+    phase_ = Phase::kClosed;
+    step_timer_.stop();
+    stay_timer_.stop();
+    hide();
+    emit Closed();
+    deleteLater();
+}
+
+void NotificationPopup::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.drawImage(SlideContentOffset(picture_.size(), edge_, depth_), picture_);
+}
+
+void NotificationPopup::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        Finish();
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+
+#include "widgets/popupcascade.h"
+#include "widgets/popuplook.h"
+
+/// How a popup slides and how long it stays.
+struct PopupMotion {
+    int scrollSpeed = 9;                           // px per step
+    std::chrono::milliseconds scrollInterval{25};  // time between steps
+    std::chrono::milliseconds timeOut{15000};      // fully shown, before it shrinks
+};
+
+/// One alarm popup on the screen. It never takes the keyboard focus, stays
+/// above normal windows and has no taskbar button. Start() shows it 1 px deep
+/// at its taskbar-side edge; it grows by the scroll speed each step to its
+/// full size, stays for the time-out, shrinks the same way and closes itself.
+/// A left or right click closes it at once. Once closed it deletes itself.
+class NotificationPopup : public QWidget {
+    Q_OBJECT
+
+  public:
+    enum class Phase { kHidden, kGrowing, kShown, kShrinking, kClosed };
+
+    /// A popup that will stand at `full` once fully shown, sliding from
+    /// `edge`. Its picture is drawn now, so later changes to the component's
+    /// settings do not touch it.
+    NotificationPopup(const PopupLook& look, const PopupMotion& motion, const QRect& full,
+                      TaskbarEdge edge);
+    ~NotificationPopup() override;
+
+    /// Shows the popup 1 px deep and starts the slide; once only.
+    void Start();
+
+    /// Closes the popup at once (as a click does); emits Closed() once.
+    void Finish();
+
+    Phase CurrentPhase() const { return phase_; }
+    /// Current depth of the slide, px: height, or width with the taskbar on
+    /// the left or the right.
+    int Depth() const { return depth_; }
+    /// Where the popup stands once fully shown.
+    QRect FullRect() const { return full_; }
+    /// The full picture the popup shows.
+    const QImage& Picture() const { return picture_; }
+
+  signals:
+    /// The popup has closed, by its time or by a click.
+    void Closed();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    void Step();
+    void StartShrinking();
+    void ApplyDepth(int depth);
+    int FullDepth() const;
+
+    QImage picture_;
+    PopupMotion motion_;
+    QRect full_;
+    TaskbarEdge edge_;
+    Phase phase_ = Phase::kHidden;
+    int depth_ = 0;
+    QTimer step_timer_;
+    QTimer stay_timer_;
+};

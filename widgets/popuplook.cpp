@@ -1,0 +1,130 @@
+#include "widgets/popuplook.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+#include "widgets/wincolor.h"
+
+namespace {
+
+int Lerp(int from, int to, int row, int rows) {
+    if (rows <= 1) {
+        return from;
+    }
+    const double exact = static_cast<double>((to - from) * row) / (rows - 1);
+    return from + static_cast<int>(std::lround(exact));
+}
+
+// A paragraph laid out as one or more lines no wider than `width`.
+QStringList WrapParagraph(const QString& paragraph, const QFont& font, int width) {
+    if (paragraph.isEmpty()) {
+        return {QString()};
+    }
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(paragraph.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    // The blank at a break belongs to neither line; left in, it would push a
+    // centred line half a blank to the left.
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        while (lines[i].endsWith(QLatin1Char(' '))) {
+            lines[i].chop(1);
+        }
+    }
+    return lines;
+}
+
+void DrawSunkenBevel(QPainter& painter, const QSize& size) {
+    const int right = size.width() - 1;
+    const int bottom = size.height() - 1;
+    // Outer ring, then inner ring: dark above and left, light below and right.
+    painter.setPen(ColorFromWin(wincolor::clBtnShadow));
+    painter.drawLine(0, 0, right - 1, 0);
+    painter.drawLine(0, 0, 0, bottom - 1);
+    painter.setPen(ColorFromWin(wincolor::clBtnHighlight));
+    painter.drawLine(0, bottom, right, bottom);
+    painter.drawLine(right, 0, right, bottom);
+    painter.setPen(ColorFromWin(wincolor::cl3DDkShadow));
+    painter.drawLine(1, 1, right - 2, 1);
+    painter.drawLine(1, 1, 1, bottom - 2);
+    painter.setPen(ColorFromWin(wincolor::cl3DLight));
+    painter.drawLine(1, bottom - 1, right - 1, bottom - 1);
+    painter.drawLine(right - 1, 1, right - 1, bottom - 1);
+}
+
+}  // namespace
+
+QColor GradientRowColor(const QColor& top, const QColor& bottom, int row, int rows) {
+    return QColor(Lerp(top.red(), bottom.red(), row, rows),
+                  Lerp(top.green(), bottom.green(), row, rows),
+                  Lerp(top.blue(), bottom.blue(), row, rows));
+}
+
+QStringList WrapPopupText(const QString& text, const QFont& font, int width) {
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    normalized.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    QStringList lines;
+    for (const QString& paragraph : normalized.split(QLatin1Char('\r'))) {
+        lines.append(WrapParagraph(paragraph, font, width));
+    }
+    return lines;
+}
+
+QImage RenderPopupImage(const PopupLook& look) {
+    QImage image(look.size, QImage::Format_RGB32);
+    image.fill(look.gradientColor2);
+    const QRect inner = QRect(QPoint(0, 0), look.size)
+                            .adjusted(kPopupBevel, kPopupBevel, -kPopupBevel, -kPopupBevel);
+    if (inner.isEmpty()) {
+        return image;
+    }
+    QPainter painter(&image);
+    for (int row = 0; row < inner.height(); ++row) {
+        painter.setPen(
+            GradientRowColor(look.gradientColor1, look.gradientColor2, row, inner.height()));
+        painter.drawLine(inner.left(), inner.top() + row, inner.right(), inner.top() + row);
+    }
+    DrawSunkenBevel(painter, look.size);
+
+    painter.setClipRect(inner);
+    painter.setFont(look.titleFont);
+    painter.setPen(look.titleFontColor);
+    const QFontMetrics title_metrics(look.titleFont);
+    painter.drawText(QRect(kPopupTitleInset, kPopupTitleInset, inner.right() + 1 - kPopupTitleInset,
+                           title_metrics.height()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, look.title);
+
+    const int wrap_width = inner.width() - kPopupTextMargin;
+    const QFontMetrics metrics(look.font);
+    const QStringList lines = WrapPopupText(look.text, look.font, wrap_width);
+    const int line_height = metrics.height();
+    const int block_height = line_height * static_cast<int>(lines.size());
+    const int block_left = (look.size.width() - wrap_width) / 2;
+    int y = (look.size.height() - block_height) / 2;
+    painter.setFont(look.font);
+    painter.setPen(look.fontColor);
+    const Qt::Alignment horizontal = look.textAlignment & Qt::AlignHorizontal_Mask;
+    for (const QString& line : lines) {
+        const int width = metrics.horizontalAdvance(line);
+        int x = (look.size.width() - width) / 2;
+        if (horizontal & Qt::AlignLeft) {
+            x = block_left;
+        } else if (horizontal & Qt::AlignRight) {
+            x = block_left + wrap_width - width;
+        }
+        painter.drawText(x, y + metrics.ascent(), line);
+        y += line_height;
+    }
+    return image;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+/// The picture of an alarm popup: what a popup takes from its component when
+/// it is shown, and how it is drawn.
+struct PopupLook {
+    QSize size{195, 110};
+    QString title;
+    QString text;  // a carriage return starts a new line
+    QColor gradientColor1{153, 204, 255};
+    QColor gradientColor2{255, 255, 255};
+    QFont font;  // the text
+    QColor fontColor{0, 0, 0};
+    QFont titleFont;  // the title
+    QColor titleFontColor{0, 0, 0};
+    Qt::Alignment textAlignment = Qt::AlignHCenter;  // of each line within the block
+};
+
+/// Width of the sunken bevel around the popup's content, px.
+inline constexpr int kPopupBevel = 2;
+/// Distance of the title from the popup's left and top edges, px.
+inline constexpr int kPopupTitleInset = 8;
+/// How much narrower than the inner width the text wraps, px.
+inline constexpr int kPopupTextMargin = 15;
+
+/// The colour of row `row` of a vertical gradient of `rows` rows, [0, rows):
+/// red, green and blue each go linearly from `top` (row 0) to `bottom` (the
+/// last row), rounded to the nearest integer, halves away from zero.
+QColor GradientRowColor(const QColor& top, const QColor& bottom, int row, int rows);
+
+/// The lines of `text` once wrapped to `width` px in `font`: a carriage return
+/// (or a line feed) starts a new line, two in a row leave an empty line, and a
+/// line too long breaks at word boundaries, or inside a word that alone is too
+/// wide.
+QStringList WrapPopupText(const QString& text, const QFont& font, int width);
+
+/// Draws the full popup: the gradient inside a 2 px sunken bevel, the title on
+/// one line 8 px from the left and the top, cut at the bevel, and the text
+/// wrapped to the inner width less 15 px, each line aligned by
+/// `textAlignment` within the block and the block centred both ways; text
+/// taller than the popup is cut at the top and the bottom.
+QImage RenderPopupImage(const PopupLook& look);

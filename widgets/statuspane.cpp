@@ -1,0 +1,66 @@
+#include "widgets/statuspane.h"
+
+#include <QPainter>
+
+#include "widgets/wincolor.h"
+
+StatusPane::StatusPane(QWidget* parent)
+    : QWidget(parent),
+      fill_color_(ColorFromWin(wincolor::clBtnFace)),
+      font_color_(ColorFromWin(wincolor::clWindowText)) {
+    connect(&blinker_, &Blinker::PhaseChanged, this, [this] { update(); });
+}
+
+void StatusPane::SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void StatusPane::SetFillColor(const QColor& color) {
+    fill_color_ = color;
+    update();
+}
+
+void StatusPane::SetFontColor(const QColor& color) {
+    font_color_ = color;
+    update();
+}
+
+void StatusPane::SetAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+void StatusPane::SetFrameStyle(FrameStyle style) {
+    frame_ = style;
+    update();
+}
+
+void StatusPane::SetBlinkColor(const QColor& color) {
+    blink_color_ = color;
+    update();
+}
+
+QColor StatusPane::CurrentTextColor() const {
+    return blinker_.IsOn() ? blink_color_ : font_color_;
+}
+
+void StatusPane::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QRect all = rect();
+    painter.fillRect(all, fill_color_);
+    int inset = 0;
+    if (frame_ == FrameStyle::kSunken) {
+        inset = 1;
+        painter.setPen(ColorFromWin(wincolor::clBtnShadow));
+        painter.drawLine(all.topLeft(), all.topRight());
+        painter.drawLine(all.topLeft(), all.bottomLeft());
+        painter.setPen(ColorFromWin(wincolor::clBtnHighlight));
+        painter.drawLine(all.bottomLeft(), all.bottomRight());
+        painter.drawLine(all.topRight(), all.bottomRight());
+    }
+    painter.setFont(font());
+    painter.setPen(CurrentTextColor());
+    painter.drawText(all.adjusted(inset + 1, inset, -inset - 1, -inset),
+                     static_cast<int>(alignment_) | Qt::TextSingleLine, caption_);
+}
