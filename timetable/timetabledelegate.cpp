@@ -1,0 +1,42 @@
+#include "timetable/timetabledelegate.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+void TimeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    SG1DrawCell(painter, option, index);
+}
+
+void TimeTableDelegate::SG1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const QPalette& palette = option.palette;
+    const QPalette::ColorGroup group =
+        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    QColor background;
+    QColor foreground;
+    if (index.row() == 0) {
+        // The heading row is a fixed row: button face, like the window behind it.
+        background = palette.color(QPalette::Active, QPalette::Button);
+        foreground = palette.color(QPalette::Active, QPalette::WindowText);
+    } else if (option.state.testFlag(QStyle::State_Selected)) {
+        background = palette.color(group, QPalette::Highlight);
+        foreground = palette.color(group, QPalette::HighlightedText);
+    } else {
+        background = palette.color(group, QPalette::Base);
+        foreground = palette.color(group, QPalette::WindowText);
+    }
+
+    const QRect& rect = option.rect;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QFontMetrics metrics(option.font);
+
+    painter->save();
+    painter->setClipRect(rect);
+    painter->fillRect(rect, background);
+    painter->setFont(option.font);
+    painter->setPen(foreground);
+    const int left = TextLeft(rect.left(), rect.width(), metrics.horizontalAdvance(text));
+    painter->drawText(left, rect.top() + kTextTop + metrics.ascent(), text);
+    painter->restore();
+}
