@@ -1,0 +1,227 @@
+#include "cli/check.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/alarms.h"
+#include "core/errors.h"
+#include "core/text.h"
+#include "core/textfile.h"
+
+namespace gameclock::cli {
+namespace {
+
+std::string ClockOf(std::int32_t hhmm) {
+    return PadTwo(hhmm / 100) + ":" + PadTwo(hhmm % 100);
+}
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// Why a time field does not mean the clock time it seems to show; nullopt
+/// when it reads as written ("20:00", "8:05", "2000").
+std::optional<std::string> TimeFieldProblem(std::string_view name, std::string_view text,
+                                            std::int32_t value) {
+    const std::string quoted = std::string(name) + " \"" + std::string(text) + "\"";
+    if (value < 0 || value > 2359 || value % 100 > 59) {
+        return quoted + " is no clock time (it reads as the number " + std::to_string(value) + ")";
+    }
+    const auto first = text.find_first_not_of(" \t");
+    const std::string_view written = first == std::string_view::npos ? "" : text.substr(first);
+    const auto colon = written.find(':');
+    if (colon == std::string_view::npos) {
+        return std::nullopt;  // plain HHMM digits
+    }
+    const std::string_view hours = written.substr(0, colon);
+    const std::string_view minutes = written.substr(colon + 1);
+    if (IsDigits(hours) && hours.size() <= 2 && IsDigits(minutes) && minutes.size() == 2) {
+        return std::nullopt;
+    }
+    return quoted + " reads as " + ClockOf(value) + " (write the minutes with two digits)";
+}
+
+class Linter {
+  public:
+    Linter(const std::string& path, std::ostream& out) : path_(path), out_(out) {}
+
+    int Run() {
+        if (!FileExists(path_)) {
+            out_ << path_ << ": error: no such file (the programs would run with the alarms off)\n";
+            return 1;
+        }
+        StringList lines;
+        try {
+            lines = ReadTextLines(path_);
+        } catch (const FileError& e) {
+            std::string_view reason = e.what();
+            const std::string prefix = path_ + ": ";
+            if (reason.substr(0, prefix.size()) == prefix) {
+                reason.remove_prefix(prefix.size());
+            }
+            out_ << path_ << ": error: " << reason << '\n';
+            return 1;
+        }
+
+        const std::size_t alarm_lines = lines.empty() ? 0 : lines.size() - 1;
+        const std::size_t used = std::min(alarm_lines, static_cast<std::size_t>(kAlarmSlots));
+        for (std::size_t n = 1; n <= used; ++n) {
+            CheckLine(static_cast<int>(n), lines[n], HasAlarmAfter(lines, n, used));
+        }
+        if (alarm_lines > used) {
+            const std::size_t ignored = alarm_lines - used;
+            ReportWarning(
+                kAlarmSlots + 2,
+                "only " + std::to_string(kAlarmSlots) + " alarms fit: this line" +
+                    (ignored > 1 ? " and the " + std::to_string(ignored - 1) + " after it are"
+                                 : " is") +
+                    " ignored");
+        }
+        if (errors_ > 0) {
+            return 1;
+        }
+        out_ << path_ << ": " << Summary() << '\n';
+        return 0;
+    }
+
+  private:
+    static bool HasAlarmAfter(const StringList& lines, std::size_t n, std::size_t used) {
+        for (std::size_t i = n + 1; i <= used; ++i) {
+            if (!lines[i].empty()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Message(int line, std::string_view severity, const std::string& text) {
+        out_ << path_ << ':' << line << ": " << severity << ": " << text << '\n';
+    }
+    void ReportError(int line, const std::string& text) {
+        Message(line, "error", text);
+        ++errors_;
+    }
+    void ReportWarning(int line, const std::string& text) { Message(line, "warning", text); }
+
+    /// Slot `n` of the table, line n + 1 of the file.
+    void CheckLine(int n, const std::string& line, bool alarm_after) {
+        const int file_line = n + 1;
+        if (line.empty()) {
+            if (!end_line_ && alarm_after) {
+                ReportWarning(file_line,
+                              "empty line: the alarm list ends here, the alarms after it "
+                              "never fire");
+                end_line_ = file_line;
+            }
+            return;
+        }
+        TqelAlarm alarm;
+        try {
+            LoadAlarmLine(alarm, n, line, path_);
+        } catch (const AlarmLoadError& e) {
+            ReportError(file_line, e.detail());
+            return;
+        }
+        Count(alarm.Kind);
+        if (end_line_) {
+            ReportWarning(file_line, "this alarm never fires: the alarm list ends at line " +
+                                         std::to_string(*end_line_));
+            return;
+        }
+        const std::string kind = std::to_string(alarm.Kind);
+        if (alarm.Kind <= 0) {
+            ReportWarning(file_line, "kind " + kind + " ends the alarm " +
+                                         (alarm.Kind == 0 ? "list" : "pass") +
+                                         ": this alarm never fires" +
+                                         (alarm_after ? ", nor do the ones after it" : ""));
+            end_line_ = file_line;
+            return;
+        }
+        if (alarm.Kind != akRealTime && alarm.Kind != akGameTime && alarm.Kind != akGroupTime) {
+            ReportWarning(file_line, "kind " + kind +
+                                         " is none of 7 (real time), 5 (game time) and 6 (group "
+                                         "time): this alarm never fires");
+            return;
+        }
+        if (alarm.Kind != akRealTime && alarm.Weekday != 0) {
+            ReportWarning(file_line,
+                          "weekday " + std::to_string(alarm.Weekday) +
+                              " on a game-time alarm (kind " + kind +
+                              "): it never fires, only weekday 0 matches the game clock");
+        } else if (alarm.Weekday < 0 || alarm.Weekday > 7) {
+            ReportWarning(file_line, "weekday " + std::to_string(alarm.Weekday) +
+                                         " is none of 0 (every day) and 1 to 7 (Monday to Sunday): "
+                                         "this alarm never fires");
+        }
+        const StringList fields = SplitFields(line, "|");
+        if (auto problem = TimeFieldProblem("start time", fields[2], alarm.StartTime)) {
+            ReportWarning(file_line, *problem);
+        }
+        if (auto problem = TimeFieldProblem("end time", fields[3], alarm.EndTime)) {
+            ReportWarning(file_line, *problem);
+        }
+        if (alarm.StartTime == alarm.EndTime) {
+            ReportWarning(file_line,
+                          "start and end time are both " + ClockOf(alarm.StartTime) +
+                              ": the window is the whole day but that minute, so this alarm "
+                              "fires every hour");
+        }
+    }
+
+    void Count(std::int32_t kind) {
+        ++alarms_;
+        switch (kind) {
+            case akRealTime:
+                ++real_;
+                break;
+            case akGameTime:
+                ++game_;
+                break;
+            case akGroupTime:
+                ++group_;
+                break;
+            default:
+                ++other_;
+        }
+    }
+
+    std::string Summary() const {
+        if (alarms_ == 0) {
+            return "no alarms";
+        }
+        std::string text = std::to_string(alarms_) + (alarms_ == 1 ? " alarm" : " alarms");
+        std::string parts;
+        const auto add = [&](int count, const char* what) {
+            if (count > 0) {
+                parts += (parts.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+            }
+        };
+        add(real_, "real-time (kind 7)");
+        add(game_, "game-time (kind 5)");
+        add(group_, "group-time (kind 6)");
+        add(other_, "of other kinds");
+        return text + ": " + parts;
+    }
+
+    const std::string& path_;
+    std::ostream& out_;
+    int errors_ = 0;
+    std::optional<int> end_line_;  // file line at which the list ends
+    int alarms_ = 0;
+    int real_ = 0;
+    int game_ = 0;
+    int group_ = 0;
+    int other_ = 0;
+};
+
+}  // namespace
+
+int RunCheck(const std::string& path, std::ostream& out) {
+    return Linter(path, out).Run();
+}
+
+}  // namespace gameclock::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "core/clock.h"
+
+/// `gameclock simulate FILE --from ... --to ...`: when the alarms of a list fire.
+namespace gameclock::cli {
+
+/// Runs the clock windows' tick once per second from `from` to `to` inclusive,
+/// starting as a freshly created window would (empty alarm table, alarms not
+/// started, AlarmsOff clear) with the alarm list at `path` and the weekday of
+/// each simulated date. Writes one line per popup to `out`, tab-separated:
+/// "YYYY-MM-DD HH:MM:SS", slot, kind, popup colour (decimal $00BBGGRR), popup
+/// title (the alarm's Title and one blank), the Message as written. A missing
+/// list turns the alarms off, as in the programs: no lines, a note on `err`.
+/// Returns the exit status: 0; 1 when the list fails to load (the programs'
+/// message on `err`); 2 when a time is no valid date or `to` is before `from`.
+int RunSimulate(const std::string& path, const LocalTime& from, const LocalTime& to,
+                std::ostream& out, std::ostream& err);
+
+}  // namespace gameclock::cli
