@@ -63,6 +63,7 @@ class TimeTableWindowTest : public QObject {
     void showSelectsLineOneForTimeOfShowing();
     void showingWhileVisibleOnlyRaises();
     void closeThenShowRefills();
+    void restoreFromMinimisedKeepsLines();
     void closingDoesNotEndProgram();
     void headingRowIsFixed();
     void drawCellCentresTextBelowTop_data();
@@ -231,6 +232,25 @@ void TimeTableWindowTest::closeThenShowRefills() {
     QCOMPARE(SelectedRows(window), QList<int>{1});
 }
 
+void TimeTableWindowTest::restoreFromMinimisedKeepsLines() {
+    gameclock::FakeClock clock(At(14, 10, 0));
+    TimeTableWindow window(clock);
+    window.ShowOrRaise();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.grid()->selectRow(3);
+
+    // The window system hiding and restoring the window is no showing by the
+    // program: the lines keep their time.
+    clock.Set(At(23, 56, 0));
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
+    window.showNormal();
+    QTRY_VERIFY(!window.isMinimized());
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(Cells(window, 1), kAtTenPastTwoLine1);
+    QCOMPARE(SelectedRows(window), QList<int>{3});
+}
+
 void TimeTableWindowTest::closingDoesNotEndProgram() {
     gameclock::FakeClock clock(At(14, 10, 0));
     TimeTableWindow window(clock);
@@ -328,10 +348,12 @@ void TimeTableWindowTest::drawCellCentresTextBelowTop() {
     const QRect glyphs = metrics.tightBoundingRect(text);  // ink relative to the baseline origin
     const int baseline = cell.top() + 2 + metrics.ascent();
 
+    // The ink is held against the face's own tight bounds, so the check holds
+    // whichever face stands in for the grid's font.
     QVERIFY2(ink.top() >= cell.top() + 2, qPrintable(QString::number(ink.top() - cell.top())));
-    QVERIFY(qAbs(ink.top() - (baseline + glyphs.top())) <= 1);
-    QVERIFY(qAbs(ink.left() - (left + glyphs.left())) <= 1);
-    QVERIFY(qAbs(ink.right() - (left + glyphs.right())) <= 1);
+    QCOMPARE(ink.top(), baseline + glyphs.top());
+    QCOMPARE(ink.left(), left + glyphs.left());
+    QCOMPARE(ink.right(), left + glyphs.right());
     // Centred across the cell: the margins left and right differ by at most the
     // rounding of the halving plus the glyphs' side bearings.
     const int leftMargin = ink.left() - cell.left();
