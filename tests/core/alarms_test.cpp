@@ -224,16 +224,20 @@ class ArmingTest : public ::testing::Test {
 };
 
 TEST_F(ArmingTest, ArmsUpToAndIncludingTheFirstEmptySlot) {
-    folder_.Write("lunexa.gogo",
-                  AlarmList({"1|7|0|1|0|a|b|", "2|-1|0|1|0|a|b|", "", "4|7|0|1|0|a|b|"}));
+    folder_.Write("lunexa.gogo", AlarmList({"1|7|0|1|0|a|b|", "2|-1|0|1|0|a|b|", "3|7|0|1|0|a|b|",
+                                            "4|0|0|1|0|a|b|", "5|7|0|1|0|a|b|"}));
+    pass_.ArmAlarms();
+    for (int slot = 1; slot <= 6; ++slot) {
+        pass_.Table()[slot].State = 5;
+    }
     pass_.ArmAlarms();
     // A negative kind does not stop the arming; only kind 0 does, and that
-    // slot is armed too (the loader armed the empty line's slot already).
-    EXPECT_EQ(pass_.Table()[1].State, ArmedState);
-    EXPECT_EQ(pass_.Table()[2].State, ArmedState);
-    EXPECT_EQ(pass_.Table()[3].State, ArmedState);
-    EXPECT_EQ(pass_.Table()[4].State, 0);
-    EXPECT_EQ(pass_.Table()[4].Kind, 7);
+    // slot is armed too.
+    for (int slot = 1; slot <= 4; ++slot) {
+        EXPECT_EQ(pass_.Table()[slot].State, ArmedState) << slot;
+    }
+    EXPECT_EQ(pass_.Table()[5].State, 5);
+    EXPECT_EQ(pass_.Table()[6].State, 5);
     EXPECT_EQ(pass_.AlarmsOff(), 0);
 }
 

@@ -77,7 +77,12 @@ TEST_F(TickTest, ShowsBothClocks) {
 class SteppingClock : public Clock {
   public:
     explicit SteppingClock(LocalTime start) : serial_(SerialSeconds(start)) {}
-    LocalTime Now() const override { return LocalTimeFromSerial(serial_++); }
+    LocalTime Now() const override {
+        ++reads;
+        return LocalTimeFromSerial(serial_++);
+    }
+
+    mutable int reads = 0;
 
   private:
     mutable std::int64_t serial_;
@@ -91,6 +96,7 @@ TEST(ClockTickReads, EachStepReadsTheClockItself) {
     EXPECT_EQ(tick.Tick(), 105959);
     EXPECT_EQ(view.real_time, "10:59:58");
     EXPECT_EQ(tick.RealHHMM(), 1100);
+    EXPECT_EQ(clock.reads, 3);  // the pass of a missing list reads no weekday
     // The game clock is the one of t, 10:59:59.
     ScheduleTable table;
     LoadSchedule(table);
@@ -282,12 +288,12 @@ TEST_F(TickTest, LoadFailureIsReportedOncePerDistinctError) {
     EXPECT_TRUE(tick_.AlarmsStarted());
     EXPECT_EQ(notifier_.Times(), std::vector<std::string>{"20:00:03"});
 
-    // The same error as before is news again after a good load.
-    WriteList({"1|7|00:00|23:59|0|a|b|", "2|7|20:3x|21:00|0|c|d|"});
+    // The error last shown is news again after a good load.
+    WriteList({"1|7|00:00|23:59|0|a|"});
     tick_.RequestAlarmCheck();
     TickAt(Saturday(20, 0, 4));
-    EXPECT_EQ(view_.errors.size(), 3u);
-    EXPECT_EQ(view_.errors.back(), first);
+    ASSERT_EQ(view_.errors.size(), 3u);
+    EXPECT_EQ(view_.errors[2], view_.errors[1]);
 }
 
 TEST_F(TickTest, UnreadableListIsReportedAndRetried) {
