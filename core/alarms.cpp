@@ -67,6 +67,13 @@ std::string AlarmListPath(const std::string& folder) {
     return path.append(kAlarmListName);
 }
 
+bool AlarmSoundAvailable(const std::function<bool(const std::string&)>& exists) {
+    const auto test = [&](std::string_view path) {
+        return exists ? exists(std::string(path)) : FileExists(std::string(path));
+    };
+    return test(kAlarmSoundPath) && test(kWorkingAlarmListPath);
+}
+
 void LoadAlarmLine(TqelAlarm& slot, std::int32_t n, std::string_view line,
                    const std::string& file) {
     if (line.empty()) {

@@ -39,6 +39,14 @@ inline constexpr std::string_view kAlarmListName = "lunexa.gogo";
 /// The sound played when an alarm fires, relative to the working directory.
 inline constexpr std::string_view kAlarmSoundPath = "./lunexa00.wav";
 
+/// The alarm list as the windows look for it at creation, in the working directory.
+inline constexpr std::string_view kWorkingAlarmListPath = "./lunexa.gogo";
+
+/// Whether a window enables its alarm sound submenu and checks "켜기" at
+/// creation: both kAlarmSoundPath and kWorkingAlarmListPath exist, tested with
+/// `exists` (FileExists unless given).
+bool AlarmSoundAvailable(const std::function<bool(const std::string&)>& exists = {});
+
 /// Red, green and blue of a colour, each [0, 255].
 struct Rgb {
     int r = 0;

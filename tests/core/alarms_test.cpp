@@ -213,6 +213,17 @@ TEST(AlarmListPath, JoinsTheFolder) {
     EXPECT_EQ(AlarmListPath(""), "lunexa.gogo");
 }
 
+TEST(AlarmSoundAvailable, NeedsBothFilesInTheWorkingDirectory) {
+    for (const bool wav : {false, true}) {
+        for (const bool list : {false, true}) {
+            const auto exists = [&](const std::string& path) {
+                return path == "./lunexa00.wav" ? wav : path == "./lunexa.gogo" && list;
+            };
+            EXPECT_EQ(AlarmSoundAvailable(exists), wav && list) << wav << list;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- arming
 
 class ArmingTest : public ::testing::Test {
