@@ -131,4 +131,3 @@ BENCHMARK(BM_TickWeek)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

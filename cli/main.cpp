@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "cli/check.h"
 #include "cli/readout.h"
+#include "cli/simulate.h"
 #include "core/clock.h"
 #include "core/gameclock.h"
 #include "core/schedule.h"
@@ -68,6 +70,20 @@ int main(int argc, char** argv) {
     auto* table = app.add_subcommand("table", "Print the coming double-hours (TSV).");
     table->add_option("--at", table_at, "Real time of day, HH:MM:SS (default: now)");
 
+    std::string check_file;
+    auto* check = app.add_subcommand("check", "Check an alarm list for errors and pitfalls.");
+    check->add_option("file", check_file, "The alarm list (lunexa.gogo)")->required();
+
+    std::string simulate_file;
+    std::string simulate_from;
+    std::string simulate_to;
+    auto* simulate =
+        app.add_subcommand("simulate", "List when the alarms of a list fire over a period (TSV).");
+    simulate->add_option("file", simulate_file, "The alarm list (lunexa.gogo)")->required();
+    simulate->add_option("--from", simulate_from, "First second, \"YYYY-MM-DD HH:MM:SS\"")
+        ->required();
+    simulate->add_option("--to", simulate_to, "Last second, \"YYYY-MM-DD HH:MM:SS\"")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -78,6 +94,19 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         return Fail(e.what());
+    }
+
+    if (*check) {
+        return cli::RunCheck(check_file, std::cout);
+    }
+    if (*simulate) {
+        const auto from = ParseDateTimeText(simulate_from);
+        const auto to = ParseDateTimeText(simulate_to);
+        if (!from || !to) {
+            return Fail("'" + (from ? simulate_to : simulate_from) +
+                        "' is not a date and time (\"YYYY-MM-DD HH:MM:SS\")");
+        }
+        return cli::RunSimulate(simulate_file, *from, *to, std::cout, std::cerr);
     }
 
     const Calendar calendar;

@@ -18,7 +18,9 @@ std::string JoinTwoDigits(std::initializer_list<std::int32_t> values) {
         if (v < 0 || v > 99) {
             std::string slow;
             for (const std::int32_t w : values) {
-                slow += (slow.empty() ? "" : ":") + PadTwo(w);
+                if (!slow.empty())
+                    slow += ':';
+                slow += PadTwo(w);
             }
             return slow;
         }
