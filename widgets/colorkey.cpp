@@ -1,10 +1,13 @@
 #include "widgets/colorkey.h"
 
-#include <QBitmap>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <utility>
+
+#include "widgets/windowsystem.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -12,8 +15,43 @@
 
 QRegion VisibleRegion(const QImage& image, const QColor& key) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    const QImage mask = rgb.createMaskFromColor(key.rgb(), Qt::MaskOutColor);
-    return QRegion(QBitmap::fromImage(mask));
+    const QRgb key_rgb = key.rgb() & RGB_MASK;
+    // Runs of non-key pixels per row; rows with the same runs form one band,
+    // which gives the region in the canonical form QRegion itself keeps.
+    QList<QRect> rects;
+    QList<std::pair<int, int>> band;  // [start, end) of each run
+    int band_top = 0;
+    auto flush = [&](int band_bottom) {
+        for (const auto& [start, end] : band) {
+            rects.append(QRect(start, band_top, end - start, band_bottom - band_top));
+        }
+    };
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        QList<std::pair<int, int>> runs;
+        int x = 0;
+        while (x < rgb.width()) {
+            while (x < rgb.width() && (row[x] & RGB_MASK) == key_rgb) {
+                ++x;
+            }
+            const int start = x;
+            while (x < rgb.width() && (row[x] & RGB_MASK) != key_rgb) {
+                ++x;
+            }
+            if (x > start) {
+                runs.append({start, x});
+            }
+        }
+        if (runs != band) {
+            flush(y);
+            band = runs;
+            band_top = y;
+        }
+    }
+    flush(rgb.height());
+    QRegion region;
+    region.setRects(rects.constData(), static_cast<int>(rects.size()));
+    return region;
 }
 
 ColorKey::ColorKey(QWidget* window, const QColor& key)
@@ -61,18 +99,32 @@ void ColorKey::Refresh() {
         ApplyNative();
         return;
     }
-    if (!enabled_ || window_->size().isEmpty()) {
-        visible_ = QRegion(window_->rect());
-        window_->clearMask();
+    QRegion visible(window_->rect());
+    if (enabled_ && !window_->size().isEmpty()) {
+        QImage image(window_->size(), QImage::Format_RGB32);
+        image.fill(key_);
+        window_->render(&image);
+        visible = VisibleRegion(image, key_);
+    }
+    const bool changed = visible != visible_;
+    visible_ = visible;
+    QWindow* handle = window_->windowHandle();
+    if (handle == nullptr || (!changed && handle->mask() == NativeMask())) {
         return;
     }
-    QImage image(window_->size(), QImage::Format_RGB32);
-    image.fill(key_);
-    window_->render(&image);
-    visible_ = VisibleRegion(image, key_);
-    // An empty mask would mean "no mask" and show everything; a region that
-    // lies wholly outside the window hides it all instead.
-    window_->setMask(visible_.isEmpty() ? QRegion(-1, -1, 1, 1) : visible_);
+    // The mask goes on the native window only: a QWidget mask would also clip
+    // render() above, and the next mask would be taken from a clipped picture.
+    handle->setMask(NativeMask());
+    FlushWindowSystem();
+}
+
+QRegion ColorKey::NativeMask() const {
+    if (!enabled_) {
+        return QRegion();
+    }
+    // An empty mask means "no mask" and shows everything; a region that lies
+    // wholly outside the window hides it all instead.
+    return visible_.isEmpty() ? QRegion(-1, -1, 1, 1) : visible_;
 }
 
 void ColorKey::ApplyNative() {

@@ -57,6 +57,7 @@ class ColorKey : public QObject {
 
   private:
     void ApplyNative();
+    QRegion NativeMask() const;
 
     QWidget* window_;
     QColor key_;

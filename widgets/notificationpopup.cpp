@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "widgets/windowsystem.h"
+
 NotificationPopup::NotificationPopup(const PopupLook& look, const PopupMotion& motion,
                                      const QRect& full, TaskbarEdge edge)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -34,6 +36,7 @@ void NotificationPopup::ApplyDepth(int depth) {
     depth_ = depth;
     setGeometry(SlideRect(full_, edge_, depth_));
     update();
+    FlushWindowSystem();
 }
 
 void NotificationPopup::Start() {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "widgets/wincolor.h"
@@ -81,6 +82,31 @@ QStringList WrapPopupText(const QString& text, const QFont& font, int width) {
     return lines;
 }
 
+QList<PopupTextLine> LayoutPopupText(const PopupLook& look) {
+    const int inner_width = look.size.width() - 2 * kPopupBevel;
+    const int wrap_width = std::max(inner_width - kPopupTextMargin, 1);
+    const QFontMetrics metrics(look.font);
+    const QStringList lines = WrapPopupText(look.text, look.font, wrap_width);
+    const int line_height = metrics.height();
+    const int block_height = line_height * static_cast<int>(lines.size());
+    const int block_left = (look.size.width() - wrap_width) / 2;
+    const Qt::Alignment horizontal = look.textAlignment & Qt::AlignHorizontal_Mask;
+    QList<PopupTextLine> laid_out;
+    int y = (look.size.height() - block_height) / 2;
+    for (const QString& line : lines) {
+        const int width = metrics.horizontalAdvance(line);
+        int x = (look.size.width() - width) / 2;
+        if (horizontal & Qt::AlignLeft) {
+            x = block_left;
+        } else if (horizontal & Qt::AlignRight) {
+            x = block_left + wrap_width - width;
+        }
+        laid_out.append(PopupTextLine{line, QRect(x, y, width, line_height)});
+        y += line_height;
+    }
+    return laid_out;
+}
+
 QImage RenderPopupImage(const PopupLook& look) {
     QImage image(look.size, QImage::Format_RGB32);
     image.fill(look.gradientColor2);
@@ -105,26 +131,11 @@ QImage RenderPopupImage(const PopupLook& look) {
                            title_metrics.height()),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, look.title);
 
-    const int wrap_width = inner.width() - kPopupTextMargin;
-    const QFontMetrics metrics(look.font);
-    const QStringList lines = WrapPopupText(look.text, look.font, wrap_width);
-    const int line_height = metrics.height();
-    const int block_height = line_height * static_cast<int>(lines.size());
-    const int block_left = (look.size.width() - wrap_width) / 2;
-    int y = (look.size.height() - block_height) / 2;
     painter.setFont(look.font);
     painter.setPen(look.fontColor);
-    const Qt::Alignment horizontal = look.textAlignment & Qt::AlignHorizontal_Mask;
-    for (const QString& line : lines) {
-        const int width = metrics.horizontalAdvance(line);
-        int x = (look.size.width() - width) / 2;
-        if (horizontal & Qt::AlignLeft) {
-            x = block_left;
-        } else if (horizontal & Qt::AlignRight) {
-            x = block_left + wrap_width - width;
-        }
-        painter.drawText(x, y + metrics.ascent(), line);
-        y += line_height;
+    const int ascent = QFontMetrics(look.font).ascent();
+    for (const PopupTextLine& line : LayoutPopupText(look)) {
+        painter.drawText(line.rect.left(), line.rect.top() + ascent, line.text);
     }
     return image;
 }

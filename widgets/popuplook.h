@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -38,6 +40,19 @@ QColor GradientRowColor(const QColor& top, const QColor& bottom, int row, int ro
 /// line too long breaks at word boundaries, or inside a word that alone is too
 /// wide.
 QStringList WrapPopupText(const QString& text, const QFont& font, int width);
+
+/// One line of a popup's text and the rectangle it is drawn in (its full line
+/// height, its advance width).
+struct PopupTextLine {
+    QString text;
+    QRect rect;
+};
+
+/// Lays out the popup's text: wrapped to the inner width less 15 px, each
+/// line placed by `textAlignment` within the wrapped block (centred for
+/// taCenter), the block centred horizontally and vertically in the popup.
+/// Lines may lie partly outside the popup when the text is too tall.
+QList<PopupTextLine> LayoutPopupText(const PopupLook& look);
 
 /// Draws the full popup: the gradient inside a 2 px sunken bevel, the title on
 /// one line 8 px from the left and the top, cut at the bevel, and the text

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "widgets/windowsystem.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -49,6 +51,7 @@ void RaiseTopmost(QWidget* window, TopmostActivation activation) {
     SetWindowPos(reinterpret_cast<HWND>(window->winId()), HWND_TOPMOST, 0, 0, 0, 0, flags);
 #else
     window->raise();
+    FlushWindowSystem();
 #endif
     if (activation == TopmostActivation::kActivate) {
         window->activateWindow();

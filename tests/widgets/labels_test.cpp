@@ -1,0 +1,278 @@
+// Shadowed labels, the blink, flat panels and status panes.
+#include <QSignalSpy>
+#include <QTest>
+
+#include <set>
+#include <utility>
+
+#include "widgets/blinker.h"
+#include "widgets/flatpanel.h"
+#include "widgets/fonts.h"
+#include "widgets/shadowlabel.h"
+#include "widgets/statuspane.h"
+#include "widgets/wincolor.h"
+
+namespace {
+
+using Pixel = std::pair<int, int>;
+
+const QColor kBackground(20, 40, 60);
+const QColor kText(255, 0, 0);
+const QColor kShadow(0, 255, 0);
+const QColor kBlink(51, 153, 255);
+
+// The widget drawn over a plain background, as its parent would show it.
+QImage RenderOver(QWidget& widget, const QColor& background = kBackground) {
+    QImage image(widget.size(), QImage::Format_RGB32);
+    image.fill(background);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+std::set<Pixel> PixelsOf(const QImage& image, const QColor& color) {
+    std::set<Pixel> pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == color) {
+                pixels.insert({x, y});
+            }
+        }
+    }
+    return pixels;
+}
+
+QFont SharpFont(int pixels) {
+    QFont font(kGulim);
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+}  // namespace
+
+class LabelsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { RegisterFontSubstitutes(); }
+
+    void shadowDrawnFirstThenText_data();
+    void shadowDrawnFirstThenText();
+    void labelIsTransparent();
+    void autoSizeFollowsText();
+    void blinkAlternatesAndStopRestores();
+    void blinkerBeat();
+    void statusPaneOwnFillAndBlink();
+    void flatPanelRoundedCorners();
+    void flatPanelCaptionAlignment_data();
+    void flatPanelCaptionAlignment();
+};
+
+void LabelsTest::shadowDrawnFirstThenText_data() {
+    QTest::addColumn<int>("depth");
+    QTest::newRow("depth 1") << 1;
+    QTest::newRow("depth 3") << 3;
+}
+
+void LabelsTest::shadowDrawnFirstThenText() {
+    QFETCH(int, depth);
+    // The glyphs alone, in the text colour, give the set T of text pixels.
+    ShadowLabel plain(QStringLiteral("08:5X"));
+    plain.setFont(SharpFont(27));
+    plain.SetFontColor(kText);
+    plain.SetShadowDepth(0);
+    plain.resize(150, 40);
+    const std::set<Pixel> glyphs = PixelsOf(RenderOver(plain), kText);
+    QVERIFY(glyphs.size() > 50);
+
+    ShadowLabel label(QStringLiteral("08:5X"));
+    label.setFont(SharpFont(27));
+    label.SetFontColor(kText);
+    label.SetShadowColor(kShadow);
+    label.SetShadowDepth(depth);
+    label.resize(150 + depth, 40 + depth);
+    const QImage image = RenderOver(label);
+    // Text on top: exactly T. Shadow: T moved right and down, less what the
+    // text covers.
+    QCOMPARE(PixelsOf(image, kText), glyphs);
+    std::set<Pixel> shadow;
+    for (const auto& [x, y] : glyphs) {
+        if (!glyphs.count({x + depth, y + depth})) {
+            shadow.insert({x + depth, y + depth});
+        }
+    }
+    QCOMPARE(PixelsOf(image, kShadow), shadow);
+}
+
+void LabelsTest::labelIsTransparent() {
+    ShadowLabel label(QStringLiteral("."));
+    label.resize(60, 30);
+    const QImage image = RenderOver(label);
+    QCOMPARE(image.pixelColor(59, 0), kBackground);
+    QCOMPARE(image.pixelColor(0, 29), kBackground);
+}
+
+void LabelsTest::autoSizeFollowsText() {
+    QWidget parent;
+    auto* label = new ShadowLabel(QStringLiteral("00:00:00"), &parent);
+    label->setFont(SharpFont(15));
+    label->move(5, 41);
+    label->SetShadowDepth(1);
+    label->SetAutoSize(true);
+    const QFontMetrics metrics(label->font());
+    QCOMPARE(label->size(), QSize(metrics.horizontalAdvance(QStringLiteral("00:00:00")) + 1,
+                                  metrics.height() + 1));
+    label->SetText(QStringLiteral("0"));
+    QCOMPARE(label->width(), metrics.horizontalAdvance(QStringLiteral("0")) + 1);
+    QCOMPARE(label->pos(), QPoint(5, 41));
+    // Without auto-size the label keeps the size it was given.
+    label->SetAutoSize(false);
+    label->resize(185, 37);
+    label->SetText(QStringLiteral("23:59:59"));
+    QCOMPARE(label->size(), QSize(185, 37));
+}
+
+void LabelsTest::blinkAlternatesAndStopRestores() {
+    ShadowLabel label(QStringLiteral("12:00:00"));
+    label.setFont(SharpFont(27));
+    label.resize(150, 40);
+    label.SetFontColor(Qt::white);
+    label.SetBlinkColor(kBlink);
+    QCOMPARE(label.BlinkBeat().OnInterval(), std::chrono::milliseconds(300));
+    QCOMPARE(label.BlinkBeat().OffInterval(), std::chrono::milliseconds(300));
+    label.BlinkBeat().SetIntervals(std::chrono::milliseconds(40), std::chrono::milliseconds(40));
+
+    QSignalSpy phases(&label.BlinkBeat(), &Blinker::PhaseChanged);
+    label.SetBlinking(true);
+    QVERIFY(label.IsBlinking());
+    QCOMPARE(label.CurrentTextColor(), kBlink);
+    QVERIFY(!PixelsOf(RenderOver(label), kBlink).empty());
+    QTRY_VERIFY(phases.count() >= 4);
+    // on, off, on, off...
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(phases.at(i).at(0).toBool(), i % 2 == 0);
+    }
+    label.SetBlinking(false);
+    QVERIFY(!label.IsBlinking());
+    QCOMPARE(label.CurrentTextColor(), QColor(Qt::white));
+    QVERIFY(PixelsOf(RenderOver(label), kBlink).empty());
+    QVERIFY(!PixelsOf(RenderOver(label), Qt::white).empty());
+    const int after_stop = static_cast<int>(phases.count());
+    QTest::qWait(150);
+    QCOMPARE(phases.count(), after_stop);
+}
+
+void LabelsTest::blinkerBeat() {
+    Blinker blinker;
+    blinker.SetIntervals(std::chrono::milliseconds(30), std::chrono::milliseconds(30));
+    QSignalSpy phases(&blinker, &Blinker::PhaseChanged);
+    blinker.Start();
+    blinker.Start();  // already blinking: no restart
+    QCOMPARE(phases.count(), 1);
+    QTRY_VERIFY(!blinker.IsOn());
+    blinker.Stop();
+    blinker.Stop();
+    QVERIFY(!blinker.IsOn());
+    // Stopped during an "off" phase: no extra change.
+    QCOMPARE(phases.count(), 2);
+    blinker.Start();
+    QVERIFY(blinker.IsOn());
+    blinker.Stop();
+    QVERIFY(!blinker.IsOn());
+    QCOMPARE(phases.last().at(0).toBool(), false);
+}
+
+void LabelsTest::statusPaneOwnFillAndBlink() {
+    FlatPanel panel;
+    panel.resize(257, 24);
+    panel.SetColor(ColorFromWin(wincolor::clBtnFace));
+    auto* pane = new StatusPane(&panel);
+    pane->setGeometry(46, 2, 89, 21);
+    pane->SetFillColor(Qt::black);
+    pane->setFont(SharpFont(19));
+    pane->SetFontColor(ColorFromWin(wincolor::clLime));
+    pane->SetBlinkColor(kBlink);
+    pane->SetCaption(QStringLiteral("13:58:06"));
+    QImage image = RenderOver(panel);
+    QCOMPARE(image.pixelColor(47, 3), QColor(Qt::black));  // inside the frame
+    QCOMPARE(image.pixelColor(40, 12), ColorFromWin(wincolor::clBtnFace));
+    QVERIFY(!PixelsOf(image, QColor(0, 255, 0)).empty());
+
+    pane->BlinkBeat().SetIntervals(std::chrono::milliseconds(30), std::chrono::milliseconds(30));
+    pane->SetBlinking(true);
+    QCOMPARE(pane->CurrentTextColor(), kBlink);
+    image = RenderOver(panel);
+    QVERIFY(PixelsOf(image, QColor(0, 255, 0)).empty());
+    QVERIFY(!PixelsOf(image, kBlink).empty());
+    QTRY_COMPARE(pane->CurrentTextColor(), QColor(0, 255, 0));
+    QTRY_COMPARE(pane->CurrentTextColor(), kBlink);
+    pane->SetBlinking(false);
+    QCOMPARE(pane->CurrentTextColor(), QColor(0, 255, 0));
+}
+
+void LabelsTest::flatPanelRoundedCorners() {
+    const QColor flat = ColorFromWin(2631724);
+    FlatPanel panel;
+    panel.resize(62, 24);
+    panel.SetFlatColor(flat);
+    panel.SetColor(Qt::black);
+    QImage image = RenderOver(panel);
+    // Corners show the parent; the border runs between them; the face inside.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(61, 0), QPoint(0, 23), QPoint(61, 23)}) {
+        QCOMPARE(image.pixelColor(corner), kBackground);
+    }
+    for (const QPoint edge :
+         {QPoint(1, 0), QPoint(60, 0), QPoint(0, 1), QPoint(61, 22), QPoint(30, 23)}) {
+        QCOMPARE(image.pixelColor(edge), flat);
+    }
+    QCOMPARE(image.pixelColor(1, 1), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(30, 12), QColor(Qt::black));
+
+    // No border: the face reaches every pixel, corners included.
+    panel.SetBorderOuter(FlatPanel::BorderStyle::kNone);
+    image = RenderOver(panel);
+    QCOMPARE(PixelsOf(image, Qt::black).size(), std::size_t{62 * 24});
+}
+
+void LabelsTest::flatPanelCaptionAlignment_data() {
+    QTest::addColumn<Qt::Alignment>("alignment");
+    QTest::newRow("left") << Qt::Alignment(Qt::AlignLeft);
+    QTest::newRow("centre") << Qt::Alignment(Qt::AlignHCenter);
+    QTest::newRow("right") << Qt::Alignment(Qt::AlignRight);
+}
+
+void LabelsTest::flatPanelCaptionAlignment() {
+    QFETCH(Qt::Alignment, alignment);
+    FlatPanel panel;
+    panel.resize(200, 24);
+    panel.SetColor(Qt::black);
+    panel.SetFontColor(Qt::white);
+    panel.setFont(SharpFont(12));
+    panel.SetAlignment(alignment);
+    panel.SetCaption(QStringLiteral("미(13)>06:47"));
+    const std::set<Pixel> ink = PixelsOf(RenderOver(panel), Qt::white);
+    QVERIFY(!ink.empty());
+    int left = 200, right = 0, top = 24, bottom = 0;
+    for (const auto& [x, y] : ink) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    const int margin_left = left;
+    const int margin_right = 199 - right;
+    if (alignment == Qt::AlignLeft) {
+        QVERIFY(margin_left >= 2 && margin_left <= 4);
+    } else if (alignment == Qt::AlignRight) {
+        QVERIFY(margin_right >= 2 && margin_right <= 4);
+    } else {
+        QVERIFY(qAbs(margin_left - margin_right) <= 2);
+    }
+    // Vertically centred, inside the border.
+    QVERIFY(top >= 2 && bottom <= 21);
+    QVERIFY(qAbs(top - (23 - bottom)) <= 3);
+}
+
+QTEST_MAIN(LabelsTest)
+#include "labels_test.moc"

@@ -1,0 +1,402 @@
+// The platform layer: colour key, error box, sound, fonts, drag and topmost.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "widgets/colorkey.h"
+#include "widgets/errorreporter.h"
+#include "widgets/flatpanel.h"
+#include "widgets/fonts.h"
+#include "widgets/shadowlabel.h"
+#include "widgets/soundplayer.h"
+#include "widgets/topmost.h"
+#include "widgets/wincolor.h"
+#include "widgets/windowdragger.h"
+
+namespace {
+
+const QColor kKey = ColorFromWin(394758);  // (6, 6, 6)
+
+// A borderless top-level window whose face is the key colour.
+std::unique_ptr<QWidget> KeyedWindow(const QSize& size) {
+    auto window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, kKey);
+    window->setPalette(palette);
+    window->resize(size);
+    return window;
+}
+
+FlatPanel* Block(QWidget* parent, const QRect& rect, const QColor& color) {
+    auto* panel = new FlatPanel(parent);
+    panel->SetBorderOuter(FlatPanel::BorderStyle::kNone);
+    panel->SetColor(color);
+    panel->setGeometry(rect);
+    return panel;
+}
+
+// A 16-bit mono wave of `frames` samples of silence.
+QByteArray Wave(int frames) {
+    QByteArray data;
+    auto put32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            data.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+        }
+    };
+    auto put16 = [&](quint16 v) {
+        data.append(static_cast<char>(v & 0xFF));
+        data.append(static_cast<char>(v >> 8));
+    };
+    const auto bytes = static_cast<quint32>(frames * 2);
+    data.append("RIFF");
+    put32(36 + bytes);
+    data.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(8000);
+    put32(16000);
+    put16(2);
+    put16(16);
+    data.append("data");
+    put32(bytes);
+    data.append(QByteArray(static_cast<qsizetype>(bytes), '\0'));
+    return data;
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, const QPoint& local,
+               const QPoint& global) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void visibleRegionIsExactlyTheNonKeyPixels();
+    void colorKeyFollowsRepaints();
+    void colorKeyAllKeyHidesEverything();
+    void colorKeyOffAndOpacity();
+
+    void errorReporterShowsEachMessageOnce();
+    void errorReporterRunCatches();
+    void errorBoxDoesNotBlock();
+
+    void soundMissingOrSilentNeverBlocks();
+
+    void fontSubstitutes();
+
+    void dragMovesWindowByHand();
+    void dragIgnoresOtherButtons();
+
+    void raiseTopmostKeepsPlaceAndWindow();
+};
+
+void PlatformTest::visibleRegionIsExactlyTheNonKeyPixels() {
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(kKey);
+    image.setPixelColor(0, 0, QColor(6, 6, 7));  // one step off the key: visible
+    image.setPixelColor(3, 1, Qt::black);
+    image.setPixelColor(4, 1, Qt::black);
+    image.setPixelColor(7, 3, Qt::white);
+    QRegion expected;
+    expected += QRect(0, 0, 1, 1);
+    expected += QRect(3, 1, 2, 1);
+    expected += QRect(7, 3, 1, 1);
+    QCOMPARE(VisibleRegion(image, kKey), expected);
+    image.fill(kKey);
+    QVERIFY(VisibleRegion(image, kKey).isEmpty());
+    // Alpha plays no part.
+    QImage argb(2, 1, QImage::Format_ARGB32);
+    argb.setPixel(0, 0, qRgba(6, 6, 6, 10));
+    argb.setPixel(1, 0, qRgba(200, 0, 0, 255));
+    QCOMPARE(VisibleRegion(argb, kKey), QRegion(1, 0, 1, 1));
+}
+
+void PlatformTest::colorKeyFollowsRepaints() {
+    auto window = KeyedWindow(QSize(120, 60));
+    FlatPanel* block = Block(window.get(), QRect(10, 10, 30, 20), QColor(200, 0, 0));
+    auto* key = new ColorKey(window.get(), kKey);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // Shown already masked.
+    QCOMPARE(key->Visible(), QRegion(10, 10, 30, 20));
+    QCOMPARE(window->windowHandle()->mask(), QRegion(10, 10, 30, 20));
+
+    // A child changing colour or place changes the mask after its repaint.
+    block->SetColor(kKey);
+    QTRY_VERIFY(key->Visible().isEmpty());
+    block->SetColor(Qt::white);
+    block->setGeometry(50, 20, 10, 10);
+    QTRY_COMPARE(key->Visible(), QRegion(50, 20, 10, 10));
+    QCOMPARE(window->windowHandle()->mask(), QRegion(50, 20, 10, 10));
+
+    // Text drawn on the key shows exactly where its pixels are not the key.
+    auto* label = new ShadowLabel(QStringLiteral("X"), window.get());
+    label->SetFontColor(Qt::yellow);
+    label->SetShadowColor(Qt::black);
+    label->setGeometry(70, 5, 40, 40);
+    label->show();
+    QTRY_VERIFY(key->Visible().boundingRect().left() >= 50 &&
+                key->Visible().boundingRect().right() > 70);
+    QImage shot(window->size(), QImage::Format_RGB32);
+    window->render(&shot);
+    QCOMPARE(key->Visible(), VisibleRegion(shot, kKey));
+    // The key covers no part of the window where it is not exactly the key.
+    QVERIFY(!key->Visible().contains(QPoint(0, 0)));
+}
+
+void PlatformTest::colorKeyAllKeyHidesEverything() {
+    auto window = KeyedWindow(QSize(50, 20));
+    auto* key = new ColorKey(window.get(), kKey);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(key->Visible().isEmpty());
+    // An empty mask would mean "no mask"; the window's mask must cover nothing.
+    const QRegion mask = window->windowHandle()->mask();
+    QVERIFY(!mask.isEmpty());
+    QVERIFY(!mask.intersects(QRect(0, 0, 50, 20)));
+}
+
+void PlatformTest::colorKeyOffAndOpacity() {
+    auto window = KeyedWindow(QSize(40, 40));
+    Block(window.get(), QRect(0, 0, 10, 10), Qt::white);
+    auto* key = new ColorKey(window.get(), kKey);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(key->Visible(), QRegion(0, 0, 10, 10));
+    key->SetEnabled(false);
+    QCOMPARE(key->Visible(), QRegion(0, 0, 40, 40));
+    QVERIFY(window->windowHandle()->mask().isEmpty());
+    key->SetEnabled(true);
+    QCOMPARE(window->windowHandle()->mask(), QRegion(0, 0, 10, 10));
+    key->SetKeyColor(Qt::white);
+    QCOMPARE(key->Visible(), QRegion(QRect(0, 0, 40, 40)) - QRegion(0, 0, 10, 10));
+
+    key->SetOpacity(200);
+    QCOMPARE(key->Opacity(), 200);
+    QCOMPARE(window->windowOpacity(), 200 / 255.0);
+    key->SetOpacity(300);
+    QCOMPARE(key->Opacity(), 255);
+    key->SetOpacity(-5);
+    QCOMPARE(key->Opacity(), 0);
+}
+
+void PlatformTest::errorReporterShowsEachMessageOnce() {
+    ErrorReporter reporter;
+    QStringList shown;
+    reporter.SetPresenter([&](const QString& message) { shown.append(message); });
+    const QString load = QStringLiteral("lunexa.gogo, line 3, field 2 (start time): \"20:3x\"");
+    // The same failure every second shows one box.
+    for (int tick = 0; tick < 5; ++tick) {
+        reporter.Report(load);
+    }
+    QCOMPARE(shown, QStringList{load});
+    // A different one shows, and the first shows again after it.
+    QVERIFY(reporter.Report(QStringLiteral("other")));
+    QVERIFY(reporter.Report(load));
+    QCOMPARE(shown.size(), 3);
+    // Once the action succeeded, the same failure is news again.
+    reporter.Clear();
+    QVERIFY(reporter.Report(load));
+    QVERIFY(!reporter.Report(load));
+    QCOMPARE(reporter.ShownCount(), 4);
+    // An empty message is a message like any other.
+    reporter.Clear();
+    QVERIFY(reporter.Report(QString()));
+    QVERIFY(!reporter.Report(QString()));
+}
+
+void PlatformTest::errorReporterRunCatches() {
+    ErrorReporter reporter;
+    QStringList shown;
+    reporter.SetPresenter([&](const QString& message) { shown.append(message); });
+    QVERIFY(reporter.Run([] {}));
+    QVERIFY(!reporter.Run([] { throw std::runtime_error("\"x\" is not a number"); }));
+    QVERIFY(!reporter.Run([] { throw std::runtime_error("\"x\" is not a number"); }));
+    QVERIFY(!reporter.Run([] { throw 42; }));
+    QCOMPARE(shown, (QStringList{"\"x\" is not a number", "Unknown error"}));
+}
+
+void PlatformTest::errorBoxDoesNotBlock() {
+    ErrorReporter reporter;
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(reporter.Report(QStringLiteral("first")));
+    QVERIFY(elapsed.elapsed() < 2000);
+    QMessageBox* box = reporter.Box();
+    QVERIFY(box != nullptr);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->windowModality(), Qt::NonModal);
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    QCOMPARE(box->text(), QStringLiteral("first"));
+    // The timers run on while the box is open.
+    QTRY_VERIFY(ticks >= 3);
+    // A second message takes over the open box instead of stacking another.
+    QVERIFY(reporter.Report(QStringLiteral("second")));
+    QCOMPARE(reporter.Box(), box);
+    QCOMPARE(box->text(), QStringLiteral("second"));
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    QCOMPARE(
+        std::count_if(tops.begin(), tops.end(),
+                      [](QWidget* w) { return qobject_cast<QMessageBox*>(w) && w->isVisible(); }),
+        1);
+    box->close();
+    QTRY_VERIFY(reporter.Box() == nullptr);
+    QVERIFY(reporter.Report(QStringLiteral("third")));
+    QVERIFY(reporter.Box() != nullptr);
+}
+
+void PlatformTest::soundMissingOrSilentNeverBlocks() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString wave = dir.filePath(QStringLiteral("lunexa00.wav"));
+    const QString junk = dir.filePath(QStringLiteral("junk.wav"));
+    {
+        QFile file(wave);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Wave(800));
+        QFile bad(junk);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("this is no wave");
+    }
+    SoundPlayer player;
+    QVERIFY(!player.Play(dir.filePath(QStringLiteral("missing.wav"))));
+    QVERIFY(!player.Play(dir.path()));  // a folder is no file
+    player.SetHasAudioOutput([] { return false; });
+    QVERIFY(!player.Play(wave));
+
+    // Whatever the machine's audio, playing returns at once, a new sound
+    // replaces the old one, and the event loop keeps going.
+    player.SetHasAudioOutput([] { return true; });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(player.Play(wave));
+    QVERIFY(player.Play(junk));
+    QVERIFY(player.Play(wave));
+    QVERIFY(elapsed.elapsed() < 2000);
+    QTest::qWait(200);
+    player.Stop();
+    QTest::qWait(50);
+}
+
+void PlatformTest::fontSubstitutes() {
+    const QStringList substituted = RegisterFontSubstitutes();
+    const QStringList families = QFontDatabase::families();
+    if (families.contains(kGulim) || families.contains(QStringLiteral("Gulim"))) {
+        QSKIP("Gulim is installed here");
+    }
+    QCOMPARE(substituted, (QStringList{kGulim, kGulimChe}));
+    QCOMPARE(QFont::substitute(kGulim).toLower(), QStringLiteral("nanumgothic"));
+    QCOMPARE(QFont::substitute(kGulimChe).toLower(), QStringLiteral("nanumgothiccoding"));
+    if (!families.contains(QStringLiteral("NanumGothic"))) {
+        QSKIP("the Nanum fonts are not installed");
+    }
+    QCOMPARE(QFontInfo(QFont(kGulim)).family(), QStringLiteral("NanumGothic"));
+    QCOMPARE(QFontInfo(QFont(kGulimChe)).family(), QStringLiteral("NanumGothicCoding"));
+}
+
+void PlatformTest::dragMovesWindowByHand() {
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.resize(187, 62);
+    window.move(100, 100);
+    auto* panel = Block(&window, QRect(0, 0, 187, 62), Qt::black);
+    auto* label = new ShadowLabel(QStringLiteral("12:00"), panel);
+    label->setGeometry(10, 10, 50, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint start = window.frameGeometry().topLeft();
+
+    WindowDragger dragger;
+    dragger.Attach(panel);
+    dragger.Attach(label);
+    // No window manager to hand the move to here: the dragger moves by hand.
+    const QPoint grab = label->mapToGlobal(QPoint(5, 5));
+    SendMouse(label, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5), grab);
+    if (!dragger.IsMovingManually()) {
+        QSKIP("the window system took the move");
+    }
+    SendMouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(5, 5), grab + QPoint(30, 20));
+    QCOMPARE(window.frameGeometry().topLeft(), start + QPoint(30, 20));
+    SendMouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(5, 5), grab + QPoint(-7, 3));
+    QCOMPARE(window.frameGeometry().topLeft(), start + QPoint(-7, 3));
+    SendMouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 5), grab);
+    QVERIFY(!dragger.IsMovingManually());
+    // Moves after the release do nothing.
+    SendMouse(label, QEvent::MouseMove, Qt::NoButton, QPoint(5, 5), grab + QPoint(90, 90));
+    QCOMPARE(window.frameGeometry().topLeft(), start + QPoint(-7, 3));
+}
+
+void PlatformTest::dragIgnoresOtherButtons() {
+    QWidget window;
+    window.resize(100, 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowDragger dragger;
+    dragger.Attach(&window);
+    const QPoint start = window.frameGeometry().topLeft();
+    SendMouse(&window, QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 5),
+              window.mapToGlobal(QPoint(5, 5)));
+    QVERIFY(!dragger.IsMovingManually());
+    SendMouse(&window, QEvent::MouseMove, Qt::RightButton, QPoint(5, 5),
+              window.mapToGlobal(QPoint(50, 50)));
+    QCOMPARE(window.frameGeometry().topLeft(), start);
+    dragger.SetButtons(Qt::LeftButton | Qt::RightButton);
+    SendMouse(&window, QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 5),
+              window.mapToGlobal(QPoint(5, 5)));
+    QVERIFY(dragger.IsMovingManually());
+}
+
+void PlatformTest::raiseTopmostKeepsPlaceAndWindow() {
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(200, 150, 187, 62);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!IsTopmost(&window));
+    const WId id = window.winId();
+    QWindow* handle = window.windowHandle();
+    const QRect geometry = window.geometry();
+
+    RaiseTopmost(&window);
+    QVERIFY(IsTopmost(&window));
+    QVERIFY(handle->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    // The same native window, still shown, in the same place.
+    QCOMPARE(window.winId(), id);
+    QCOMPARE(window.windowHandle(), handle);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.geometry(), geometry);
+
+    RaiseTopmost(&window, TopmostActivation::kActivate);
+    QTRY_VERIFY(window.isActiveWindow());
+    QCOMPARE(window.winId(), id);
+
+    QWidget later;
+    PrepareTopmost(&later);
+    QVERIFY(IsTopmost(&later));
+    later.show();
+    QVERIFY(later.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+QTEST_MAIN(PlatformTest)
+#include "platform_test.moc"
