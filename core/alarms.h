@@ -80,10 +80,12 @@ struct TqelAlarm {
 
 /// Slots 1 to 100; slot 0 is never used.
 struct AlarmTable {
-    std::array<TqelAlarm, kAlarmSlots + 1> slots{};
+    std::array<TqelAlarm, kAlarmSlots + 1> entries{};
 
-    const TqelAlarm& operator[](int slot) const { return slots.at(static_cast<std::size_t>(slot)); }
-    TqelAlarm& operator[](int slot) { return slots.at(static_cast<std::size_t>(slot)); }
+    const TqelAlarm& operator[](int slot) const {
+        return entries.at(static_cast<std::size_t>(slot));
+    }
+    TqelAlarm& operator[](int slot) { return entries.at(static_cast<std::size_t>(slot)); }
     friend bool operator==(const AlarmTable&, const AlarmTable&) = default;
 };
 
