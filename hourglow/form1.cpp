@@ -1,0 +1,293 @@
+#include "hourglow/form1.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFont>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "core/alarms.h"
+#include "timetable/timetablewindow.h"
+#include "widgets/colordot.h"
+#include "widgets/colorkey.h"
+#include "widgets/flatpanel.h"
+#include "widgets/fonts.h"
+#include "widgets/shadowlabel.h"
+#include "widgets/topmost.h"
+#include "widgets/wincolor.h"
+#include "widgets/windowdragger.h"
+
+namespace {
+
+QFont PixelFont(const QString& family, int pixels, bool bold = false) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+ShadowLabel* MakeLabel(QWidget* parent, const QString& name, QPoint at, const QString& text,
+                       const QFont& font, std::uint32_t color, std::uint32_t shadow) {
+    auto* label = new ShadowLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->SetFontColor(ColorFromWin(color));
+    label->SetShadowColor(ColorFromWin(shadow));
+    label->SetShadowDepth(1);
+    label->move(at);
+    return label;
+}
+
+}  // namespace
+
+Form1::Form1(const gameclock::Clock& clock, const std::string& alarm_folder, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint), errors_(this) {
+    setObjectName("Form1");
+    setWindowTitle(QApplication::applicationDisplayName());
+    setFixedSize(187, 62);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(kKeyColor));
+    setPalette(palette);
+
+    BuildControls();
+    BuildMenu();
+    color_key_ = new ColorKey(this, QColor::fromRgb(kKeyColor));
+    color_key_->SetOpacity(255);
+
+    // FormCreate: the schedule is loaded by the tick's state; the alarm and
+    // blink memories start cleared.
+    tick_ =
+        std::make_unique<gameclock::ClockTick>(clock, static_cast<gameclock::ClockView&>(*this),
+                                               notifier_, gameclock::AlarmListPath(alarm_folder));
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationInactive) {
+            AppDeactivate();
+        }
+    });
+    if (gameclock::AlarmSoundAvailable()) {
+        N4->setEnabled(true);
+        N5->setChecked(true);
+        tick_->Alarms().SetSoundOn(true);
+    }
+    connect(&timer1_, &SecondTimer::Tick, this, &Form1::Timer1Timer);
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildControls() {
+    Panel1 = new FlatPanel(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(0, 0, 187, 62);
+    Panel1->SetColor(Qt::black);
+    Panel1->SetBorderOuter(FlatPanel::BorderStyle::kFlatRounded);
+
+    using namespace wincolor;
+    RzLabel1 = MakeLabel(Panel1, "RzLabel1", {2, 3}, "00:00:00", PixelFont(kGulimChe, 27, true),
+                         clWhite, clGray);
+    RzLabel1->resize(185, 37);
+    RzLabel1->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    RzLabel1->SetBlinkColor(ColorFromWin(16750899));
+    Label3 = MakeLabel(Panel1, "Label3", {5, 41}, "00:00:00", PixelFont(kGulim, 15, true), clYellow,
+                       clBlack);
+    Label1 =
+        MakeLabel(Panel1, "Label1", {74, 43}, "자(00)", PixelFont(kGulim, 12), clLime, clBlack);
+    Label4 =
+        MakeLabel(Panel1, "Label4", {111, 42}, "00:00", PixelFont(kGulim, 13), clYellow, clBlack);
+    Label2 =
+        MakeLabel(Panel1, "Label2", {146, 43}, "오(00)", PixelFont(kGulim, 12), clLime, clBlack);
+    for (ShadowLabel* label : {Label3, Label1, Label4, Label2}) {
+        label->SetAutoSize(true);
+    }
+
+    ProgressBar1 = new QProgressBar(Panel1);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(6, 31, 175, 6);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setToolTip("게임 내 시간 진행표시");
+    ProgressBar1->installEventFilter(this);
+
+    Btn_Close = new QPushButton("X", Panel1);
+    Btn_Close->setObjectName("Btn_Close");
+    Btn_Close->setGeometry(164, 10, 15, 15);
+    Btn_Close->setFont(PixelFont("MS Sans Serif", 13));
+    Btn_Close->setStyleSheet("color: red; padding: 0px;");
+    Btn_Close->setFocusPolicy(Qt::NoFocus);
+    Btn_Close->setToolTip("창접어 시간만보이기 토글");
+    Btn_Close->installEventFilter(this);
+    connect(Btn_Close, &QPushButton::clicked, this, &QWidget::close);
+
+    // The panel, the labels and the bar move the window; the button does not.
+    dragger_ = new WindowDragger(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, RzLabel1, Label3, Label1, Label4,
+                                                      Label2, ProgressBar1}) {
+        dragger_->Attach(w);
+    }
+}
+
+void Form1::BuildMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    N9 = PopupMenu1->addAction("[퓨린뭉게솔-자시/오시]");
+    N9->setEnabled(false);
+    PopupMenu1->addSeparator();
+
+    N4 = PopupMenu1->addMenu("알림팝업 소리");
+    N4->setEnabled(false);
+    auto* sound_group = new QActionGroup(this);
+    N5 = N4->addAction("켜기");
+    N6 = N4->addAction("끄기");
+    for (QAction* item : {N5, N6}) {
+        item->setCheckable(true);
+        sound_group->addAction(item);
+    }
+    N6->setChecked(true);
+    N4->addSeparator();
+    N8 = N4->addAction("일림체크");
+    connect(N5, &QAction::triggered, this, [this] {
+        N5->setChecked(true);
+        tick_->Alarms().SetSoundOn(true);
+    });
+    connect(N6, &QAction::triggered, this, [this] {
+        N6->setChecked(true);
+        tick_->Alarms().SetSoundOn(false);
+    });
+    connect(N8, &QAction::triggered, this, [this] { tick_->RequestAlarmCheck(); });
+
+    N1 = PopupMenu1->addAction("게임시진->현실시간표");
+    connect(N1, &QAction::triggered, this, [this] {
+        if (table_ != nullptr) {
+            table_->ShowOrRaise();
+        }
+    });
+
+    N11 = PopupMenu1->addMenu("게임시간 색상 변경");
+    auto* color_group = new QActionGroup(this);
+    struct ColorItem {
+        QAction** item;
+        const char* caption;
+        QRgb dot;
+        std::uint32_t color;
+    };
+    using namespace wincolor;
+    const ColorItem items[] = {
+        {&White1, "White", 0xFFFFFF, clWhite},       {&Lime1, "Lime", 0x00C800, clLime},
+        {&Blue1, "Blue", 0x87CEFA, clAqua},          {&Yellow1, "Yellow", 0xFFA500, clYellow},
+        {&Fuchsia1, "Fuchsia", 0xFF69B4, clFuchsia},
+    };
+    for (const ColorItem& c : items) {
+        QAction* item = N11->addAction(ColorDotIcon(QColor::fromRgb(c.dot)), c.caption);
+        item->setCheckable(true);
+        color_group->addAction(item);
+        *c.item = item;
+        const QRgb color = ColorFromWin(c.color).rgb();
+        connect(item, &QAction::triggered, this,
+                [this, item, color] { SetGameTimeColor(item, color); });
+    }
+    White1->setChecked(true);
+
+    PopupMenu1->addSeparator();
+    N2 = PopupMenu1->addAction("뭉게솔 자시/오시 안녕~");
+    connect(N2, &QAction::triggered, this, &QWidget::close);
+}
+
+void Form1::SetGameTimeColor(QAction* item, QRgb color) {
+    RzLabel1->SetFontColor(QColor::fromRgb(color));
+    item->setChecked(true);
+}
+
+void Form1::StartTimer() {
+    timer1_.Start();
+}
+
+void Form1::Timer1Timer() {
+    tick_->Tick();
+}
+
+void Form1::ShowRealTime(const std::string& text) {
+    Label3->SetText(QString::fromStdString(text));
+}
+
+void Form1::ShowGameTime(const gameclock::GameClockReading& reading) {
+    ProgressBar1->setValue(reading.ProgressPercent);
+    RzLabel1->SetText(QString::fromStdString(reading.GameTimeText));
+    Label1->SetText(QString::fromStdString(reading.CurrentLabel));
+    Label4->SetText(QString::fromStdString(reading.RemainingText));
+    Label2->SetText(QString::fromStdString(reading.NextLabel));
+}
+
+void Form1::StartBlink() {
+    RzLabel1->SetBlinking(true);
+}
+
+void Form1::StopBlink() {
+    RzLabel1->SetBlinking(false);
+}
+
+void Form1::PutOnTop() {
+    RaiseTopmost(this, TopmostActivation::kKeep);
+}
+
+void Form1::ShowAlarmError(const std::string& message) {
+    // The tick already reports each failure once; always show what it sends.
+    errors_.Clear();
+    errors_.Report(QString::fromStdString(message));
+}
+
+void Form1::AppDeactivate() {
+    RaiseTopmost(this, TopmostActivation::kKeep);
+    if (table_ != nullptr && table_->isVisible()) {
+        RaiseTopmost(table_, TopmostActivation::kKeep);
+    }
+}
+
+void Form1::FormMouseEnter() {
+    color_key_->SetOpacity(200);
+    Panel1->SetColor(Qt::black);
+    Panel1->SetBorderOuter(FlatPanel::BorderStyle::kFlatRounded);
+    Btn_Close->setVisible(true);
+}
+
+void Form1::FormMouseLeave() {
+    color_key_->SetOpacity(255);
+    Panel1->SetColor(QColor::fromRgb(kKeyColor));
+    Panel1->SetBorderOuter(FlatPanel::BorderStyle::kNone);
+    Btn_Close->setVisible(false);
+}
+
+void Form1::enterEvent(QEnterEvent* event) {
+    FormMouseEnter();
+    QWidget::enterEvent(event);
+}
+
+void Form1::leaveEvent(QEvent* event) {
+    FormMouseLeave();
+    QWidget::leaveEvent(event);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // The two hints are kept with their controls, but this window shows none.
+    if (event->type() == QEvent::ToolTip) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Form1::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ContextMenu: {
+            // Right clicks on the panel, the labels and the bar; not on "X".
+            const auto* menu_event = static_cast<QContextMenuEvent*>(event);
+            if (childAt(mapFromGlobal(menu_event->globalPos())) != Btn_Close) {
+                PopupMenu1->popup(menu_event->globalPos());
+            }
+            return true;
+        }
+        default:
+            return QWidget::event(event);
+    }
+}

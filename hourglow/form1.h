@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "core/clock.h"
+#include "core/tick.h"
+#include "widgets/alarmnotifier.h"
+#include "widgets/errorreporter.h"
+#include "widgets/msnpopup.h"
+#include "widgets/secondtimer.h"
+#include "widgets/soundplayer.h"
+
+class ColorKey;
+class FlatPanel;
+class QAction;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class ShadowLabel;
+class TimeTableWindow;
+class WindowDragger;
+
+/// The clock window of hourglow: a borderless 187 x 62 panel with the game
+/// time, a progress bar of the current double-hour, the real time, the
+/// current and next double-hour and the real time left. Away from the pointer
+/// the panel turns to the colour key, so only the texts stand on the desktop.
+class Form1 : public QWidget, private gameclock::ClockView {
+    Q_OBJECT
+
+  public:
+    /// The window's background and see-through colour: RGB 6, 6, 6.
+    static constexpr QRgb kKeyColor = 0x060606;
+
+    /// `clock` gives the time and must outlive the window; `alarm_folder` is
+    /// the folder of the program file, where the alarm list is read.
+    Form1(const gameclock::Clock& clock, const std::string& alarm_folder,
+          QWidget* parent = nullptr);
+    ~Form1() override;
+
+    /// The double-hour table window the menu opens, created after this one.
+    void SetTimeTable(TimeTableWindow* table) { table_ = table; }
+
+    /// Runs one tick of the clock (the timer calls it once a second).
+    void Timer1Timer();
+    /// Starts the once-a-second timer.
+    void StartTimer();
+
+    /// The two looks: pointer over the window, and pointer away.
+    void FormMouseEnter();
+    void FormMouseLeave();
+    /// The application has lost activation to another program.
+    void AppDeactivate();
+
+    // Controls and menu items, named as in the form; for tests.
+    FlatPanel* Panel1 = nullptr;
+    ShadowLabel* RzLabel1 = nullptr;
+    ShadowLabel* Label3 = nullptr;
+    ShadowLabel* Label1 = nullptr;
+    ShadowLabel* Label4 = nullptr;
+    ShadowLabel* Label2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* Btn_Close = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N9 = nullptr;
+    QMenu* N4 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N6 = nullptr;
+    QAction* N8 = nullptr;
+    QAction* N1 = nullptr;
+    QMenu* N11 = nullptr;
+    QAction* White1 = nullptr;
+    QAction* Lime1 = nullptr;
+    QAction* Blue1 = nullptr;
+    QAction* Yellow1 = nullptr;
+    QAction* Fuchsia1 = nullptr;
+    QAction* N2 = nullptr;
+
+    gameclock::ClockTick& Tick() { return *tick_; }
+    MsnPopup& MSNPU() { return msnpu_; }
+    ColorKey& Key() { return *color_key_; }
+    ErrorReporter& Errors() { return errors_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    void BuildControls();
+    void BuildMenu();
+    void SetGameTimeColor(QAction* item, QRgb color);
+
+    // gameclock::ClockView
+    void ShowRealTime(const std::string& text) override;
+    void ShowGameTime(const gameclock::GameClockReading& reading) override;
+    void StartBlink() override;
+    void StopBlink() override;
+    void PutOnTop() override;
+    void ShowAlarmError(const std::string& message) override;
+
+    TimeTableWindow* table_ = nullptr;
+    MsnPopup msnpu_;
+    SoundPlayer sound_;
+    PopupAlarmNotifier notifier_{msnpu_, sound_};
+    ErrorReporter errors_;
+    std::unique_ptr<gameclock::ClockTick> tick_;
+    SecondTimer timer1_;
+    ColorKey* color_key_ = nullptr;
+    WindowDragger* dragger_ = nullptr;
+};

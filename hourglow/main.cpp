@@ -1,0 +1,27 @@
+// hourglow: the game clock of 하운검협록 as a small borderless window.
+#include <QApplication>
+#include <QScreen>
+
+#include "core/clock.h"
+#include "hourglow/form1.h"
+#include "timetable/timetablewindow.h"
+#include "widgets/fonts.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName("하운검협록-시간");
+    RegisterFontSubstitutes();
+
+    const gameclock::SystemClock clock;
+    // Created first, the clock window is the main window: closing it ends the program.
+    Form1 form1(clock, QCoreApplication::applicationDirPath().toStdString());
+    TimeTableWindow table(clock);
+    form1.SetTimeTable(&table);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        form1.move(screen->geometry().center() - form1.rect().center());
+    }
+    form1.show();
+    form1.StartTimer();
+    return QApplication::exec();
+}
