@@ -7,8 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include "widgets/colorkey.h"
 #include "widgets/errorreporter.h"
@@ -92,7 +95,26 @@ int main(int argc, char** argv) {
     QCommandLineOption popups(QStringLiteral("popups"),
                               QStringLiteral("Show three popups at start."));
     parser.addOption(popups);
+    QCommandLineOption backdrop(
+        QStringLiteral("backdrop"),
+        QStringLiteral("Cover the screen with a striped backdrop first, so the colour key shows on "
+                       "an X server without a desktop."));
+    parser.addOption(backdrop);
+    QCommandLineOption error(QStringLiteral("error"),
+                             QStringLiteral("Show an error box at start."));
+    parser.addOption(error);
     parser.process(app);
+
+    std::unique_ptr<QWidget> desktop;
+    if (parser.isSet(backdrop)) {
+        desktop = std::make_unique<QLabel>();
+        desktop->setWindowFlags(Qt::FramelessWindowHint);
+        desktop->setGeometry(QGuiApplication::primaryScreen()->geometry());
+        desktop->setStyleSheet(QStringLiteral(
+            "background: qlineargradient(x1:0, y1:0, x2:0.02, y2:0.02, spread:repeat,"
+            " stop:0 #4a7a5a, stop:0.5 #4a7a5a, stop:0.51 #5a8fb0, stop:1 #5a8fb0);"));
+        desktop->show();
+    }
 
     QWidget gallery;
     gallery.setWindowTitle(QStringLiteral("widgets-gallery"));
@@ -206,6 +228,13 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 3; ++i) {
             QTimer::singleShot(100 * i, show_popup);
         }
+    }
+    if (parser.isSet(error)) {
+        QTimer::singleShot(400, [&] {
+            errors.Report(
+                QStringLiteral("lunexa.gogo, line 3, field 2 (start time): \"20:3x\" is "
+                               "not a number"));
+        });
     }
     const int result = app.exec();
     delete keyed;
