@@ -89,6 +89,9 @@ class PlatformTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void windowsColours_data();
+    void windowsColours();
+
     void visibleRegionIsExactlyTheNonKeyPixels();
     void colorKeyFollowsRepaints();
     void colorKeyAllKeyHidesEverything();
@@ -107,6 +110,27 @@ class PlatformTest : public QObject {
 
     void raiseTopmostKeepsPlaceAndWindow();
 };
+
+void PlatformTest::windowsColours_data() {
+    QTest::addColumn<uint>("value");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("blink colour $FF9933") << 16750899u << QColor(51, 153, 255);
+    QTest::newRow("real-time alarm $0099FF99") << 10092441u << QColor(153, 255, 153);
+    QTest::newRow("clock key $060606") << 394758u << QColor(6, 6, 6);
+    QTest::newRow("study key 153") << 153u << QColor(153, 0, 0);
+    QTest::newRow("clAqua is cyan") << wincolor::clAqua << QColor(0, 255, 255);
+    QTest::newRow("clYellow") << wincolor::clYellow << QColor(255, 255, 0);
+}
+
+void PlatformTest::windowsColours() {
+    QFETCH(uint, value);
+    QFETCH(QColor, color);
+    QCOMPARE(ColorFromWin(value), color);
+    QCOMPARE(WinFromColor(color), value);
+    // The top byte of a colour value is no part of the colour.
+    QCOMPARE(ColorFromWin(value | 0x02000000u), color);
+    QCOMPARE(WinFromColor(QColor(color.red(), color.green(), color.blue(), 10)), value);
+}
 
 void PlatformTest::visibleRegionIsExactlyTheNonKeyPixels() {
     QImage image(8, 4, QImage::Format_RGB32);
