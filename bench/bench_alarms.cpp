@@ -130,4 +130,3 @@ void BM_TickWeek(benchmark::State& state) {
 BENCHMARK(BM_TickWeek)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

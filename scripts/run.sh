@@ -18,7 +18,7 @@ fi
 
 display=":$((90 + RANDOM % 100))"
 screenshot="$PWD/$app-screenshot.png"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$app_pid" "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
@@ -30,5 +30,6 @@ xsetroot -display "$display" -solid '#5a7a9a' 2>/dev/null || true
 DISPLAY=$display "./$app" &
 app_pid=$!
 sleep "${SCREENSHOT_DELAY:-4}"
-xwd -root -silent -display "$display" | convert xwd:- "$screenshot"
+# import, not xwd: xwd shows shaped (see-through) windows whole.
+import -display "$display" -window root "$screenshot"
 echo "No display: ran $app under Xvfb; screenshot saved to $screenshot"
