@@ -1,0 +1,121 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// The quiz strip of the study clock: a random line of the question-and-answer
+/// file "./lunexa.quiz", picked anew on request and once a minute in quiz mode.
+namespace gameclock {
+
+/// The quiz file, relative to the working directory.
+inline constexpr std::string_view kQuizPath = "./lunexa.quiz";
+
+/// Narrowest client width of the study window, px: its upper row ends at 322.
+inline constexpr int kQuizMinWidth = 325;
+/// Room beside the quiz line: the "N" button on its left and the margin, px.
+inline constexpr int kQuizWidthMargin = 40;
+
+/// The study window's client width for a quiz label `label_width` px wide
+/// (label_width >= 0): the label plus 40, at least 325. No upper limit, so a
+/// line wider than the screen makes the window wider than the screen.
+constexpr int FitQuizWidth(int label_width) {  // [325, ...)
+    return std::max(label_width + kQuizWidthMargin, kQuizMinWidth);
+}
+static_assert(FitQuizWidth(487) == 527);
+static_assert(FitQuizWidth(285) == 325);
+static_assert(FitQuizWidth(200) == 325);
+static_assert(FitQuizWidth(0) == 325);
+
+/// A quiz entry as the strip shows it: every "//" removed, nothing put in its
+/// place, the blanks around it kept ("문제 // 답" gives "문제  답"). A single
+/// "/" stays.
+std::string QuizLineText(std::string_view entry);
+
+/// The seed the pick draws with: the high-resolution clock's count now.
+std::uint64_t HighResolutionSeed();
+
+/// What the quiz strip changes on the study window; the window implements it
+/// with Panel2, Label1 and its own size.
+class QuizView {
+  public:
+    virtual ~QuizView() = default;
+    /// Shows or hides the strip (Panel2).
+    virtual void SetStripVisible(bool visible) = 0;
+    /// Makes `line` Label1's caption, drawn as written; the label sizes itself
+    /// to it.
+    virtual void SetQuizCaption(const std::string& line) = 0;
+    /// Label1's width in its font, px, [0, ...).
+    virtual int QuizLabelWidth() const = 0;
+    /// Sets the window's client width, keeping its left edge and its height.
+    virtual void SetClientWidth(int width) = 0;
+    /// A pick failed (the quiz file exists but cannot be read); shows the
+    /// message in the error box.
+    virtual void ShowQuizError(const std::string& message) = 0;
+};
+
+/// Quiz mode and the picks of the study window's strip.
+///
+/// QuizMode is false at construction. Every pick sets it to whether the quiz
+/// file exists; N3Click flips it. A pick never shows the strip: only
+/// ModeChange does (when the window is shown and after N3Click). A pick that
+/// finds no file hides the strip itself.
+class QuizStrip {
+  public:
+    /// `view` must outlive the strip; `path` is the quiz file (kQuizPath unless
+    /// given).
+    explicit QuizStrip(QuizView& view, std::string path = std::string(kQuizPath));
+
+    /// One pick. When the file does not exist: QuizMode := false, the strip is
+    /// hidden and the result is empty; nothing is reported. Otherwise QuizMode
+    /// := true before the file is read anew, the generator is re-seeded from
+    /// the seed source, and one entry is drawn uniformly and returned with
+    /// QuizLineText. A file without entries gives the empty text. Throws
+    /// FileError when the file exists but cannot be read (QuizMode stays on).
+    std::string PickQuizLine();
+
+    /// Sets the window's client width from Label1's width (gameclock::FitQuizWidth).
+    void FitQuizWidth();
+
+    /// A request for another line ("N", double-clicks, "다른문제보기"): the pick
+    /// becomes Label1's caption, then the width is fitted. A failed pick is
+    /// always reported and leaves the line and the width as they were.
+    void Button2Click();
+
+    /// The first pick while the window is created; as Button2Click. A failure
+    /// is reported and creation goes on.
+    void FormCreate() { Button2Click(); }
+
+    /// The tick's quiz step for its HHMMSS number t: while QuizMode is on and
+    /// t is on second 00, as Button2Click, except that a failure already
+    /// reported is not reported again until a pick has succeeded.
+    void Timer1Step(std::int32_t t);
+
+    /// Shows the strip exactly when QuizMode is on.
+    void ModeChange();
+
+    /// "시계모드/문답+": flips QuizMode, then ModeChange.
+    void N3Click();
+
+    bool QuizMode() const { return QuizMode_; }
+    const std::string& Path() const { return path_; }
+
+    /// Where each pick takes its seed; HighResolutionSeed unless set.
+    void SetSeedSource(std::function<std::uint64_t()> source) { seed_ = std::move(source); }
+
+  private:
+    /// Pick, caption, fit. `repeat_error` false: a failure with the message
+    /// reported last is not reported again.
+    void NewLine(bool repeat_error);
+
+    QuizView& view_;
+    std::string path_;
+    std::function<std::uint64_t()> seed_;
+    bool QuizMode_ = false;
+    std::optional<std::string> shown_error_;
+};
+
+}  // namespace gameclock
