@@ -1,32 +1,19 @@
 #include "hourglow/form1.h"
 
-#include <QActionGroup>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "core/alarms.h"
-#include "timetable/timetablewindow.h"
-#include "widgets/colordot.h"
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
 #include "widgets/fonts.h"
 #include "widgets/shadowlabel.h"
-#include "widgets/topmost.h"
 #include "widgets/wincolor.h"
 #include "widgets/windowdragger.h"
 
 namespace {
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 ShadowLabel* MakeLabel(QWidget* parent, const QString& name, QPoint at, const QString& text,
                        const QFont& font, std::uint32_t color, std::uint32_t shadow) {
@@ -43,36 +30,12 @@ ShadowLabel* MakeLabel(QWidget* parent, const QString& name, QPoint at, const QS
 }  // namespace
 
 Form1::Form1(const gameclock::Clock& clock, const std::string& alarm_folder, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), errors_(this) {
+    : ClockWindow(clock, alarm_folder, kKeyColor, parent) {
     setObjectName("Form1");
-    setWindowTitle(QApplication::applicationDisplayName());
     setFixedSize(187, 62);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(kKeyColor));
-    setPalette(palette);
-
     BuildControls();
     BuildMenu();
-    color_key_ = new ColorKey(this, QColor::fromRgb(kKeyColor));
-    color_key_->SetOpacity(255);
-
-    // FormCreate: the schedule is loaded by the tick's state; the alarm and
-    // blink memories start cleared.
-    tick_ =
-        std::make_unique<gameclock::ClockTick>(clock, static_cast<gameclock::ClockView&>(*this),
-                                               notifier_, gameclock::AlarmListPath(alarm_folder));
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-        if (s == Qt::ApplicationInactive) {
-            AppDeactivate();
-        }
-    });
-    if (gameclock::AlarmSoundAvailable()) {
-        N4->setEnabled(true);
-        N5->setChecked(true);
-        tick_->Alarms().SetSoundOn(true);
-    }
-    connect(&timer1_, &SecondTimer::Tick, this, &Form1::Timer1Timer);
+    SetUpSoundSwitch({N4, N5, N6, N8});
 }
 
 Form1::~Form1() = default;
@@ -136,76 +99,26 @@ void Form1::BuildMenu() {
     N9->setEnabled(false);
     PopupMenu1->addSeparator();
 
-    N4 = PopupMenu1->addMenu("알림팝업 소리");
-    N4->setEnabled(false);
-    auto* sound_group = new QActionGroup(this);
-    N5 = N4->addAction("켜기");
-    N6 = N4->addAction("끄기");
-    for (QAction* item : {N5, N6}) {
-        item->setCheckable(true);
-        sound_group->addAction(item);
-    }
-    N6->setChecked(true);
-    N4->addSeparator();
-    N8 = N4->addAction("일림체크");
-    connect(N5, &QAction::triggered, this, [this] {
-        N5->setChecked(true);
-        tick_->Alarms().SetSoundOn(true);
-    });
-    connect(N6, &QAction::triggered, this, [this] {
-        N6->setChecked(true);
-        tick_->Alarms().SetSoundOn(false);
-    });
-    connect(N8, &QAction::triggered, this, [this] { tick_->RequestAlarmCheck(); });
+    const SoundMenu sound = AddSoundMenu(PopupMenu1, "일림체크");
+    N4 = sound.menu;
+    N5 = sound.on;
+    N6 = sound.off;
+    N8 = sound.check;
+    N1 = AddTimeTableItem(PopupMenu1);
 
-    N1 = PopupMenu1->addAction("게임시진->현실시간표");
-    connect(N1, &QAction::triggered, this, [this] {
-        if (table_ != nullptr) {
-            table_->ShowOrRaise();
-        }
-    });
-
-    N11 = PopupMenu1->addMenu("게임시간 색상 변경");
-    auto* color_group = new QActionGroup(this);
-    struct ColorItem {
-        QAction** item;
-        const char* caption;
-        QRgb dot;
-        std::uint32_t color;
-    };
-    using namespace wincolor;
-    const ColorItem items[] = {
-        {&White1, "White", 0xFFFFFF, clWhite},       {&Lime1, "Lime", 0x00C800, clLime},
-        {&Blue1, "Blue", 0x87CEFA, clAqua},          {&Yellow1, "Yellow", 0xFFA500, clYellow},
-        {&Fuchsia1, "Fuchsia", 0xFF69B4, clFuchsia},
-    };
-    for (const ColorItem& c : items) {
-        QAction* item = N11->addAction(ColorDotIcon(QColor::fromRgb(c.dot)), c.caption);
-        item->setCheckable(true);
-        color_group->addAction(item);
-        *c.item = item;
-        const QRgb color = ColorFromWin(c.color).rgb();
-        connect(item, &QAction::triggered, this,
-                [this, item, color] { SetGameTimeColor(item, color); });
-    }
+    const ColorMenu colors =
+        AddColorMenu(PopupMenu1, [this](const QColor& color) { RzLabel1->SetFontColor(color); });
+    N11 = colors.menu;
+    White1 = colors.White1;
+    Lime1 = colors.Lime1;
+    Blue1 = colors.Blue1;
+    Yellow1 = colors.Yellow1;
+    Fuchsia1 = colors.Fuchsia1;
     White1->setChecked(true);
 
     PopupMenu1->addSeparator();
     N2 = PopupMenu1->addAction("뭉게솔 자시/오시 안녕~");
     connect(N2, &QAction::triggered, this, &QWidget::close);
-}
-
-void Form1::SetGameTimeColor(QAction* item, QRgb color) {
-    RzLabel1->SetFontColor(QColor::fromRgb(color));
-    item->setChecked(true);
-}
-
-void Form1::StartTimer() {
-    timer1_.Start();
-}
-
-void Form1::Timer1Timer() {
-    tick_->Tick();
 }
 
 void Form1::ShowRealTime(const std::string& text) {
@@ -228,32 +141,15 @@ void Form1::StopBlink() {
     RzLabel1->SetBlinking(false);
 }
 
-void Form1::PutOnTop() {
-    RaiseTopmost(this, TopmostActivation::kKeep);
-}
-
-void Form1::ShowAlarmError(const std::string& message) {
-    // The tick already reports each failure once; always show what it sends.
-    errors_.Clear();
-    errors_.Report(QString::fromStdString(message));
-}
-
-void Form1::AppDeactivate() {
-    RaiseTopmost(this, TopmostActivation::kKeep);
-    if (table_ != nullptr && table_->isVisible()) {
-        RaiseTopmost(table_, TopmostActivation::kKeep);
-    }
-}
-
 void Form1::FormMouseEnter() {
-    color_key_->SetOpacity(200);
+    Key().SetOpacity(200);
     Panel1->SetColor(Qt::black);
     Panel1->SetBorderOuter(FlatPanel::BorderStyle::kFlatRounded);
     Btn_Close->setVisible(true);
 }
 
 void Form1::FormMouseLeave() {
-    color_key_->SetOpacity(255);
+    Key().SetOpacity(255);
     Panel1->SetColor(QColor::fromRgb(kKeyColor));
     Panel1->SetBorderOuter(FlatPanel::BorderStyle::kNone);
     Btn_Close->setVisible(false);

@@ -1,32 +1,21 @@
 #pragma once
 
-#include <QWidget>
-
-#include <memory>
-
 #include "core/clock.h"
-#include "core/tick.h"
-#include "widgets/alarmnotifier.h"
-#include "widgets/errorreporter.h"
-#include "widgets/msnpopup.h"
-#include "widgets/secondtimer.h"
-#include "widgets/soundplayer.h"
+#include "widgets/clockwindow.h"
 
-class ColorKey;
 class FlatPanel;
 class QAction;
 class QMenu;
 class QProgressBar;
 class QPushButton;
 class ShadowLabel;
-class TimeTableWindow;
 class WindowDragger;
 
 /// The clock window of hourglow: a borderless 187 x 62 panel with the game
 /// time, a progress bar of the current double-hour, the real time, the
 /// current and next double-hour and the real time left. Away from the pointer
 /// the panel turns to the colour key, so only the texts stand on the desktop.
-class Form1 : public QWidget, private gameclock::ClockView {
+class Form1 : public ClockWindow {
     Q_OBJECT
 
   public:
@@ -39,19 +28,9 @@ class Form1 : public QWidget, private gameclock::ClockView {
           QWidget* parent = nullptr);
     ~Form1() override;
 
-    /// The double-hour table window the menu opens, created after this one.
-    void SetTimeTable(TimeTableWindow* table) { table_ = table; }
-
-    /// Runs one tick of the clock (the timer calls it once a second).
-    void Timer1Timer();
-    /// Starts the once-a-second timer.
-    void StartTimer();
-
     /// The two looks: pointer over the window, and pointer away.
     void FormMouseEnter();
     void FormMouseLeave();
-    /// The application has lost activation to another program.
-    void AppDeactivate();
 
     // Controls and menu items, named as in the form; for tests.
     FlatPanel* Panel1 = nullptr;
@@ -77,11 +56,6 @@ class Form1 : public QWidget, private gameclock::ClockView {
     QAction* Fuchsia1 = nullptr;
     QAction* N2 = nullptr;
 
-    gameclock::ClockTick& Tick() { return *tick_; }
-    MsnPopup& MSNPU() { return msnpu_; }
-    ColorKey& Key() { return *color_key_; }
-    ErrorReporter& Errors() { return errors_; }
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -91,23 +65,12 @@ class Form1 : public QWidget, private gameclock::ClockView {
   private:
     void BuildControls();
     void BuildMenu();
-    void SetGameTimeColor(QAction* item, QRgb color);
 
     // gameclock::ClockView
     void ShowRealTime(const std::string& text) override;
     void ShowGameTime(const gameclock::GameClockReading& reading) override;
     void StartBlink() override;
     void StopBlink() override;
-    void PutOnTop() override;
-    void ShowAlarmError(const std::string& message) override;
 
-    TimeTableWindow* table_ = nullptr;
-    MsnPopup msnpu_;
-    SoundPlayer sound_;
-    PopupAlarmNotifier notifier_{msnpu_, sound_};
-    ErrorReporter errors_;
-    std::unique_ptr<gameclock::ClockTick> tick_;
-    SecondTimer timer1_;
-    ColorKey* color_key_ = nullptr;
     WindowDragger* dragger_ = nullptr;
 };

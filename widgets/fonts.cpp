@@ -37,3 +37,10 @@ QStringList RegisterFontSubstitutes() {
     }
     return substituted;
 }
+
+QFont PixelFont(const QString& family, int pixels, bool bold) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}

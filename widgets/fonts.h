@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 /// Font names the windows use and their stand-ins.
@@ -13,3 +14,7 @@ inline const QString kGulimChe = QStringLiteral("굴림체");
 /// and NanumGothicCoding as their substitutes. Returns the names that were
 /// substituted.
 QStringList RegisterFontSubstitutes();
+
+/// The font `family` with characters `pixels` px high, as the windows' form
+/// data give font heights.
+QFont PixelFont(const QString& family, int pixels, bool bold = false);
