@@ -54,8 +54,7 @@ void ClockWindow::PutOnTop() {
     RaiseTopmost(this, TopmostActivation::kKeep);
 }
 
-void ClockWindow::ShowAlarmError(const std::string& message) {
-    // The tick already reports each failure once; always show what it sends.
+void ClockWindow::ShowError(const std::string& message) {
     errors_.Clear();
     errors_.Report(QString::fromStdString(message));
 }

@@ -97,9 +97,13 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     /// it to the front when it is open.
     QAction* AddTimeTableItem(QMenu* menu);
 
+    /// Shows `message` in the error box, also when it was the last one
+    /// shown: callers report each failure once.
+    void ShowError(const std::string& message);
+
     // gameclock::ClockView, the same for both windows.
     void PutOnTop() override;
-    void ShowAlarmError(const std::string& message) override;
+    void ShowAlarmError(const std::string& message) override { ShowError(message); }
 
   private:
     TimeTableWindow* table_ = nullptr;

@@ -1,0 +1,256 @@
+#include "quizglow/formstudy.h"
+
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+#include <initializer_list>
+#include <iterator>
+
+#include "widgets/colorkey.h"
+#include "widgets/flatpanel.h"
+#include "widgets/fonts.h"
+#include "widgets/statuspane.h"
+#include "widgets/topmost.h"
+#include "widgets/wincolor.h"
+#include "widgets/windowdragger.h"
+
+namespace {
+
+// Flat border colour of the three panels: RGB 44, 40, 40.
+constexpr std::uint32_t kPanelFlatColor = 2631724;
+// The game clock's blink colour: RGB 51, 153, 255.
+constexpr std::uint32_t kBlinkColor = 16750899;
+
+FlatPanel* MakePanel(QWidget* parent, const QString& name, const QRect& at, const QString& hint) {
+    auto* panel = new FlatPanel(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(at);
+    panel->SetBorderOuter(FlatPanel::BorderStyle::kFlatRounded);
+    panel->SetFlatColor(ColorFromWin(kPanelFlatColor));
+    panel->setToolTip(hint);
+    return panel;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QRect& at,
+                        const QString& caption, const QString& hint) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(at);
+    button->setToolTip(hint);
+    // The buttons are smaller than the style's usual padding.
+    button->setStyleSheet("padding: 0px;");
+    return button;
+}
+
+}  // namespace
+
+FormStudy::FormStudy(const gameclock::Clock& clock, const std::string& alarm_folder,
+                     QWidget* parent)
+    : ClockWindow(clock, alarm_folder, kKeyColor, parent) {
+    setObjectName("Form_study");
+    setFont(PixelFont(kGulim, 12));
+    setFixedSize(kDesignWidth, kClientHeight);
+    BuildControls();
+    BuildMenu();
+    quiz_.FormCreate();
+    SetUpSoundSwitch({N8, N9, N10, N15});
+}
+
+FormStudy::~FormStudy() = default;
+
+void FormStudy::BuildControls() {
+    // Created in tab order: the strip's "N" comes before "×" and "M".
+    Panel2 = MakePanel(this, "Panel2", {2, 27, kDesignWidth - 5, 23}, QString());
+    Panel3 = MakePanel(this, "Panel3", {260, 2, 62, 24}, "현재시간");
+    Panel1 = MakePanel(this, "Panel1", {2, 2, 257, 24}, "게임시간");
+    Panel1->SetAlignment(Qt::AlignRight);
+
+    Button1 = MakeButton(Panel1, "Button1", {5, 3, 18, 18}, "×", "창닫기");
+    connect(Button1, &QPushButton::clicked, this, &QWidget::close);
+    Button3 = MakeButton(Panel1, "Button3", {25, 3, 18, 18}, "M", "투명하게");
+    connect(Button3, &QPushButton::clicked, this, [this] { PopupMenu1->popup(QCursor::pos()); });
+
+    RzStatusPane1 = new StatusPane(Panel1);
+    RzStatusPane1->setObjectName("RzStatusPane1");
+    RzStatusPane1->setGeometry(46, 2, 89, 21);
+    RzStatusPane1->setToolTip("게임상의 시간");
+    RzStatusPane1->SetCaption("00:00:00");
+    RzStatusPane1->SetFillColor(Qt::black);
+    RzStatusPane1->setFont(PixelFont(kGulim, 19, true));
+    RzStatusPane1->SetFontColor(ColorFromWin(wincolor::clLime));
+    RzStatusPane1->SetBlinkColor(ColorFromWin(kBlinkColor));
+    RzStatusPane1->SetAlignment(Qt::AlignCenter);
+
+    Button2 = MakeButton(Panel2, "Button2", {5, 3, 17, 17}, "N", "다른문제");
+    Button2->setFont(PixelFont(kGulim, 11));
+    connect(Button2, &QPushButton::clicked, this, &FormStudy::Button2Click);
+
+    Label1 = new QLabel(Panel2);
+    Label1->setObjectName("Label1");
+    // As written: no rich text, no access-key ampersands, one line.
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setFont(PixelFont(kGulim, 12));
+    Label1->setWordWrap(false);
+    Label1->move(25, 6);
+
+    dragger_ = new WindowDragger(this);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{this, Panel1, Panel2, Panel3, Label1, RzStatusPane1}) {
+        dragger_->Attach(w);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, Panel2, Panel3, Label1}) {
+        w->installEventFilter(this);
+    }
+}
+
+void FormStudy::BuildMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    N12 = PopupMenu1->addAction("[문답 기출문제 공부]");
+    N12->setEnabled(false);
+    PopupMenu1->addSeparator();
+
+    const SoundMenu sound = AddSoundMenu(PopupMenu1, "알림체크");
+    N8 = sound.menu;
+    N9 = sound.on;
+    N10 = sound.off;
+    N15 = sound.check;
+
+    BuildOpacityMenu();
+
+    const ColorMenu colors = AddColorMenu(
+        PopupMenu1, [this](const QColor& color) { RzStatusPane1->SetFontColor(color); });
+    N14 = colors.menu;
+    White1 = colors.White1;
+    Lime1 = colors.Lime1;
+    Blue1 = colors.Blue1;
+    Yellow1 = colors.Yellow1;
+    Fuchsia1 = colors.Fuchsia1;
+    Lime1->setChecked(true);
+
+    PopupMenu1->addSeparator();
+    N6 = AddTimeTableItem(PopupMenu1);
+    N3 = PopupMenu1->addAction("시계모드/문답+");
+    connect(N3, &QAction::triggered, this, &FormStudy::N3Click);
+    N7 = PopupMenu1->addAction("다른문제보기");
+    connect(N7, &QAction::triggered, this, &FormStudy::Button2Click);
+    PopupMenu1->addSeparator();
+    N5 = PopupMenu1->addAction("davudu 종료");
+    connect(N5, &QAction::triggered, this, &QWidget::close);
+}
+
+void FormStudy::BuildOpacityMenu() {
+    N1 = PopupMenu1->addMenu("시계창 투명하게");
+    auto* group = new QActionGroup(N1);
+    const struct {
+        QAction** item;
+        const char* caption;
+    } items[] = {{&N2, "불투명"}, {&N101, "20%"}, {&N201, "40%"}, {&N601, "60%"}};
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        QAction* item = N1->addAction(items[i].caption);
+        item->setCheckable(true);
+        group->addAction(item);
+        *items[i].item = item;
+        const int opacity = kOpacities[i];
+        connect(item, &QAction::triggered, this, [this, item, opacity] {
+            Key().SetOpacity(opacity);
+            item->setChecked(true);
+        });
+    }
+    N2->setChecked(true);
+}
+
+void FormStudy::Timer1Timer() {
+    const std::int32_t t = Tick().Tick();
+    quiz_.Timer1Step(t);
+}
+
+void FormStudy::FormShow() {
+    RaiseTopmost(this, TopmostActivation::kKeep);
+    quiz_.ModeChange();
+    if (quiz_.QuizMode()) {
+        Button2->setFocus();
+    }
+}
+
+void FormStudy::ShowRealTime(const std::string& text) {
+    Panel3->SetCaption(QString::fromStdString(text));
+}
+
+void FormStudy::ShowGameTime(const gameclock::GameClockReading& reading) {
+    RzStatusPane1->SetCaption(QString::fromStdString(reading.GameTimeText));
+    // The blank keeps the right-aligned line off the panel's border.
+    Panel1->SetCaption(QString::fromStdString(reading.CurrentLabel + ">" + reading.RemainingText +
+                                              ">" + reading.NextLabel + " "));
+}
+
+void FormStudy::StartBlink() {
+    RzStatusPane1->SetBlinking(true);
+}
+
+void FormStudy::StopBlink() {
+    RzStatusPane1->SetBlinking(false);
+}
+
+void FormStudy::SetStripVisible(bool visible) {
+    Panel2->setVisible(visible);
+}
+
+void FormStudy::SetQuizCaption(const std::string& line) {
+    Label1->setText(QString::fromStdString(line));
+    const QFontMetrics metrics = Label1->fontMetrics();
+    Label1->resize(metrics.horizontalAdvance(Label1->text()), metrics.height());
+}
+
+int FormStudy::QuizLabelWidth() const {
+    return Label1->width();
+}
+
+void FormStudy::SetClientWidth(int width) {
+    setFixedSize(width, kClientHeight);
+    // A hidden window gets its resize event only when shown; the strip
+    // follows at once.
+    AnchorStrip();
+}
+
+void FormStudy::AnchorStrip() {
+    // Anchored left, top and right: the right edge stays 3 px inside the window's.
+    Panel2->setGeometry(2, 27, width() - 5, 23);
+}
+
+void FormStudy::resizeEvent(QResizeEvent* event) {
+    AnchorStrip();
+    ClockWindow::resizeEvent(event);
+}
+
+void FormStudy::showEvent(QShowEvent* event) {
+    ClockWindow::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+bool FormStudy::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ContextMenu:
+            // Right clicks on the three panels and on what lies on them.
+            if (watched != Label1) {
+                PopupMenu1->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (watched == Panel2 || watched == Label1) {
+                Button2Click();
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return ClockWindow::eventFilter(watched, event);
+}

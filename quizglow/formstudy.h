@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/clock.h"
+#include "core/quiz.h"
+#include "widgets/clockwindow.h"
+
+class FlatPanel;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class StatusPane;
+class WindowDragger;
+
+/// The study clock window of quizglow: a borderless strip 50 px high. The
+/// upper row shows the game clock, the current double-hour with the real time
+/// left and the next double-hour, and the real clock; the lower row is the
+/// quiz strip, one random line of "./lunexa.quiz". Its background is the
+/// colour key, so the margins, the panels' corners and a hidden strip show
+/// the desktop.
+class FormStudy : public ClockWindow, private gameclock::QuizView {
+    Q_OBJECT
+
+  public:
+    /// The window's background and see-through colour: RGB 153, 0, 0
+    /// (Windows colour value 153).
+    static constexpr QRgb kKeyColor = 0x990000;
+    /// Client size as designed; the width is then fitted to the quiz line.
+    static constexpr int kDesignWidth = 610;
+    static constexpr int kClientHeight = 50;
+    /// Opacities of the transparency items "불투명", "20%", "40%" and "60%".
+    static constexpr int kOpacities[4] = {255, 200, 160, 120};
+
+    /// Creates the window hidden (FormCreate): the schedule, the first quiz
+    /// line with the width fitted to it, cleared memories and the sound
+    /// switch. A quiz file that cannot be read is reported in the error box
+    /// and creation goes on. `clock` must outlive the window; `alarm_folder`
+    /// is the folder of the program file, where the alarm list is read.
+    FormStudy(const gameclock::Clock& clock, const std::string& alarm_folder,
+              QWidget* parent = nullptr);
+    ~FormStudy() override;
+
+    /// One tick: the clock of both windows, then the quiz refresh on second
+    /// 00 while quiz mode is on.
+    void Timer1Timer() override;
+
+    /// Puts the window on top without activating it, shows the strip exactly
+    /// in quiz mode and, in quiz mode, gives "N" the keyboard focus. Runs
+    /// each time the window is shown.
+    void FormShow();
+    /// Another quiz line: pick, caption, fit.
+    void Button2Click() { quiz_.Button2Click(); }
+    /// "시계모드/문답+": flips quiz mode and shows or hides the strip.
+    void N3Click() { quiz_.N3Click(); }
+
+    gameclock::QuizStrip& Quiz() { return quiz_; }
+
+    // Controls and menu items, named as in the form; for tests.
+    FlatPanel* Panel1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    StatusPane* RzStatusPane1 = nullptr;
+    FlatPanel* Panel3 = nullptr;
+    FlatPanel* Panel2 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N12 = nullptr;
+    QMenu* N8 = nullptr;
+    QAction* N9 = nullptr;
+    QAction* N10 = nullptr;
+    QAction* N15 = nullptr;
+    QMenu* N1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N101 = nullptr;
+    QAction* N201 = nullptr;
+    QAction* N601 = nullptr;
+    QMenu* N14 = nullptr;
+    QAction* White1 = nullptr;
+    QAction* Lime1 = nullptr;
+    QAction* Blue1 = nullptr;
+    QAction* Yellow1 = nullptr;
+    QAction* Fuchsia1 = nullptr;
+    QAction* N6 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N7 = nullptr;
+    QAction* N5 = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void BuildControls();
+    void BuildMenu();
+    void BuildOpacityMenu();
+    void AnchorStrip();
+
+    // gameclock::ClockView
+    void ShowRealTime(const std::string& text) override;
+    void ShowGameTime(const gameclock::GameClockReading& reading) override;
+    void StartBlink() override;
+    void StopBlink() override;
+
+    // gameclock::QuizView
+    void SetStripVisible(bool visible) override;
+    void SetQuizCaption(const std::string& line) override;
+    int QuizLabelWidth() const override;
+    void SetClientWidth(int width) override;
+    void ShowQuizError(const std::string& message) override { ShowError(message); }
+
+    gameclock::QuizStrip quiz_{static_cast<gameclock::QuizView&>(*this)};
+    WindowDragger* dragger_ = nullptr;
+};

@@ -1,0 +1,27 @@
+// quizglow: the game clock of 하운검협록 with a quiz strip for studying.
+#include <QApplication>
+#include <QScreen>
+
+#include "core/clock.h"
+#include "quizglow/formstudy.h"
+#include "timetable/timetablewindow.h"
+#include "widgets/fonts.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName("포롱벨+문답족보-하운검협록");
+    RegisterFontSubstitutes();
+
+    const gameclock::SystemClock clock;
+    // Created first, the study window is the main window: closing it ends the program.
+    FormStudy form_study(clock, QCoreApplication::applicationDirPath().toStdString());
+    TimeTableWindow table(clock);
+    form_study.SetTimeTable(&table);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        form_study.move(screen->geometry().center() - form_study.rect().center());
+    }
+    form_study.show();
+    form_study.StartTimer();
+    return QApplication::exec();
+}

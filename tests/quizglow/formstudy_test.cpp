@@ -1,0 +1,428 @@
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/clock.h"
+#include "quizglow/formstudy.h"
+#include "timetable/timetablewindow.h"
+#include "widgets/colorkey.h"
+#include "widgets/flatpanel.h"
+#include "widgets/statuspane.h"
+
+namespace {
+
+gameclock::LocalTime At(int hour, int minute, int second) {
+    return gameclock::LocalTime{2026, 12, 19, hour, minute, second, 0};
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList Captions(const QMenu* menu) {
+    QStringList captions;
+    for (const QAction* action : menu->actions()) {
+        captions.append(action->isSeparator() ? "-" : action->text());
+    }
+    return captions;
+}
+
+QList<bool> Checked(const QMenu* menu) {
+    QList<bool> checked;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) {
+            checked.append(action->isChecked());
+        }
+    }
+    return checked;
+}
+
+/// Columns of `image` that hold a pixel darker than mid grey: the ink of
+/// dark text on a light face.
+int InkColumns(const QImage& image) {
+    int columns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+}  // namespace
+
+class FormStudyTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        QVERIFY(work_.isValid());
+        QVERIFY(QDir::setCurrent(work_.path()));
+        // Each test starts from an empty working directory.
+        for (const QFileInfo& entry :
+             QDir(work_.path()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QVERIFY(entry.isDir() ? QDir(entry.filePath()).removeRecursively()
+                                  : QFile::remove(entry.filePath()));
+        }
+    }
+
+    void tickShowsTheClock() {
+        gameclock::FakeClock clock(At(0, 10, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        // Until the first tick.
+        QCOMPARE(form.RzStatusPane1->Caption(), "00:00:00");
+        QCOMPARE(form.Panel1->Caption(), "");
+        QCOMPARE(form.Panel3->Caption(), "");
+        form.Timer1Timer();
+        QCOMPARE(form.Panel1->Caption(), "미(13)>06:47>신(15) ");
+        QCOMPARE(form.Panel1->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(form.RzStatusPane1->Caption(), "14:03:24");
+        QCOMPARE(form.Panel3->Caption(), "00:10:00");
+        QCOMPARE(form.Panel3->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QVERIFY(form.RzStatusPane1->IsBlinking());  // the first tick always blinks
+
+        clock.Set(At(2, 8, 0));
+        form.Timer1Timer();
+        QCOMPARE(form.Panel1->Caption(), "자(23)>01:35>축(01) ");
+    }
+
+    void layout() {
+        WriteFile("lunexa.quiz", "q // a\n");
+        gameclock::FakeClock clock(At(12, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        QCOMPARE(form.objectName(), "Form_study");
+        QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(form.height(), 50);
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(153, 0, 0));
+        QCOMPARE(form.Key().KeyColor(), QColor(153, 0, 0));
+        QCOMPARE(form.Key().Opacity(), 255);
+
+        struct Place {
+            QWidget* control;
+            QWidget* parent;
+            QRect geometry;
+            QString hint;
+        };
+        const Place places[] = {
+            {form.Panel1, &form, {2, 2, 257, 24}, "게임시간"},
+            {form.Button1, form.Panel1, {5, 3, 18, 18}, "창닫기"},
+            {form.Button3, form.Panel1, {25, 3, 18, 18}, "투명하게"},
+            {form.RzStatusPane1, form.Panel1, {46, 2, 89, 21}, "게임상의 시간"},
+            {form.Panel3, &form, {260, 2, 62, 24}, "현재시간"},
+            {form.Panel2, &form, {2, 27, form.width() - 5, 23}, ""},
+            {form.Button2, form.Panel2, {5, 3, 17, 17}, "다른문제"},
+        };
+        for (const Place& p : places) {
+            QCOMPARE(p.control->parentWidget(), p.parent);
+            QCOMPARE(p.control->geometry(), p.geometry);
+            QCOMPARE(p.control->toolTip(), p.hint);
+        }
+        QCOMPARE(form.Label1->parentWidget(), form.Panel2);
+        QCOMPARE(form.Label1->pos(), QPoint(25, 6));
+        QCOMPARE(form.Button1->text(), "×");
+        QCOMPARE(form.Button3->text(), "M");
+        QCOMPARE(form.Button2->text(), "N");
+        QCOMPARE(form.Button2->font().pixelSize(), 11);
+        QCOMPARE(form.Label1->font().pixelSize(), 12);
+        QCOMPARE(form.Label1->textFormat(), Qt::PlainText);
+
+        for (FlatPanel* panel : {form.Panel1, form.Panel2, form.Panel3}) {
+            QCOMPARE(panel->BorderOuter(), FlatPanel::BorderStyle::kFlatRounded);
+            QCOMPARE(panel->FlatColor(), QColor(44, 40, 40));
+        }
+        QCOMPARE(form.RzStatusPane1->FillColor(), QColor(0, 0, 0));
+        QCOMPARE(form.RzStatusPane1->FontColor(), QColor(0, 255, 0));
+        QCOMPARE(form.RzStatusPane1->BlinkColor(), QColor(51, 153, 255));
+        QCOMPARE(form.RzStatusPane1->font().pixelSize(), 19);
+        QVERIFY(form.RzStatusPane1->font().bold());
+        using namespace std::chrono_literals;
+        QCOMPARE(form.RzStatusPane1->BlinkBeat().OnInterval(), 300ms);
+        QCOMPARE(form.RzStatusPane1->BlinkBeat().OffInterval(), 300ms);
+    }
+
+    void menuWithoutTheFiles() {
+        gameclock::FakeClock clock(At(12, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        CompareMenu(form, false);
+    }
+
+    void menuWithTheFiles() {
+        WriteFile("lunexa00.wav", "RIFF");
+        WriteFile("lunexa.gogo", "header\n");
+        gameclock::FakeClock clock(At(12, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        CompareMenu(form, true);
+        QVERIFY(form.Tick().Alarms().SoundOn());
+        form.N10->trigger();
+        QVERIFY(form.N10->isChecked() && !form.N9->isChecked());
+        QVERIFY(!form.Tick().Alarms().SoundOn());
+        form.N9->trigger();
+        QVERIFY(form.N9->isChecked() && !form.N10->isChecked());
+        QVERIFY(form.Tick().Alarms().SoundOn());
+
+        form.Timer1Timer();
+        QVERIFY(form.Tick().AlarmsStarted());
+        form.N15->trigger();  // 알림체크: the next tick reloads
+        QVERIFY(!form.Tick().AlarmsStarted());
+    }
+
+    void opacityItems() {
+        gameclock::FakeClock clock(At(12, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        QAction* items[] = {form.N2, form.N101, form.N201, form.N601};
+        const int values[] = {255, 200, 160, 120};
+        QCOMPARE(Checked(form.N1), (QList<bool>{true, false, false, false}));
+        for (int i : {3, 1, 2, 0}) {
+            items[i]->trigger();
+            QCOMPARE(form.Key().Opacity(), values[i]);
+            for (int j = 0; j < 4; ++j) {
+                QCOMPARE(items[j]->isChecked(), i == j);
+            }
+        }
+    }
+
+    void colourItems_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("White") << "White" << QColor(255, 255, 255);
+        QTest::newRow("Lime") << "Lime" << QColor(0, 255, 0);
+        QTest::newRow("Blue gives cyan") << "Blue" << QColor(0, 255, 255);
+        QTest::newRow("Yellow") << "Yellow" << QColor(255, 255, 0);
+        QTest::newRow("Fuchsia") << "Fuchsia" << QColor(255, 0, 255);
+    }
+
+    void colourItems() {
+        QFETCH(QString, item);
+        QFETCH(QColor, color);
+        gameclock::FakeClock clock(At(12, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        QCOMPARE(Checked(form.N14), (QList<bool>{false, true, false, false, false}));
+        QAction* chosen = nullptr;
+        for (QAction* action : form.N14->actions()) {
+            QVERIFY(!action->icon().isNull());
+            if (action->text() == item) {
+                chosen = action;
+            }
+        }
+        QVERIFY(chosen != nullptr);
+        form.Fuchsia1->trigger();
+        chosen->trigger();
+        QCOMPARE(form.RzStatusPane1->FontColor(), color);
+        for (QAction* action : form.N14->actions()) {
+            QCOMPARE(action->isChecked(), action == chosen);
+        }
+        QCOMPARE(form.RzStatusPane1->BlinkColor(), QColor(51, 153, 255));
+    }
+
+    void modeSwitchKeepsTheSizeAndKeysTheStripOut() {
+        WriteFile("lunexa.quiz", "문답공부문제 // 답\n");
+        gameclock::FakeClock clock(At(12, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        form.show();
+        QVERIFY(form.Quiz().QuizMode());
+        QVERIFY(form.Panel2->isVisible());
+        const QSize size = form.size();
+        const QPoint strip(10, 38);
+        form.Key().Refresh();
+        QVERIFY(form.Key().Visible().contains(strip));
+        QVERIFY(!form.Key().Visible().contains(QPoint(1, 1)));  // the margin
+
+        form.N3->trigger();
+        QVERIFY(!form.Quiz().QuizMode());
+        QVERIFY(!form.Panel2->isVisible());
+        QCOMPARE(form.size(), size);
+        form.Key().Refresh();
+        QVERIFY(!form.Key().Visible().contains(strip));
+        QVERIFY(form.Key().Visible().contains(QPoint(100, 12)));  // the upper row stays
+
+        form.N3->trigger();
+        QVERIFY(form.Panel2->isVisible());
+        QCOMPARE(form.size(), size);
+    }
+
+    void widthFollowsTheLine() {
+        const QString long_line = QString("긴 문제 ").repeated(20) + "// 답";
+        WriteFile("lunexa.quiz", long_line.toUtf8() + "\n");
+        gameclock::FakeClock clock(At(12, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        form.show();
+        const QString shown = QString(long_line).remove("//");
+        QCOMPARE(form.Label1->text(), shown);
+        const int label = form.Label1->fontMetrics().horizontalAdvance(shown);
+        QCOMPARE(form.Label1->width(), label);
+        QVERIFY(label + 40 > 325);
+        QCOMPARE(form.width(), label + 40);
+        QCOMPARE(form.Panel2->geometry().right(), form.width() - 4);  // 3 px inside
+        const QPoint left = form.pos();
+
+        WriteFile("lunexa.quiz", "짧은 // 답\n");
+        form.Button2->click();
+        QCOMPARE(form.Label1->text(), "짧은  답");
+        QCOMPARE(form.width(), 325);
+        QCOMPARE(form.height(), 50);
+        QCOMPARE(form.Panel2->width(), 320);
+        QCOMPARE(form.pos(), left);  // grows and shrinks to the right
+    }
+
+    void everyTriggerPicksAnewAndTheTickOnlyOnSecondZero() {
+        gameclock::FakeClock clock(At(12, 0, 58));
+        WriteFile("lunexa.quiz", "start\n");
+        FormStudy form(clock, work_.path().toStdString());
+        form.show();
+        QCOMPARE(form.Label1->text(), "start");
+        auto expect_pick = [&](const char* line, const std::function<void()>& trigger) {
+            WriteFile("lunexa.quiz", QByteArray(line) + "\n");
+            trigger();
+            QCOMPARE(form.Label1->text(), QString::fromUtf8(line));
+        };
+        expect_pick("by N", [&] { QTest::mouseClick(form.Button2, Qt::LeftButton); });
+        expect_pick("by the menu", [&] { form.N7->trigger(); });
+        expect_pick("by a double-click on the strip",
+                    [&] { QTest::mouseDClick(form.Panel2, Qt::LeftButton, {}, QPoint(300, 10)); });
+        expect_pick("by a double-click on the line",
+                    [&] { QTest::mouseDClick(form.Label1, Qt::LeftButton, {}, QPoint(3, 3)); });
+
+        WriteFile("lunexa.quiz", "by the tick\n");
+        form.Timer1Timer();  // 12:00:58
+        clock.Advance(1);
+        form.Timer1Timer();  // 12:00:59
+        QCOMPARE(form.Label1->text(), "by a double-click on the line");
+        clock.Advance(1);
+        form.Timer1Timer();  // 12:01:00
+        QCOMPARE(form.Label1->text(), "by the tick");
+    }
+
+    void withoutTheQuizFile() {
+        gameclock::FakeClock clock(At(12, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        form.show();
+        QVERIFY(!form.Quiz().QuizMode());
+        QVERIFY(!form.Panel2->isVisible());
+        QCOMPARE(form.Label1->text(), "");
+        QCOMPARE(form.size(), QSize(325, 50));
+        QCOMPARE(form.Errors().ShownCount(), 0);
+        form.Key().Refresh();
+        QVERIFY(!form.Key().Visible().contains(QPoint(10, 38)));
+        QVERIFY(form.Key().Visible().contains(QPoint(300, 12)));  // the real time is whole
+    }
+
+    void unreadableQuizFileAtCreationIsReportedOnceAndCreationGoesOn() {
+        QVERIFY(QDir(work_.path()).mkdir("lunexa.quiz"));  // exists, cannot be read
+        WriteFile("lunexa00.wav", "RIFF");
+        WriteFile("lunexa.gogo", "header\n");
+        gameclock::FakeClock clock(At(12, 0, 59));
+        FormStudy form(clock, work_.path().toStdString());
+        QCOMPARE(form.Errors().ShownCount(), 1);
+        QVERIFY(form.Errors().Box() != nullptr);
+        QVERIFY2(form.Errors().LastMessage().contains("lunexa.quiz"),
+                 qPrintable(form.Errors().LastMessage()));
+        QVERIFY(form.Quiz().QuizMode());
+        QVERIFY(form.N8->isEnabled());  // the sound switch still set up
+        QVERIFY(form.N9->isChecked());
+        QCOMPARE(form.size(), QSize(610, 50));  // the design width: no line was fitted
+
+        form.Timer1Timer();  // 12:00:59
+        clock.Advance(1);
+        form.Timer1Timer();  // 12:01:00: the same failure is not shown again
+        clock.Advance(60);
+        form.Timer1Timer();
+        QCOMPARE(form.Errors().ShownCount(), 1);
+    }
+
+    void ampersandShowsAsWritten() {
+        WriteFile("lunexa.quiz", "&&&&&& &x\n");
+        gameclock::FakeClock clock(At(12, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        form.show();
+        QCOMPARE(form.Label1->text(), "&&&&&& &x");
+        // Access-key reading would draw three ampersands in half the width.
+        // The label paints no background of its own: take it on the strip's face.
+        const QImage drawn = form.Panel2->grab(form.Label1->geometry()).toImage();
+        QImage expected(drawn.size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setFont(form.Label1->font());
+            painter.setPen(Qt::black);
+            painter.drawText(expected.rect(), Qt::AlignLeft | Qt::AlignVCenter, "&&&&&& &x");
+        }
+        QVERIFY(InkColumns(expected) > 0);
+        QVERIFY2(InkColumns(drawn) >= InkColumns(expected) - 2,
+                 qPrintable(QString("%1 < %2").arg(InkColumns(drawn)).arg(InkColumns(expected))));
+    }
+
+    void focusOnNInQuizMode() {
+        WriteFile("lunexa.quiz", "q\n");
+        gameclock::FakeClock clock(At(12, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        form.show();
+        QCOMPARE(form.focusWidget(), form.Button2);
+    }
+
+    void rightClickOnThePanelsAndMOpenTheMenu() {
+        WriteFile("lunexa.quiz", "q\n");
+        gameclock::FakeClock clock(At(12, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (QWidget* target :
+             std::initializer_list<QWidget*>{form.Panel1, form.Panel2, form.Panel3,
+                                             form.RzStatusPane1, form.Label1, form.Button2}) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    target->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(target, &event);
+            QVERIFY2(form.PopupMenu1->isVisible(), qPrintable(target->objectName()));
+            form.PopupMenu1->hide();
+        }
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QVERIFY(form.PopupMenu1->isVisible());
+        form.PopupMenu1->hide();
+    }
+
+    void tableAndClose() {
+        gameclock::FakeClock clock(At(14, 10, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        TimeTableWindow table(clock);
+        form.SetTimeTable(&table);
+        form.N6->trigger();
+        QVERIFY(table.isVisible());
+        form.show();
+        form.N5->trigger();
+        QVERIFY(!form.isVisible());
+        form.show();
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+    }
+
+  private:
+    void CompareMenu(const FormStudy& form, bool files) {
+        QCOMPARE(Captions(form.PopupMenu1),
+                 (QStringList{"[문답 기출문제 공부]", "-", "알림팝업 소리", "시계창 투명하게",
+                              "게임시간 색상 변경", "-", "게임시진->현실시간표", "시계모드/문답+",
+                              "다른문제보기", "-", "davudu 종료"}));
+        QVERIFY(!form.N12->isEnabled());
+        QCOMPARE(form.N8->isEnabled(), files);
+        QCOMPARE(Captions(form.N8), (QStringList{"켜기", "끄기", "-", "알림체크"}));
+        QCOMPARE(Checked(form.N8), (QList<bool>{files, !files, false}));
+        QCOMPARE(Captions(form.N1), (QStringList{"불투명", "20%", "40%", "60%"}));
+        QCOMPARE(Captions(form.N14), (QStringList{"White", "Lime", "Blue", "Yellow", "Fuchsia"}));
+    }
+
+    QTemporaryDir work_;
+};
+
+QTEST_MAIN(FormStudyTest)
+#include "formstudy_test.moc"
