@@ -56,7 +56,10 @@ class Linter {
         }
         StringList lines;
         try {
-            lines = ReadTextLines(path_);
+            // The programs read only the first lines, so a file with more
+            // lines than a whole read takes is no error here either; the
+            // count of ignored lines is then cut.
+            lines = ReadTextLines(path_, kMaxTextFileLines + 1);
         } catch (const FileError& e) {
             std::string_view reason = e.what();
             const std::string prefix = path_ + ": ";
@@ -77,8 +80,10 @@ class Linter {
             ReportWarning(
                 kAlarmSlots + 2,
                 "only " + std::to_string(kAlarmSlots) + " alarms fit: this line" +
-                    (ignored > 1 ? " and the " + std::to_string(ignored - 1) + " after it are"
-                                 : " is") +
+                    (lines.size() > kMaxTextFileLines
+                         ? " and at least " + std::to_string(ignored - 1) + " after it are"
+                     : ignored > 1 ? " and the " + std::to_string(ignored - 1) + " after it are"
+                                   : " is") +
                     " ignored");
         }
         if (errors_ > 0) {
@@ -157,7 +162,7 @@ class Linter {
                                          " is none of 0 (every day) and 1 to 7 (Monday to Sunday): "
                                          "this alarm never fires");
         }
-        const StringList fields = SplitFields(line, "|");
+        const StringList fields = SplitFields(line, "|", kAlarmLineFields);
         if (auto problem = TimeFieldProblem("start time", fields[2], alarm.StartTime)) {
             ReportWarning(file_line, *problem);
         }

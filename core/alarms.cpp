@@ -8,6 +8,9 @@
 namespace gameclock {
 namespace {
 
+// Most characters of a field that a load error quotes.
+constexpr std::size_t kMaxQuotedChars = 40;
+
 std::string LoadErrorMessage(const std::string& file, int line, const std::string& detail) {
     return file + ", line " + std::to_string(line) + ", " + detail;
 }
@@ -18,7 +21,9 @@ std::string LoadErrorDetail(int field, AlarmLoadError::Problem problem, const st
     if (problem == AlarmLoadError::Problem::kMissingField) {
         return head + "missing (an alarm line needs 7 fields separated by \"|\")";
     }
-    return head + '"' + text + "\" is not a number";
+    // The text may be a whole line of a file that is no alarm list; a message
+    // box with megabytes in it takes many seconds to lay out.
+    return head + '"' + ShortenText(text, kMaxQuotedChars) + "\" is not a number";
 }
 
 }  // namespace
@@ -82,7 +87,9 @@ void LoadAlarmLine(TqelAlarm& slot, std::int32_t n, std::string_view line,
         slot.State = ArmedState;
         return;
     }
-    const StringList fields = SplitFields(line, "|");
+    // Fields after the message are ignored; a line of a million "|" must not
+    // become a million strings.
+    const StringList fields = SplitFields(line, "|", kAlarmLineFields);
     const int file_line = n + 1;
     const auto field = [&](int i) -> const std::string& {
         if (static_cast<std::size_t>(i) >= fields.size()) {
@@ -112,7 +119,8 @@ void LoadAlarmLine(TqelAlarm& slot, std::int32_t n, std::string_view line,
 }
 
 void LoadAlarmList(AlarmTable& table, const std::string& path) {
-    const StringList lines = ReadTextLines(path);
+    // The header and at most one line per slot; whatever follows is never read.
+    const StringList lines = ReadTextLines(path, kAlarmSlots + 1);
     if (lines.size() < 2) {
         return;
     }
@@ -195,8 +203,8 @@ void AlarmPass::CheckAlarms(std::int32_t RealHHMM, std::int32_t GameHHMM) {
             AlarmPopup popup;
             popup.Slot = slot;
             popup.Kind = alarm.Kind;
-            popup.Title = alarm.Title + " ";
-            popup.Text = ReplaceAll(alarm.Message, "//", "\r");
+            popup.Title = ShortenText(alarm.Title, kMaxPopupTextChars) + " ";
+            popup.Text = ReplaceAll(ShortenText(alarm.Message, kMaxPopupTextChars), "//", "\r");
             popup.GradientColor1 = colour;
             popup.Message = alarm.Message;
             notifier_.ShowPopup(popup);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,15 @@ namespace gameclock {
 
 /// Number of alarm slots; alarm lines after the 100th are ignored.
 inline constexpr int kAlarmSlots = 100;
+
+/// Fields of an alarm line that are read, positions 0 to 6; any after them
+/// are ignored.
+inline constexpr std::size_t kAlarmLineFields = 7;
+
+/// Longest title or message, in characters, that a popup gets; a longer one
+/// is cut there and ends in "…". A popup shows a few hundred characters at
+/// most, and laying out a megabyte of text would stall the window for minutes.
+inline constexpr std::size_t kMaxPopupTextChars = 1000;
 
 /// `State` of a slot that may fire at the next pass that finds it due. Any
 /// other `State` in [0, 23] is the hour of its own clock in which it last fired.
@@ -145,8 +155,8 @@ void LoadAlarmList(AlarmTable& table, const std::string& path);
 struct AlarmPopup {
     int Slot = 0;                      // [1, 100]
     std::int32_t Kind = 0;             // akRealTime, akGameTime or akGroupTime
-    std::string Title;                 // the alarm's Title followed by one blank
-    std::string Text;                  // the Message with each "//" made a carriage return
+    std::string Title;                 // the alarm's Title (at most kMaxPopupTextChars) and a blank
+    std::string Text;                  // the Message (ditto) with each "//" made a carriage return
     std::uint32_t GradientColor1 = 0;  // kRealTimeColour, kGameTimeColour or kGroupTimeColour
     std::string Message;               // the Message as written in the file
 };

@@ -6,10 +6,13 @@
 
 namespace gameclock {
 
-StringList SplitFields(std::string_view text, std::string_view separator) {
+StringList SplitFields(std::string_view text, std::string_view separator, std::size_t max_fields) {
     StringList fields;
     std::string_view rest = text;
     do {
+        if (fields.size() >= max_fields) {
+            break;
+        }
         const auto at = separator.empty() ? std::string_view::npos : rest.find(separator);
         if (at == std::string_view::npos) {
             fields.emplace_back(rest);
@@ -87,6 +90,20 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     }
     out.append(text.substr(pos));
     return out;
+}
+
+std::string ShortenText(std::string_view text, std::size_t max_chars) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // A byte that is not a continuation byte starts a character.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (chars == max_chars) {
+                return std::string(text.substr(0, i)) + "\xE2\x80\xA6";  // …
+            }
+            ++chars;
+        }
+    }
+    return std::string(text);
 }
 
 }  // namespace gameclock

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +17,11 @@ using StringList = std::vector<std::string>;
 /// Cuts `text` at each occurrence of `separator` (not empty). Always yields at
 /// least one field; one separator at the very end adds no empty field
 /// ("a|b|" gives a, b) while two give one ("a||" gives a, ""). Matches never
-/// overlap: "aaa" split at "aa" gives "", "a".
-StringList SplitFields(std::string_view text, std::string_view separator);
+/// overlap: "aaa" split at "aa" gives "", "a". At most `max_fields` fields
+/// are made (the first ones); the text after them is not looked at, so a
+/// reader that needs a few fields of a huge line pays only for those.
+StringList SplitFields(std::string_view text, std::string_view separator,
+                       std::size_t max_fields = std::numeric_limits<std::size_t>::max());
 
 /// Decimal digits of `n`, with a leading zero when n < 10 (9 -> "09", 123 -> "123").
 std::string PadTwo(std::int64_t n);
@@ -34,6 +39,12 @@ std::optional<std::int32_t> ParseInt32(std::string_view text);
 
 /// `text` with every occurrence of `from` replaced by `to`, scanning left to right.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+/// `text` cut to its first `max_chars` UTF-8 characters, with "…" appended
+/// when anything was cut; unchanged when it is not longer. For quoting text
+/// from users' files in messages and popups, which must stay small whatever
+/// the file holds.
+std::string ShortenText(std::string_view text, std::size_t max_chars);
 
 /// Seconds since midnight of an HHMMSS number.
 constexpr std::int32_t SecondsOfDay(std::int32_t hhmmss) {  // [0, 86399] for a time of day

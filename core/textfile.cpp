@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "errors.h"
@@ -83,32 +84,96 @@ class Iconv {
     iconv_t cd_;
 };
 
+// What one code page 949 character decodes to, as UTF-8; len 0 when the
+// bytes are no character.
+struct Cp949Char {
+    std::uint8_t len = 0;
+    std::array<char, 7> utf8{};
+};
+
+// Every single byte and every pair of code page 949, decoded once with iconv.
+// Decoding through this table costs the same for any input; calling iconv
+// again after each bad byte made 16 MiB of junk take one and a half seconds.
+class Cp949Table {
+  public:
+    Cp949Table() {
+        Iconv cd("UTF-8", "CP949");
+        for (int b = 0; b < 256; ++b) {
+            single_[static_cast<std::size_t>(b)] = Convert(cd, {static_cast<char>(b)});
+        }
+        for (int lead = 0x80; lead < 256; ++lead) {
+            for (int trail = 0; trail < 256; ++trail) {
+                pair_[PairIndex(static_cast<unsigned char>(lead),
+                                static_cast<unsigned char>(trail))] =
+                    Convert(cd, {static_cast<char>(lead), static_cast<char>(trail)});
+            }
+        }
+    }
+
+    const Cp949Char& Single(unsigned char b) const { return single_[b]; }
+    const Cp949Char& Pair(unsigned char lead, unsigned char trail) const {
+        return pair_[PairIndex(lead, trail)];
+    }
+
+  private:
+    static std::size_t PairIndex(unsigned char lead, unsigned char trail) {
+        return static_cast<std::size_t>(lead - 0x80) * 256u + trail;
+    }
+
+    // The character that exactly `bytes` make, if they make one.
+    static Cp949Char Convert(const Iconv& cd, std::string bytes) {
+        Cp949Char c;
+        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        char* in = bytes.data();
+        std::size_t in_left = bytes.size();
+        char* out = c.utf8.data();
+        std::size_t out_left = c.utf8.size();
+        const std::size_t rc = iconv(cd.get(), &in, &in_left, &out, &out_left);
+        // A pair whose first byte is a character of its own is not a pair.
+        if (rc != static_cast<std::size_t>(-1) && in_left == 0 &&
+            (bytes.size() == 1 || !IsSingle(cd, bytes[0]))) {
+            c.len = static_cast<std::uint8_t>(c.utf8.size() - out_left);
+        }
+        return c;
+    }
+
+    static bool IsSingle(const Iconv& cd, char b) {
+        std::string one(1, b);
+        char* in = one.data();
+        std::size_t in_left = 1;
+        std::array<char, 8> buffer{};
+        char* out = buffer.data();
+        std::size_t out_left = buffer.size();
+        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        return iconv(cd.get(), &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
+    }
+
+    std::array<Cp949Char, 256> single_{};
+    std::array<Cp949Char, 128 * 256> pair_{};
+};
+
 std::string DecodeCp949(std::string_view bytes) {
-    Iconv cd("UTF-8", "CP949");
+    static const Cp949Table table;
     std::string out;
     out.reserve(bytes.size() * 3 / 2 + 16);
-    // iconv wants non-const input pointers; it never writes through them.
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t in_left = bytes.size();
-    std::array<char, 4096> buffer{};
-    while (in_left > 0) {
-        char* out_ptr = buffer.data();
-        std::size_t out_left = buffer.size();
-        const std::size_t rc = iconv(cd.get(), &in, &in_left, &out_ptr, &out_left);
-        const int err = errno;
-        out.append(buffer.data(), buffer.size() - out_left);
-        if (rc != static_cast<std::size_t>(-1)) {
-            break;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const Cp949Char* c = &table.Single(b);
+        std::size_t used = 1;
+        if (c->len == 0 && b >= 0x80 && i + 1 < bytes.size()) {
+            c = &table.Pair(b, static_cast<unsigned char>(bytes[i + 1]));
+            used = 2;
         }
-        if (err == E2BIG) {
+        if (c->len == 0) {
+            // An invalid or cut sequence: replace its first byte and go on, so
+            // a bad trail byte that is plain ASCII (a line end, say) is kept.
+            out.append(kReplacement);
+            ++i;
             continue;
         }
-        // An invalid or cut sequence: replace its first byte and go on, so a bad
-        // trail byte that is plain ASCII (a line end, say) is kept.
-        out.append(kReplacement);
-        ++in;
-        --in_left;
-        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        out.append(c->utf8.data(), c->len);
+        i += used;
     }
     return out;
 }
@@ -180,11 +245,9 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
-}  // namespace
-
-std::string DecodeText(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\0'));
-    if (IsValidUtf8(bytes)) {
+// `bytes` decoded as UTF-8 (a leading byte-order mark dropped) or as code page 949.
+std::string DecodeAs(std::string_view bytes, bool utf8) {
+    if (utf8) {
         constexpr std::string_view kBom = "\xEF\xBB\xBF";
         if (bytes.substr(0, kBom.size()) == kBom) {
             bytes.remove_prefix(kBom.size());
@@ -194,8 +257,57 @@ std::string DecodeText(std::string_view bytes) {
     return DecodeCp949(bytes);
 }
 
+// The bytes of the first `max_lines` lines, each with its line end. Cutting
+// before decoding is sound: in neither encoding is a CR or LF byte ever part
+// of a longer character.
+std::string_view FirstLines(std::string_view bytes, std::size_t max_lines) {
+    if (max_lines == 0) {
+        return {};
+    }
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') {
+            continue;
+        }
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            ++i;
+        }
+        if (++lines == max_lines) {
+            return bytes.substr(0, i + 1);
+        }
+    }
+    return bytes;
+}
+
+// The number of lines SplitLines makes of `text`.
+std::size_t CountLines(std::string_view text) {
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            ++lines;
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else if (text[i] == '\n') {
+            ++lines;
+        }
+    }
+    if (!text.empty() && text.back() != '\r' && text.back() != '\n') {
+        ++lines;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string DecodeText(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    return DecodeAs(bytes, IsValidUtf8(bytes));
+}
+
 StringList SplitLines(std::string_view text) {
     StringList lines;
+    lines.reserve(CountLines(text));
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -215,7 +327,19 @@ StringList SplitLines(std::string_view text) {
 }
 
 StringList ReadTextLines(const std::string& path) {
-    return SplitLines(DecodeText(ReadFileBytes(path)));
+    const std::string text = DecodeText(ReadFileBytes(path));
+    if (CountLines(text) > kMaxTextFileLines) {
+        throw FileError(
+            path, "has more than " + std::to_string(kMaxTextFileLines) + " lines; it is not read");
+    }
+    return SplitLines(text);
+}
+
+StringList ReadTextLines(const std::string& path, std::size_t max_lines) {
+    const std::string bytes = ReadFileBytes(path);
+    // The encoding is chosen on the whole file, but only the wanted lines are
+    // decoded and split.
+    return SplitLines(DecodeAs(FirstLines(bytes, max_lines), IsValidUtf8(bytes)));
 }
 
 bool FileExists(const std::string& path) {

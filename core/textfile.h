@@ -12,6 +12,11 @@ namespace gameclock {
 /// Largest text the reader takes from one file; a longer read is an error.
 inline constexpr std::size_t kMaxTextFileBytes = 16u * 1024u * 1024u;
 
+/// Most lines the reader takes from one file; a file with more is an error.
+/// Every line is a string of its own, so without this bound 16 MiB of bare
+/// line ends would become half a gigabyte of empty strings and seconds of work.
+inline constexpr std::size_t kMaxTextFileLines = 1u << 20;
+
 /// Decodes file bytes to UTF-8. The text ends at the first zero byte. Bytes that
 /// are valid UTF-8 throughout are taken as UTF-8 (a leading byte-order mark is
 /// dropped); anything else is code page 949, where every byte sequence that is
@@ -25,9 +30,16 @@ StringList SplitLines(std::string_view text);
 
 /// Reads the file at `path` into lines (DecodeText, then SplitLines).
 /// Throws FileError naming the file when it cannot be opened, is a directory,
-/// a FIFO or socket, or holds more than kMaxTextFileBytes before a zero byte.
-/// Never blocks on a FIFO.
+/// a FIFO or socket, holds more than kMaxTextFileBytes before a zero byte or
+/// more than kMaxTextFileLines lines. Never blocks on a FIFO.
 StringList ReadTextLines(const std::string& path);
+
+/// The first `max_lines` lines of the file at `path`, the same as the first
+/// lines ReadTextLines(path) gives; the lines after them are neither decoded
+/// nor split nor counted, so a reader that needs a few lines of a huge file
+/// pays little more than the read. Throws FileError as ReadTextLines does,
+/// except for the number of lines.
+StringList ReadTextLines(const std::string& path, std::size_t max_lines);
 
 /// True when something exists at `path` (a file, a directory, a device...).
 bool FileExists(const std::string& path);
