@@ -1,0 +1,180 @@
+// Bad alarm lists through `gameclock check` and `gameclock simulate`: a clear
+// message naming the file and a defined exit status, never a hang.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+
+#include "cli/check.h"
+#include "cli/simulate.h"
+#include "core/text.h"
+#include "core/textfile.h"
+#include "tests/core/alarmtesting.h"
+#include "tests/core/badfiles.h"
+
+namespace gameclock::cli {
+namespace {
+
+using gameclock::testing::AlarmList;
+using gameclock::testing::AllDayAlarm;
+using gameclock::testing::BadAlarmLists;
+using gameclock::testing::BadFile;
+using gameclock::testing::BadOutcome;
+using gameclock::testing::kShortMessage;
+using gameclock::testing::Saturday;
+using gameclock::testing::TempFolder;
+using gameclock::testing::Watchdog;
+
+struct CliRun {
+    int status = 0;
+    StringList out;
+    std::string err;
+};
+
+CliRun Check(const std::string& path) {
+    std::ostringstream out;
+    CliRun run;
+    run.status = RunCheck(path, out);
+    run.out = SplitLines(out.str());
+    return run;
+}
+
+/// Ten seconds on a Saturday evening: every all-day alarm fires once.
+CliRun Simulate(const std::string& path) {
+    std::ostringstream out;
+    std::ostringstream err;
+    CliRun run;
+    run.status = RunSimulate(path, Saturday(20, 0, 0), Saturday(20, 0, 10), out, err);
+    run.out = SplitLines(out.str());
+    run.err = err.str();
+    return run;
+}
+
+class BadFilesCliTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { lists_ = new BadAlarmLists; }
+    static void TearDownTestSuite() {
+        delete lists_;
+        lists_ = nullptr;
+    }
+
+    static BadAlarmLists* lists_;
+};
+BadAlarmLists* BadFilesCliTest::lists_ = nullptr;
+
+TEST_F(BadFilesCliTest, CheckOutcomes) {
+    Watchdog watchdog(60);
+    for (const BadFile& c : lists_->Cases()) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = Check(c.path);
+        ASSERT_FALSE(run.out.empty());
+        for (const auto& line : run.out) {
+            EXPECT_EQ(line.rfind(c.path, 0), 0u) << line;  // every line names the file
+        }
+        switch (c.outcome) {
+            case BadOutcome::kLoads:
+                EXPECT_EQ(run.status, 0);
+                EXPECT_EQ(run.out.back(), c.path + ": " + std::to_string(c.alarms) +
+                                              (c.alarms == 1 ? " alarm" : " alarms") + ": " +
+                                              std::to_string(c.alarms) + " real-time (kind 7)");
+                break;
+            case BadOutcome::kNoAlarms:
+                EXPECT_EQ(run.status, 0);
+                EXPECT_EQ(run.out, StringList{c.path + ": no alarms"});
+                break;
+            case BadOutcome::kUnreadable:
+                EXPECT_EQ(run.status, 1);
+                ASSERT_EQ(run.out.size(), 1u);
+                EXPECT_EQ(run.out[0].rfind(c.path + ": error: " + c.reason, 0), 0u) << run.out[0];
+                break;
+            case BadOutcome::kBadLine:
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.out[0].rfind(c.path + ":" + std::to_string(c.line) + ": error: ", 0),
+                          0u)
+                    << run.out[0];
+                EXPECT_NE(run.out[0].find(c.reason), std::string::npos) << run.out[0];
+                EXPECT_LT(run.out[0].size(), kShortMessage);
+                break;
+            case BadOutcome::kAnyOf:
+                EXPECT_TRUE(run.status == 0 || run.status == 1);
+                break;
+        }
+    }
+}
+
+TEST_F(BadFilesCliTest, CheckWarnsOfIgnoredLines) {
+    CliRun run = Check(lists_->Case("10^6 lines").path);
+    ASSERT_EQ(run.out.size(), 2u);
+    EXPECT_EQ(run.out[0], lists_->Case("10^6 lines").path +
+                              ":102: warning: only 100 alarms fit: this line and the 999898 "
+                              "after it are ignored");
+    // More lines than a whole read takes: the count is cut, still no error.
+    const std::string& many = lists_->Case("more lines than the reader takes").path;
+    run = Check(many);
+    ASSERT_EQ(run.out.size(), 2u);
+    EXPECT_EQ(run.out[0], many + ":102: warning: only 100 alarms fit: this line and at least " +
+                              std::to_string(kMaxTextFileLines - 101) + " after it are ignored");
+}
+
+TEST_F(BadFilesCliTest, SimulateOutcomes) {
+    Watchdog watchdog(60);
+    for (const BadFile& c : lists_->Cases()) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = Simulate(c.path);
+        switch (c.outcome) {
+            case BadOutcome::kLoads:
+                EXPECT_EQ(run.status, 0);
+                EXPECT_EQ(run.out.size(), static_cast<std::size_t>(c.alarms));
+                EXPECT_EQ(run.err, "");
+                break;
+            case BadOutcome::kNoAlarms:
+                EXPECT_EQ(run.status, 0);
+                EXPECT_TRUE(run.out.empty());
+                EXPECT_EQ(run.err, "");
+                break;
+            case BadOutcome::kUnreadable:
+            case BadOutcome::kBadLine:
+                EXPECT_EQ(run.status, 1);
+                EXPECT_TRUE(run.out.empty());
+                EXPECT_EQ(run.err.rfind("gameclock: " + c.path, 0), 0u) << run.err;
+                EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+                EXPECT_LT(run.err.size(), kShortMessage);
+                break;
+            case BadOutcome::kAnyOf:
+                EXPECT_TRUE(run.status == 0 || run.status == 1);
+                EXPECT_LT(run.err.size(), kShortMessage);
+                break;
+        }
+    }
+}
+
+TEST(BadFilesCliPermission, UnreadableList) {
+    TempFolder folder;
+    const auto path = folder.Write("lunexa.gogo", AlarmList({AllDayAlarm()}));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const auto run = [&]() -> std::string {
+        const CliRun check = Check(path);
+        const CliRun simulate = Simulate(path);
+        return std::to_string(check.status) + " " + (check.out.empty() ? "" : check.out[0]) + "\n" +
+               std::to_string(simulate.status) + " " + simulate.err;
+    };
+    std::string result;
+    if (::geteuid() != 0) {
+        result = run();
+    } else {
+        std::string why;
+        const auto as_nobody = testing::RunAsNobody(run, why);
+        if (!as_nobody) {
+            GTEST_SKIP() << "running as root, which reads any file, and cannot run as nobody: "
+                         << why;
+        }
+        result = *as_nobody;
+    }
+    EXPECT_EQ(result, "1 " + path + ": error: cannot be opened: Permission denied\n1 gameclock: " +
+                          path + ": cannot be opened: Permission denied\n");
+}
+
+}  // namespace
+}  // namespace gameclock::cli

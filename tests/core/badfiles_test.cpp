@@ -1,0 +1,375 @@
+// Bad alarm lists through the reader, the loader and the clock tick: every
+// case ends in a defined outcome with a short message naming the file, never
+// a hang, a crash or unbounded memory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "alarmtesting.h"
+#include "badfiles.h"
+#include "core/alarms.h"
+#include "core/errors.h"
+#include "core/text.h"
+#include "core/textfile.h"
+#include "core/tick.h"
+#include "cp949reference.h"
+
+namespace gameclock {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AlarmList;
+using testing::AllDayAlarm;
+using testing::BadAlarmLists;
+using testing::BadFile;
+using testing::BadOutcome;
+using testing::kShortMessage;
+using testing::RecordingNotifier;
+using testing::Saturday;
+using testing::TempFolder;
+using testing::Watchdog;
+
+/// Slots from 1 up to the first of Kind 0.
+int LoadedAlarms(const AlarmTable& table) {
+    int n = 0;
+    while (n < kAlarmSlots && table[n + 1].Kind != 0) {
+        ++n;
+    }
+    return n;
+}
+
+class BadFilesTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { lists_ = new BadAlarmLists; }
+    static void TearDownTestSuite() {
+        delete lists_;
+        lists_ = nullptr;
+    }
+
+    static BadAlarmLists* lists_;
+};
+BadAlarmLists* BadFilesTest::lists_ = nullptr;
+
+TEST_F(BadFilesTest, LoaderOutcomes) {
+    Watchdog watchdog(60);
+    for (const BadFile& c : lists_->Cases()) {
+        SCOPED_TRACE(c.name);
+        AlarmTable table;
+        try {
+            LoadAlarmList(table, c.path);
+            EXPECT_TRUE(c.outcome == BadOutcome::kLoads || c.outcome == BadOutcome::kNoAlarms ||
+                        c.outcome == BadOutcome::kAnyOf);
+            if (c.outcome == BadOutcome::kLoads) {
+                EXPECT_EQ(LoadedAlarms(table), c.alarms);
+            } else if (c.outcome == BadOutcome::kNoAlarms) {
+                EXPECT_EQ(table, AlarmTable{});
+            }
+        } catch (const AlarmLoadError& e) {
+            EXPECT_TRUE(c.outcome == BadOutcome::kBadLine || c.outcome == BadOutcome::kAnyOf)
+                << e.what();
+            EXPECT_EQ(e.file(), c.path);
+            EXPECT_LT(std::string(e.what()).size(), kShortMessage);
+            if (c.outcome == BadOutcome::kBadLine) {
+                EXPECT_EQ(e.line(), c.line);
+                EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            }
+        } catch (const FileError& e) {
+            EXPECT_EQ(c.outcome, BadOutcome::kUnreadable) << e.what();
+            EXPECT_EQ(e.path(), c.path);
+            EXPECT_EQ(std::string(e.what()).rfind(c.path + ": ", 0), 0u);
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(BadFilesTest, LoadedTextsAsDecoded) {
+    AlarmTable table;
+    LoadAlarmList(table, lists_->Case("not code page 949").path);
+    EXPECT_EQ(table[1].Title, "\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(table[1].Message, "\uFFFD");
+    for (const char* name : {"UTF-8 without byte-order mark", "UTF-8 with byte-order mark"}) {
+        LoadAlarmList(table, lists_->Case(name).path);
+        EXPECT_EQ(table[1].Title, "현실시간") << name;
+    }
+}
+
+/// The tick of a window whose alarm list is the bad file: it starts at 20:00:00
+/// on a Saturday and runs three ticks.
+struct TickRun {
+    std::vector<std::string> errors;
+    std::size_t popups = 0;
+    bool started = false;
+};
+
+class ErrorView : public ClockView {
+  public:
+    void ShowRealTime(const std::string&) override {}
+    void ShowGameTime(const GameClockReading&) override {}
+    void StartBlink() override {}
+    void StopBlink() override {}
+    void PutOnTop() override {}
+    void ShowAlarmError(const std::string& message) override { errors.push_back(message); }
+    std::vector<std::string> errors;
+};
+
+TickRun RunTicks(const std::string& path, int ticks = 3) {
+    FakeClock clock(Saturday(20, 0, 0));
+    ErrorView view;
+    RecordingNotifier notifier(clock);
+    ClockTick tick(clock, view, notifier, path);
+    for (int i = 0; i < ticks; ++i) {
+        tick.Tick();
+        clock.Advance(1);
+    }
+    return {view.errors, notifier.shown.size(), tick.AlarmsStarted()};
+}
+
+TEST_F(BadFilesTest, TickOutcomes) {
+    Watchdog watchdog(60);
+    for (const BadFile& c : lists_->Cases()) {
+        SCOPED_TRACE(c.name);
+        const TickRun run = RunTicks(c.path);
+        switch (c.outcome) {
+            case BadOutcome::kLoads:
+                EXPECT_TRUE(run.errors.empty());
+                EXPECT_EQ(run.popups, static_cast<std::size_t>(c.alarms));
+                EXPECT_TRUE(run.started);
+                break;
+            case BadOutcome::kNoAlarms:
+                EXPECT_TRUE(run.errors.empty());
+                EXPECT_EQ(run.popups, 0u);
+                EXPECT_TRUE(run.started);
+                break;
+            case BadOutcome::kUnreadable:
+            case BadOutcome::kBadLine:
+                // Reported once, retried every tick, no alarms meanwhile.
+                ASSERT_EQ(run.errors.size(), 1u);
+                EXPECT_EQ(run.errors[0].rfind(c.path, 0), 0u) << run.errors[0];
+                EXPECT_NE(run.errors[0].find(c.reason), std::string::npos) << run.errors[0];
+                EXPECT_LT(run.errors[0].size(), kShortMessage);
+                EXPECT_EQ(run.popups, 0u);
+                EXPECT_FALSE(run.started);
+                break;
+            case BadOutcome::kAnyOf:
+                // Each tick reads other bytes, so each error may be news.
+                EXPECT_LE(run.errors.size(), 3u);
+                for (const auto& e : run.errors) {
+                    EXPECT_EQ(e.rfind(c.path, 0), 0u) << e;
+                    EXPECT_LT(e.size(), kShortMessage);
+                }
+                break;
+        }
+    }
+}
+
+TEST_F(BadFilesTest, HugeTitleAndMessageGiveASmallPopup) {
+    FakeClock clock(Saturday(20, 0, 0));
+    ErrorView view;
+    RecordingNotifier notifier(clock);
+    ClockTick tick(clock, view, notifier, lists_->Case("1 MB title and message").path);
+    tick.Tick();
+    ASSERT_EQ(notifier.shown.size(), 1u);
+    const AlarmPopup& popup = notifier.shown[0].popup;
+    EXPECT_EQ(popup.Title, std::string(kMaxPopupTextChars, 'x') + "… ");
+    EXPECT_EQ(popup.Text, std::string(kMaxPopupTextChars, 'x') + "…");
+    // The table and the message as written keep the whole line.
+    EXPECT_EQ(tick.Alarms().Table()[1].Title.size(), 1024u * 1024u);
+}
+
+TEST(ShortenText, CutsWholeCharacters) {
+    EXPECT_EQ(ShortenText("abc", 3), "abc");
+    EXPECT_EQ(ShortenText("abcd", 3), "abc…");
+    EXPECT_EQ(ShortenText("현실시간", 2), "현실…");
+    EXPECT_EQ(ShortenText("", 0), "");
+    EXPECT_EQ(ShortenText("a", 0), "…");
+}
+
+TEST(SplitFields, StopsAfterMaxFields) {
+    EXPECT_EQ(SplitFields("a|b|c|d", "|", 2), (StringList{"a", "b"}));
+    EXPECT_EQ(SplitFields("a|b|", "|", 7), (StringList{"a", "b"}));
+    EXPECT_EQ(SplitFields("a||", "|", 7), (StringList{"a", ""}));
+    EXPECT_EQ(SplitFields(std::string(1 << 20, '|'), "|", 7).size(), 7u);
+}
+
+class BadFileRaceTest : public ::testing::Test {
+  protected:
+    /// The tick finds the list, then `between` runs, then the tick reads it.
+    void OnExistenceTest(std::function<void()> between) {
+        tick_.Alarms().SetFileExists([this, between](const std::string& path) {
+            const bool exists = FileExists(path);
+            if (path == list_ && between) {
+                between();
+            }
+            return exists;
+        });
+    }
+
+    TempFolder folder_;
+    std::string list_ = folder_.Write("lunexa.gogo", AlarmList({AllDayAlarm("old", "m")}));
+    FakeClock clock_{Saturday(20, 0, 0)};
+    ErrorView view_;
+    RecordingNotifier notifier_{clock_};
+    ClockTick tick_{clock_, view_, notifier_, list_};
+};
+
+TEST_F(BadFileRaceTest, DeletedAfterTheExistenceTest) {
+    OnExistenceTest([this] { fs::remove(list_); });
+    tick_.Tick();
+    ASSERT_EQ(view_.errors.size(), 1u);
+    EXPECT_EQ(view_.errors[0], list_ + ": cannot be opened: No such file or directory");
+    EXPECT_FALSE(tick_.AlarmsStarted());
+    // The next tick finds no file: the alarms go off, as at a start without one.
+    clock_.Advance(1);
+    tick_.Tick();
+    EXPECT_EQ(view_.errors.size(), 1u);
+    EXPECT_TRUE(tick_.AlarmsStarted());
+    EXPECT_EQ(tick_.Alarms().AlarmsOff(), kAlarmsOffValue);
+    EXPECT_TRUE(notifier_.shown.empty());
+}
+
+TEST_F(BadFileRaceTest, ReplacedAfterTheExistenceTest) {
+    // An editor saves by writing a new file and renaming it over the old one.
+    OnExistenceTest([this] {
+        const auto fresh = folder_.Write("new.gogo", AlarmList({AllDayAlarm("new", "m")}));
+        fs::rename(fresh, list_);
+    });
+    tick_.Tick();
+    EXPECT_TRUE(view_.errors.empty());
+    ASSERT_EQ(notifier_.shown.size(), 1u);
+    EXPECT_EQ(notifier_.shown[0].popup.Title, "new ");
+}
+
+TEST_F(BadFileRaceTest, ReplacedByAFifoAfterTheExistenceTest) {
+    Watchdog watchdog(30);
+    OnExistenceTest([this] {
+        fs::remove(list_);
+        ASSERT_EQ(::mkfifo(list_.c_str(), 0600), 0);
+    });
+    tick_.Tick();
+    ASSERT_EQ(view_.errors.size(), 1u);
+    EXPECT_EQ(view_.errors[0], list_ + ": is not a regular file");
+}
+
+TEST(BadFilePermission, UnreadableListNamesTheFile) {
+    TempFolder folder;
+    const auto path = folder.Write("lunexa.gogo", AlarmList({AllDayAlarm()}));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const auto load = [&]() -> std::string {
+        const TickRun run = RunTicks(path, 2);
+        return run.errors.size() == 1 && !run.started ? run.errors[0] : "no single error";
+    };
+    std::string message;
+    if (::geteuid() != 0) {
+        message = load();
+    } else {
+        std::string why;
+        const auto as_nobody = testing::RunAsNobody(load, why);
+        if (!as_nobody) {
+            GTEST_SKIP() << "running as root, which reads any file, and cannot run as nobody: "
+                         << why;
+        }
+        message = *as_nobody;
+    }
+    EXPECT_EQ(message, path + ": cannot be opened: Permission denied");
+}
+
+TEST(ReadTextLines, FirstLinesMatchTheWholeRead) {
+    TempFolder folder;
+    const std::string bytes =
+        "a\r\nb\rc\n\nd\xB0\xA1\r\n\xFF"
+        "e";
+    const auto path = folder.Write("f", bytes);
+    const StringList all = ReadTextLines(path);
+    ASSERT_EQ(all.size(), 6u);
+    for (std::size_t n = 0; n <= all.size() + 1; ++n) {
+        const StringList first = ReadTextLines(path, n);
+        const StringList expected(
+            all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(n, all.size())));
+        EXPECT_EQ(first, expected) << n;
+    }
+    // The encoding is that of the whole file: the first line alone would be
+    // valid UTF-8, but the file is not.
+    const auto mixed = folder.Write("g", "\xEA\xB0\x80\n\xB0\xA1");
+    EXPECT_EQ(ReadTextLines(mixed, 1), StringList{ReadTextLines(mixed).front()});
+}
+
+TEST(ReadTextLines, TooManyLinesIsAnErrorNamingTheFile) {
+    TempFolder folder;
+    const auto at_limit = folder.Write("at", std::string(kMaxTextFileLines, '\n'));
+    EXPECT_EQ(ReadTextLines(at_limit).size(), kMaxTextFileLines);
+    const auto over = folder.Write("over", std::string(kMaxTextFileLines, '\n') + "x");
+    try {
+        ReadTextLines(over);
+        ADD_FAILURE() << "read";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), over + ": has more than 1048576 lines; it is not read");
+    }
+    EXPECT_EQ(ReadTextLines(over, 2).size(), 2u);
+}
+
+/// Where two decodings first differ, for a short failure message.
+std::string FirstDifference(const std::string& bytes, const std::string& ours,
+                            const std::string& reference) {
+    if (ours == reference) {
+        return {};
+    }
+    std::size_t at = 0;
+    while (at < ours.size() && at < reference.size() && ours[at] == reference[at]) {
+        ++at;
+    }
+    return "decodings of " + std::to_string(bytes.size()) + " bytes differ at output byte " +
+           std::to_string(at);
+}
+
+// glibc swallows the unassigned pair A2 E8 and reports the byte after it as the
+// bad one, which cost the old decoder the line end that followed.
+TEST(DecodeText, UnassignedPairKeepsTheNextLineEnd) {
+    EXPECT_EQ(DecodeText("a\xA2\xE8\nb\xFF"), "a\uFFFD\uFFFD\nb\uFFFD");
+}
+
+TEST(DecodeText, Cp949AgreesWithIconvOnEveryPair) {
+    // Each pair, then a byte that is no UTF-8 so that the whole text is taken
+    // as code page 949, then a line end so pairs do not run together.
+    std::string bytes;
+    for (int lead = 0x80; lead < 0x100; ++lead) {
+        for (int trail = 1; trail < 0x100; ++trail) {
+            if (lead == 0xA2 && trail == 0xE8) {
+                continue;  // see UnassignedPairKeepsTheNextLineEnd
+            }
+            bytes += static_cast<char>(lead);
+            bytes += static_cast<char>(trail);
+            bytes += "\xFF\n";
+        }
+    }
+    EXPECT_EQ(FirstDifference(bytes, DecodeText(bytes), testing::ReferenceCp949(bytes)), "");
+}
+
+TEST(DecodeText, Cp949AgreesWithIconvOnRandomBytes) {
+    std::mt19937 random(949);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes(1024, '\0');
+        for (auto& b : bytes) {
+            // Mostly high bytes, where the pairs are; no zero byte.
+            const auto r = random();
+            b = static_cast<char>(r % 4 == 0 ? 1 + (r >> 8) % 0x7F : 0x80 + (r >> 8) % 0x80);
+        }
+        for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+            if (bytes[i] == '\xA2' && bytes[i + 1] == '\xE8') {
+                bytes[i + 1] = 'x';
+            }
+        }
+        bytes += '\xFF';
+        ASSERT_EQ(FirstDifference(bytes, DecodeText(bytes), testing::ReferenceCp949(bytes)), "")
+            << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace gameclock
