@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "widgets/fonts.h"
 #include "widgets/notificationpopup.h"
 
 namespace {
@@ -15,18 +16,10 @@ std::optional<ScreenAreas> PrimaryScreenAreas() {
     return ScreenAreas{screen->geometry(), screen->availableGeometry()};
 }
 
-QFont PixelFont(const QString& family, int pixels, bool bold) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 }  // namespace
 
 MsnPopupSettings::MsnPopupSettings()
-    : Font(PixelFont(QStringLiteral("굴림"), 12, false)),
-      TitleFont(PixelFont(QStringLiteral("굴림"), 13, true)) {}
+    : Font(PixelFont(kGulim, 12, false)), TitleFont(PixelFont(kGulim, 13, true)) {}
 
 MsnPopup::MsnPopup(QObject* parent) : QObject(parent), screen_areas_(PrimaryScreenAreas) {}
 

@@ -27,13 +27,6 @@
 
 namespace {
 
-QFont PixelFont(const QString& family, int pixels, bool bold) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 ShadowLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int pixels, bool bold,
                        std::uint32_t color) {
     auto* label = new ShadowLabel(text, parent);
