@@ -3,6 +3,9 @@ APP ?= hourglow
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 5
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
 .PHONY: deps run build test lint format bench fuzz clean
@@ -21,6 +24,7 @@ test: deps lint
 	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DGAMECLOCK_SANITIZE=ON -DGAMECLOCK_WERROR=ON
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
 	ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
+	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
 
 lint:
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "clang-format: clean"
@@ -32,6 +36,9 @@ bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DGAMECLOCK_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 	scripts/bench.sh build/bench
+
+fuzz: deps
+	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
