@@ -35,7 +35,7 @@ Form1::Form1(const gameclock::Clock& clock, const std::string& alarm_folder, QWi
     setFixedSize(187, 62);
     BuildControls();
     BuildMenu();
-    SetUpSoundSwitch({N4, N5, N6, N8});
+    SetUpSoundSwitch(N4, N5);
 }
 
 Form1::~Form1() = default;
@@ -93,27 +93,11 @@ void Form1::BuildControls() {
 }
 
 void Form1::BuildMenu() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    N9 = PopupMenu1->addAction("[퓨린뭉게솔-자시/오시]");
-    N9->setEnabled(false);
-    PopupMenu1->addSeparator();
-
-    const SoundMenu sound = AddSoundMenu(PopupMenu1, "일림체크");
-    N4 = sound.menu;
-    N5 = sound.on;
-    N6 = sound.off;
-    N8 = sound.check;
+    std::tie(PopupMenu1, N9) = NewPopupMenu("[퓨린뭉게솔-자시/오시]");
+    std::tie(N4, N5, N6, N8) = AddSoundMenu(PopupMenu1, "일림체크");
     N1 = AddTimeTableItem(PopupMenu1);
-
-    const ColorMenu colors =
+    std::tie(N11, White1, Lime1, Blue1, Yellow1, Fuchsia1) =
         AddColorMenu(PopupMenu1, [this](const QColor& color) { RzLabel1->SetFontColor(color); });
-    N11 = colors.menu;
-    White1 = colors.White1;
-    Lime1 = colors.Lime1;
-    Blue1 = colors.Blue1;
-    Yellow1 = colors.Yellow1;
-    Fuchsia1 = colors.Fuchsia1;
     White1->setChecked(true);
 
     PopupMenu1->addSeparator();

@@ -57,7 +57,7 @@ FormStudy::FormStudy(const gameclock::Clock& clock, const std::string& alarm_fol
     BuildControls();
     BuildMenu();
     quiz_.FormCreate();
-    SetUpSoundSwitch({N8, N9, N10, N15});
+    SetUpSoundSwitch(N8, N9);
 }
 
 FormStudy::~FormStudy() = default;
@@ -108,28 +108,11 @@ void FormStudy::BuildControls() {
 }
 
 void FormStudy::BuildMenu() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    N12 = PopupMenu1->addAction("[문답 기출문제 공부]");
-    N12->setEnabled(false);
-    PopupMenu1->addSeparator();
-
-    const SoundMenu sound = AddSoundMenu(PopupMenu1, "알림체크");
-    N8 = sound.menu;
-    N9 = sound.on;
-    N10 = sound.off;
-    N15 = sound.check;
-
+    std::tie(PopupMenu1, N12) = NewPopupMenu("[문답 기출문제 공부]");
+    std::tie(N8, N9, N10, N15) = AddSoundMenu(PopupMenu1, "알림체크");
     BuildOpacityMenu();
-
-    const ColorMenu colors = AddColorMenu(
+    std::tie(N14, White1, Lime1, Blue1, Yellow1, Fuchsia1) = AddColorMenu(
         PopupMenu1, [this](const QColor& color) { RzStatusPane1->SetFontColor(color); });
-    N14 = colors.menu;
-    White1 = colors.White1;
-    Lime1 = colors.Lime1;
-    Blue1 = colors.Blue1;
-    Yellow1 = colors.Yellow1;
-    Fuchsia1 = colors.Fuchsia1;
     Lime1->setChecked(true);
 
     PopupMenu1->addSeparator();

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMenu>
 
+#include <iterator>
+
 #include "core/alarms.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/colordot.h"
@@ -59,23 +61,30 @@ void ClockWindow::ShowError(const std::string& message) {
     errors_.Report(QString::fromStdString(message));
 }
 
-SoundMenu ClockWindow::AddSoundMenu(QMenu* menu, const QString& check_caption) {
-    SoundMenu sound;
-    sound.menu = menu->addMenu("알림팝업 소리");
-    sound.menu->setEnabled(false);
-    auto* group = new QActionGroup(sound.menu);
-    sound.on = sound.menu->addAction("켜기");
-    sound.off = sound.menu->addAction("끄기");
-    for (QAction* item : {sound.on, sound.off}) {
+std::pair<QMenu*, QAction*> ClockWindow::NewPopupMenu(const QString& heading) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName("PopupMenu1");
+    QAction* heading_item = menu->addAction(heading);
+    heading_item->setEnabled(false);
+    menu->addSeparator();
+    return {menu, heading_item};
+}
+
+std::tuple<QMenu*, QAction*, QAction*, QAction*> ClockWindow::AddSoundMenu(
+    QMenu* menu, const QString& check_caption) {
+    QMenu* submenu = menu->addMenu("알림팝업 소리");
+    submenu->setEnabled(false);
+    auto* group = new QActionGroup(submenu);
+    QAction* on = submenu->addAction("켜기");
+    QAction* off = submenu->addAction("끄기");
+    for (QAction* item : {on, off}) {
         item->setCheckable(true);
         group->addAction(item);
     }
-    sound.off->setChecked(true);
-    sound.menu->addSeparator();
-    sound.check = sound.menu->addAction(check_caption);
+    off->setChecked(true);
+    submenu->addSeparator();
+    QAction* check = submenu->addAction(check_caption);
 
-    QAction* on = sound.on;
-    QAction* off = sound.off;
     connect(on, &QAction::triggered, this, [this, on] {
         on->setChecked(true);
         tick_->Alarms().SetSoundOn(true);
@@ -84,48 +93,47 @@ SoundMenu ClockWindow::AddSoundMenu(QMenu* menu, const QString& check_caption) {
         off->setChecked(true);
         tick_->Alarms().SetSoundOn(false);
     });
-    connect(sound.check, &QAction::triggered, this, [this] { tick_->RequestAlarmCheck(); });
-    return sound;
+    connect(check, &QAction::triggered, this, [this] { tick_->RequestAlarmCheck(); });
+    return {submenu, on, off, check};
 }
 
-void ClockWindow::SetUpSoundSwitch(const SoundMenu& sound) {
+void ClockWindow::SetUpSoundSwitch(QMenu* submenu, QAction* on) {
     if (gameclock::AlarmSoundAvailable()) {
-        sound.menu->setEnabled(true);
-        sound.on->setChecked(true);
+        submenu->setEnabled(true);
+        on->setChecked(true);
         tick_->Alarms().SetSoundOn(true);
     }
 }
 
-ColorMenu ClockWindow::AddColorMenu(QMenu* menu, const std::function<void(const QColor&)>& apply) {
-    ColorMenu colors;
-    colors.menu = menu->addMenu("게임시간 색상 변경");
-    auto* group = new QActionGroup(colors.menu);
+std::tuple<QMenu*, QAction*, QAction*, QAction*, QAction*, QAction*> ClockWindow::AddColorMenu(
+    QMenu* menu, const std::function<void(const QColor&)>& apply) {
+    QMenu* submenu = menu->addMenu("게임시간 색상 변경");
+    auto* group = new QActionGroup(submenu);
     struct ColorItem {
-        QAction** item;
         const char* caption;
         QRgb dot;
         std::uint32_t color;
     };
     using namespace wincolor;
     const ColorItem items[] = {
-        {&colors.White1, "White", 0xFFFFFF, clWhite},
-        {&colors.Lime1, "Lime", 0x00C800, clLime},
-        {&colors.Blue1, "Blue", 0x87CEFA, clAqua},
-        {&colors.Yellow1, "Yellow", 0xFFA500, clYellow},
-        {&colors.Fuchsia1, "Fuchsia", 0xFF69B4, clFuchsia},
+        {"White", 0xFFFFFF, clWhite},     {"Lime", 0x00C800, clLime},
+        {"Blue", 0x87CEFA, clAqua},       {"Yellow", 0xFFA500, clYellow},
+        {"Fuchsia", 0xFF69B4, clFuchsia},
     };
-    for (const ColorItem& c : items) {
-        QAction* item = colors.menu->addAction(ColorDotIcon(QColor::fromRgb(c.dot)), c.caption);
+    QAction* actions[std::size(items)] = {};
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        QAction* item =
+            submenu->addAction(ColorDotIcon(QColor::fromRgb(items[i].dot)), items[i].caption);
         item->setCheckable(true);
         group->addAction(item);
-        *c.item = item;
-        const QColor color = ColorFromWin(c.color);
+        actions[i] = item;
+        const QColor color = ColorFromWin(items[i].color);
         connect(item, &QAction::triggered, this, [item, color, apply] {
             apply(color);
             item->setChecked(true);
         });
     }
-    return colors;
+    return {submenu, actions[0], actions[1], actions[2], actions[3], actions[4]};
 }
 
 QAction* ClockWindow::AddTimeTableItem(QMenu* menu) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "core/clock.h"
 #include "core/tick.h"
@@ -19,25 +21,6 @@ class ColorKey;
 class QAction;
 class QMenu;
 class TimeTableWindow;
-
-/// The alarm sound submenu "알림팝업 소리" of a clock window's menu.
-struct SoundMenu {
-    QMenu* menu = nullptr;     // disabled unless SetUpSoundSwitch enables it
-    QAction* on = nullptr;     // "켜기"
-    QAction* off = nullptr;    // "끄기", checked at start
-    QAction* check = nullptr;  // the alarm check command
-};
-
-/// The colour submenu "게임시간 색상 변경": one radio item with a colour dot
-/// per game time colour, none checked at start.
-struct ColorMenu {
-    QMenu* menu = nullptr;
-    QAction* White1 = nullptr;
-    QAction* Lime1 = nullptr;
-    QAction* Blue1 = nullptr;  // gives aqua, not blue
-    QAction* Yellow1 = nullptr;
-    QAction* Fuchsia1 = nullptr;
-};
 
 /// What both clock windows share: a borderless window whose background is its
 /// see-through colour key; the once-a-second tick with its alarm popup, sound
@@ -77,21 +60,31 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     ErrorReporter& Errors() { return errors_; }
 
   protected:
-    /// Appends the sound submenu to `menu`: disabled, "켜기" and "끄기" as one
-    /// radio group with "끄기" checked, a separator and the alarm check
-    /// command captioned `check_caption`. Each sound item checks itself and
-    /// switches the alarm pass's sound; the check command makes the next tick
-    /// reload and re-arm the alarm list.
-    SoundMenu AddSoundMenu(QMenu* menu, const QString& check_caption);
+    /// A new popup menu named "PopupMenu1" whose first item is the disabled
+    /// heading `heading`, followed by a separator. Gives the menu and the
+    /// heading item.
+    std::pair<QMenu*, QAction*> NewPopupMenu(const QString& heading);
+
+    /// Appends the sound submenu "알림팝업 소리" to `menu`: disabled, "켜기"
+    /// and "끄기" as one radio group with "끄기" checked, a separator and the
+    /// alarm check command captioned `check_caption`. Each sound item checks
+    /// itself and switches the alarm pass's sound; the check command makes the
+    /// next tick reload and re-arm the alarm list. Gives the submenu, "켜기",
+    /// "끄기" and the check command.
+    std::tuple<QMenu*, QAction*, QAction*, QAction*> AddSoundMenu(QMenu* menu,
+                                                                  const QString& check_caption);
 
     /// The sound switch at window creation: when both the sound file and the
-    /// alarm list exist in the working directory, enables the submenu and
-    /// checks "켜기"; otherwise leaves it disabled and silent.
-    void SetUpSoundSwitch(const SoundMenu& sound);
+    /// alarm list exist in the working directory, enables `submenu` and checks
+    /// its "켜기" item `on`; otherwise leaves it disabled and silent.
+    void SetUpSoundSwitch(QMenu* submenu, QAction* on);
 
-    /// Appends the colour submenu to `menu`. Choosing an item checks it and
-    /// calls `apply` with its colour (White, Lime, aqua, Yellow, Fuchsia).
-    ColorMenu AddColorMenu(QMenu* menu, const std::function<void(const QColor&)>& apply);
+    /// Appends the colour submenu "게임시간 색상 변경" to `menu`: one radio
+    /// item with a colour dot per game time colour, none checked. Choosing an
+    /// item checks it and calls `apply` with its colour. Gives the submenu and
+    /// the items White, Lime, Blue (which gives aqua), Yellow and Fuchsia.
+    std::tuple<QMenu*, QAction*, QAction*, QAction*, QAction*, QAction*> AddColorMenu(
+        QMenu* menu, const std::function<void(const QColor&)>& apply);
 
     /// Appends "게임시진->현실시간표", which shows the table window, or brings
     /// it to the front when it is open.

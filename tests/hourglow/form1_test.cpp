@@ -9,22 +9,13 @@
 
 #include "core/clock.h"
 #include "hourglow/form1.h"
+#include "tests/widgets/clockwindowtesting.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
 #include "widgets/shadowlabel.h"
 
 namespace {
-
-gameclock::LocalTime At(int hour, int minute, int second) {
-    return gameclock::LocalTime{2026, 12, 19, hour, minute, second, 0};
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct MenuEntry {
     QString caption;

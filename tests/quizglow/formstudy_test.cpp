@@ -12,22 +12,13 @@
 
 #include "core/clock.h"
 #include "quizglow/formstudy.h"
+#include "tests/widgets/clockwindowtesting.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
 #include "widgets/statuspane.h"
 
 namespace {
-
-gameclock::LocalTime At(int hour, int minute, int second) {
-    return gameclock::LocalTime{2026, 12, 19, hour, minute, second, 0};
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList Captions(const QMenu* menu) {
     QStringList captions;
@@ -153,29 +144,33 @@ class FormStudyTest : public QObject {
         QCOMPARE(form.RzStatusPane1->BlinkBeat().OffInterval(), 300ms);
     }
 
-    void menuWithoutTheFiles() {
-        gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
-        CompareMenu(form, false);
+    void menu_data() {
+        QTest::addColumn<bool>("files");
+        QTest::newRow("without the sound and alarm files") << false;
+        QTest::newRow("with both files") << true;
     }
 
-    void menuWithTheFiles() {
-        WriteFile("lunexa00.wav", "RIFF");
-        WriteFile("lunexa.gogo", "header\n");
+    void menu() {
+        QFETCH(bool, files);
+        if (files) {
+            WriteFile("lunexa00.wav", "RIFF");
+            WriteFile("lunexa.gogo", "header\n");
+        }
         gameclock::FakeClock clock(At(12, 0, 0));
         FormStudy form(clock, work_.path().toStdString());
-        CompareMenu(form, true);
-        QVERIFY(form.Tick().Alarms().SoundOn());
-        form.N10->trigger();
-        QVERIFY(form.N10->isChecked() && !form.N9->isChecked());
-        QVERIFY(!form.Tick().Alarms().SoundOn());
-        form.N9->trigger();
-        QVERIFY(form.N9->isChecked() && !form.N10->isChecked());
-        QVERIFY(form.Tick().Alarms().SoundOn());
+        CompareMenu(form, files);
+        QCOMPARE(form.Tick().Alarms().SoundOn(), files);
 
+        // "켜기" and "끄기" reach the alarm pass, "알림체크" the next tick.
+        for (QAction* item : {form.N10, form.N9, form.N10}) {
+            item->trigger();
+            const bool on = item == form.N9;
+            QCOMPARE(Checked(form.N8), (QList<bool>{on, !on, false}));
+            QCOMPARE(form.Tick().Alarms().SoundOn(), on);
+        }
         form.Timer1Timer();
         QVERIFY(form.Tick().AlarmsStarted());
-        form.N15->trigger();  // 알림체크: the next tick reloads
+        form.N15->trigger();
         QVERIFY(!form.Tick().AlarmsStarted());
     }
 
@@ -194,37 +189,27 @@ class FormStudyTest : public QObject {
         }
     }
 
-    void colourItems_data() {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QColor>("color");
-        QTest::newRow("White") << "White" << QColor(255, 255, 255);
-        QTest::newRow("Lime") << "Lime" << QColor(0, 255, 0);
-        QTest::newRow("Blue gives cyan") << "Blue" << QColor(0, 255, 255);
-        QTest::newRow("Yellow") << "Yellow" << QColor(255, 255, 0);
-        QTest::newRow("Fuchsia") << "Fuchsia" << QColor(255, 0, 255);
-    }
-
-    void colourItems() {
-        QFETCH(QString, item);
-        QFETCH(QColor, color);
+    void gameTimeColours() {
         gameclock::FakeClock clock(At(12, 0, 0));
         FormStudy form(clock, work_.path().toStdString());
         QCOMPARE(Checked(form.N14), (QList<bool>{false, true, false, false, false}));
-        QAction* chosen = nullptr;
-        for (QAction* action : form.N14->actions()) {
-            QVERIFY(!action->icon().isNull());
-            if (action->text() == item) {
-                chosen = action;
-            }
+        QCOMPARE(form.RzStatusPane1->FontColor(), QColor(0, 255, 0));
+        const struct {
+            QAction* item;
+            QColor color;
+        } choices[] = {
+            {form.Blue1, QColor(0, 255, 255)},  // cyan, not blue
+            {form.White1, QColor(255, 255, 255)}, {form.Yellow1, QColor(255, 255, 0)},
+            {form.Fuchsia1, QColor(255, 0, 255)}, {form.Lime1, QColor(0, 255, 0)},
+        };
+        for (const auto& choice : choices) {
+            QVERIFY(!choice.item->icon().isNull());
+            choice.item->trigger();
+            QCOMPARE(form.RzStatusPane1->FontColor(), choice.color);
+            QCOMPARE(Checked(form.N14).count(true), 1);
+            QVERIFY(choice.item->isChecked());
+            QCOMPARE(form.RzStatusPane1->BlinkColor(), QColor(51, 153, 255));
         }
-        QVERIFY(chosen != nullptr);
-        form.Fuchsia1->trigger();
-        chosen->trigger();
-        QCOMPARE(form.RzStatusPane1->FontColor(), color);
-        for (QAction* action : form.N14->actions()) {
-            QCOMPARE(action->isChecked(), action == chosen);
-        }
-        QCOMPARE(form.RzStatusPane1->BlinkColor(), QColor(51, 153, 255));
     }
 
     void modeSwitchKeepsTheSizeAndKeysTheStripOut() {
