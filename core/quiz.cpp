@@ -19,22 +19,27 @@ std::uint64_t HighResolutionSeed() {
 }
 
 QuizStrip::QuizStrip(QuizView& view, std::string path)
-    : view_(view), path_(std::move(path)), seed_(HighResolutionSeed) {}
+    : view_(view),
+      path_(std::move(path)),
+      seed_(HighResolutionSeed),
+      file_exists_([](const std::string& p) { return FileExists(p); }) {}
 
 std::string QuizStrip::PickQuizLine() {
-    if (!FileExists(path_)) {
+    if (!file_exists_(path_)) {
         QuizMode_ = false;
         view_.SetStripVisible(false);
         return {};
     }
     QuizMode_ = true;
-    const StringList entries = ReadTextLines(path_);
+    // Only the drawn entry is decoded: a quiz file of a million lines costs a
+    // read, not a million strings, every minute.
+    const TextFileLines entries(path_);
     if (entries.empty()) {
         return {};
     }
     std::mt19937_64 generator(seed_());
     std::uniform_int_distribution<std::size_t> index(0, entries.size() - 1);
-    return QuizLineText(entries[index(generator)]);
+    return ShortenText(QuizLineText(entries[index(generator)]), kMaxQuizLineChars);
 }
 
 void QuizStrip::FitQuizWidth() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +19,12 @@ inline constexpr std::string_view kQuizPath = "./lunexa.quiz";
 inline constexpr int kQuizMinWidth = 325;
 /// Room beside the quiz line: the "N" button on its left and the margin, px.
 inline constexpr int kQuizWidthMargin = 40;
+
+/// Longest quiz line the strip gets, in characters; a longer one is cut there
+/// and ends in "…". Still far wider than any screen (about 10,000 px), while a
+/// megabyte line would take seconds to measure and a window millions of pixels
+/// wide, whose backing store alone takes gigabytes.
+inline constexpr std::size_t kMaxQuizLineChars = 1000;
 
 /// The study window's client width for a quiz label `label_width` px wide
 /// (label_width >= 0): the label plus 40, at least 325. No upper limit, so a
@@ -73,8 +80,9 @@ class QuizStrip {
     /// hidden and the result is empty; nothing is reported. Otherwise QuizMode
     /// := true before the file is read anew, the generator is re-seeded from
     /// the seed source, and one entry is drawn uniformly and returned with
-    /// QuizLineText. A file without entries gives the empty text. Throws
-    /// FileError when the file exists but cannot be read (QuizMode stays on).
+    /// QuizLineText, cut to kMaxQuizLineChars. A file without entries gives
+    /// the empty text. Throws FileError when the file exists but cannot be
+    /// read (QuizMode stays on).
     std::string PickQuizLine();
 
     /// Sets the window's client width from Label1's width (gameclock::FitQuizWidth).
@@ -106,6 +114,11 @@ class QuizStrip {
     /// Where each pick takes its seed; HighResolutionSeed unless set.
     void SetSeedSource(std::function<std::uint64_t()> source) { seed_ = std::move(source); }
 
+    /// How a pick tests whether the quiz file exists; FileExists unless set.
+    void SetFileExists(std::function<bool(const std::string&)> exists) {
+        file_exists_ = std::move(exists);
+    }
+
   private:
     /// Pick, caption, fit. `repeat_error` false: a failure with the message
     /// reported last is not reported again.
@@ -114,6 +127,7 @@ class QuizStrip {
     QuizView& view_;
     std::string path_;
     std::function<std::uint64_t()> seed_;
+    std::function<bool(const std::string&)> file_exists_;
     bool QuizMode_ = false;
     std::optional<std::string> shown_error_;
 };

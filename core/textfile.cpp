@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -245,16 +246,15 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
-// `bytes` decoded as UTF-8 (a leading byte-order mark dropped) or as code page 949.
+// UTF-8 bytes without their byte-order mark, if they begin with one.
+std::string_view WithoutBom(std::string_view bytes) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    return bytes.substr(0, kBom.size()) == kBom ? bytes.substr(kBom.size()) : bytes;
+}
+
+// `bytes` decoded as UTF-8 (taken as they are) or as code page 949.
 std::string DecodeAs(std::string_view bytes, bool utf8) {
-    if (utf8) {
-        constexpr std::string_view kBom = "\xEF\xBB\xBF";
-        if (bytes.substr(0, kBom.size()) == kBom) {
-            bytes.remove_prefix(kBom.size());
-        }
-        return std::string(bytes);
-    }
-    return DecodeCp949(bytes);
+    return utf8 ? std::string(bytes) : DecodeCp949(bytes);
 }
 
 // The bytes of the first `max_lines` lines, each with its line end. Cutting
@@ -302,7 +302,8 @@ std::size_t CountLines(std::string_view text) {
 
 std::string DecodeText(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\0'));
-    return DecodeAs(bytes, IsValidUtf8(bytes));
+    const bool utf8 = IsValidUtf8(bytes);
+    return DecodeAs(utf8 ? WithoutBom(bytes) : bytes, utf8);
 }
 
 StringList SplitLines(std::string_view text) {
@@ -339,7 +340,32 @@ StringList ReadTextLines(const std::string& path, std::size_t max_lines) {
     const std::string bytes = ReadFileBytes(path);
     // The encoding is chosen on the whole file, but only the wanted lines are
     // decoded and split.
-    return SplitLines(DecodeAs(FirstLines(bytes, max_lines), IsValidUtf8(bytes)));
+    const bool utf8 = IsValidUtf8(bytes);
+    return SplitLines(DecodeAs(FirstLines(utf8 ? WithoutBom(bytes) : bytes, max_lines), utf8));
+}
+
+TextFileLines::TextFileLines(const std::string& path) : bytes_(ReadFileBytes(path)) {
+    utf8_ = IsValidUtf8(bytes_);
+    if (utf8_) {
+        bytes_.erase(0, bytes_.size() - WithoutBom(bytes_).size());
+    }
+    // The line ends are the same bytes before and after decoding: in neither
+    // encoding is a CR or LF byte part of a longer character.
+    count_ = CountLines(bytes_);
+}
+
+std::string TextFileLines::operator[](std::size_t n) const {
+    const std::string_view bytes = bytes_;
+    std::size_t start = 0;
+    for (std::size_t line = 0; line < n; ++line) {
+        start = bytes.find_first_of("\r\n", start);
+        if (start == std::string_view::npos) {
+            return {};
+        }
+        start += bytes.substr(start, 2) == "\r\n" ? 2u : 1u;
+    }
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    return DecodeAs(bytes.substr(start, end - start), utf8_);
 }
 
 bool FileExists(const std::string& path) {

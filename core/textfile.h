@@ -41,6 +41,29 @@ StringList ReadTextLines(const std::string& path);
 /// except for the number of lines.
 StringList ReadTextLines(const std::string& path, std::size_t max_lines);
 
+/// The lines of a text file, each decoded only when asked for: for a reader
+/// that wants one line of a file that may hold a million (the quiz pick). The
+/// lines are those of ReadTextLines, without its limit on their number, since
+/// they are not held apart.
+class TextFileLines {
+  public:
+    /// Reads the file at `path`. Throws FileError as ReadTextLines does,
+    /// except for the number of lines.
+    explicit TextFileLines(const std::string& path);
+
+    /// The number of lines: ReadTextLines(path).size().
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    /// Line `n`, [0, size()): ReadTextLines(path)[n]. Scans the file up to it.
+    std::string operator[](std::size_t n) const;
+
+  private:
+    std::string bytes_;  // up to the first zero byte, without a byte-order mark
+    bool utf8_ = false;
+    std::size_t count_ = 0;
+};
+
 /// True when something exists at `path` (a file, a directory, a device...).
 bool FileExists(const std::string& path);
 
