@@ -17,9 +17,9 @@
 #include "core/alarms.h"
 #include "core/textfile.h"
 
-// Alarm lists that users can get wrong in every way, made once per test
-// program, and what the programs must do with each. Shared by the core and
-// the command-line tests.
+// Alarm lists (and quiz files) that users can get wrong in every way, made
+// once per test program, and what the programs must do with each. Shared by
+// the core and the command-line tests.
 namespace gameclock::testing {
 
 /// Longest message a bad file may give: a path and a short reason.
@@ -51,6 +51,8 @@ struct BadFile {
     std::string reason = {};
     int alarms = 0;  // kLoads
     int line = 0;    // kBadLine: line of the file, counted from 1
+    // As a quiz file: the reason a pick fails, empty when it shows a line.
+    std::string quiz_error = {};
 };
 
 /// One alarm line due all day on every day, on the real clock.
@@ -105,7 +107,12 @@ class BadAlarmLists {
         return path;
     }
 
-    void Add(BadFile c) { cases_.push_back(std::move(c)); }
+    void Add(BadFile c) {
+        if (c.outcome == BadOutcome::kUnreadable) {
+            c.quiz_error = c.reason;
+        }
+        cases_.push_back(std::move(c));
+    }
 
     void Make() {
         using O = BadOutcome;

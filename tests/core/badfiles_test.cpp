@@ -16,6 +16,7 @@
 #include "badfiles.h"
 #include "core/alarms.h"
 #include "core/errors.h"
+#include "core/quiz.h"
 #include "core/text.h"
 #include "core/textfile.h"
 #include "core/tick.h"
@@ -183,6 +184,137 @@ TEST_F(BadFilesTest, HugeTitleAndMessageGiveASmallPopup) {
     EXPECT_EQ(tick.Alarms().Table()[1].Title.size(), 1024u * 1024u);
 }
 
+/// The study window as the quiz strip sees it; the label is 8 px a byte.
+class QuizRecorder : public QuizView {
+  public:
+    void SetStripVisible(bool v) override { visible = v; }
+    void SetQuizCaption(const std::string& line) override {
+        caption = line;
+        ++captions;
+    }
+    int QuizLabelWidth() const override { return static_cast<int>(caption.size()) * 8; }
+    void SetClientWidth(int w) override { width = w; }
+    void ShowQuizError(const std::string& message) override { errors.push_back(message); }
+
+    bool visible = true;
+    std::string caption = "before";
+    int captions = 0;
+    int width = 610;
+    std::vector<std::string> errors;
+};
+
+/// The quiz's defined behaviour on each bad file: an unreadable one is reported
+/// once (not again at every minute), keeps the line and the width and leaves
+/// quiz mode on; any other shows one of its lines, cut to a size a window can
+/// have.
+TEST_F(BadFilesTest, QuizOutcomes) {
+    Watchdog watchdog(60);
+    for (const BadFile& c : lists_->Cases()) {
+        SCOPED_TRACE(c.name);
+        QuizRecorder view;
+        QuizStrip strip(view, c.path);
+        strip.FormCreate();
+        EXPECT_TRUE(strip.QuizMode());
+        if (!c.quiz_error.empty()) {
+            strip.Timer1Step(200100);
+            ASSERT_EQ(view.errors.size(), 1u);  // at creation, not again each minute
+            EXPECT_EQ(view.errors[0].rfind(c.path + ": " + c.quiz_error, 0), 0u) << view.errors[0];
+            EXPECT_EQ(view.caption, "before");
+            EXPECT_EQ(view.width, 610);
+            EXPECT_TRUE(strip.QuizMode());
+        } else {
+            EXPECT_TRUE(view.errors.empty());
+            EXPECT_EQ(view.captions, 1);
+            EXPECT_LE(view.caption.size(), 4 * kMaxQuizLineChars + 3);
+            EXPECT_LE(view.width, static_cast<int>(8 * (4 * kMaxQuizLineChars + 3) + 40));
+        }
+    }
+}
+
+TEST(BadQuizFile, MegabyteLineIsCut) {
+    TempFolder folder;
+    QuizRecorder view;
+    QuizStrip strip(view, folder.Write("lunexa.quiz", std::string(1 << 20, 'q') + " // a\n"));
+    strip.Button2Click();
+    EXPECT_EQ(view.caption, std::string(kMaxQuizLineChars, 'q') + "…");
+}
+
+class BadQuizRaceTest : public ::testing::Test {
+  protected:
+    void OnExistenceTest(std::function<void()> between) {
+        strip_.SetFileExists([between](const std::string& path) {
+            const bool exists = FileExists(path);
+            between();
+            return exists;
+        });
+    }
+
+    TempFolder folder_;
+    std::string quiz_ = folder_.Write("lunexa.quiz", "old // line\n");
+    QuizRecorder view_;
+    QuizStrip strip_{view_, quiz_};
+};
+
+TEST_F(BadQuizRaceTest, DeletedAfterTheExistenceTest) {
+    OnExistenceTest([this] { fs::remove(quiz_); });
+    strip_.Button2Click();
+    ASSERT_EQ(view_.errors.size(), 1u);
+    EXPECT_EQ(view_.errors[0], quiz_ + ": cannot be opened: No such file or directory");
+    EXPECT_TRUE(strip_.QuizMode());
+    EXPECT_EQ(view_.caption, "before");
+    // The next minute finds no file: quiz mode off, the strip hidden.
+    strip_.SetFileExists({[](const std::string& path) { return FileExists(path); }});
+    strip_.Timer1Step(120000);
+    EXPECT_FALSE(strip_.QuizMode());
+    EXPECT_FALSE(view_.visible);
+    EXPECT_EQ(view_.caption, "");
+    EXPECT_EQ(view_.width, kQuizMinWidth);
+}
+
+TEST_F(BadQuizRaceTest, ReplacedAfterTheExistenceTest) {
+    OnExistenceTest([this] { fs::rename(folder_.Write("new.quiz", "new // line\n"), quiz_); });
+    strip_.Button2Click();
+    EXPECT_TRUE(view_.errors.empty());
+    EXPECT_EQ(view_.caption, "new  line");
+}
+
+TEST_F(BadQuizRaceTest, ReplacedByAFifoAfterTheExistenceTest) {
+    Watchdog watchdog(30);
+    OnExistenceTest([this] {
+        fs::remove(quiz_);
+        ASSERT_EQ(::mkfifo(quiz_.c_str(), 0600), 0);
+    });
+    strip_.Button2Click();
+    ASSERT_EQ(view_.errors.size(), 1u);
+    EXPECT_EQ(view_.errors[0], quiz_ + ": is not a regular file");
+}
+
+TEST(BadQuizFile, UnreadableFileNamesIt) {
+    TempFolder folder;
+    const auto path = folder.Write("lunexa.quiz", "q // a\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const auto pick = [&]() -> std::string {
+        QuizRecorder view;
+        QuizStrip strip(view, path);
+        strip.Button2Click();
+        return (strip.QuizMode() ? "on " : "off ") + view.caption + " " +
+               (view.errors.empty() ? std::string("no error") : view.errors[0]);
+    };
+    std::string result;
+    if (::geteuid() != 0) {
+        result = pick();
+    } else {
+        std::string why;
+        const auto as_nobody = testing::RunAsNobody(pick, why);
+        if (!as_nobody) {
+            GTEST_SKIP() << "running as root, which reads any file, and cannot run as nobody: "
+                         << why;
+        }
+        result = *as_nobody;
+    }
+    EXPECT_EQ(result, "on before " + path + ": cannot be opened: Permission denied");
+}
+
 TEST(ShortenText, CutsWholeCharacters) {
     EXPECT_EQ(ShortenText("abc", 3), "abc");
     EXPECT_EQ(ShortenText("abcd", 3), "abc…");
@@ -298,6 +430,33 @@ TEST(ReadTextLines, FirstLinesMatchTheWholeRead) {
     // valid UTF-8, but the file is not.
     const auto mixed = folder.Write("g", "\xEA\xB0\x80\n\xB0\xA1");
     EXPECT_EQ(ReadTextLines(mixed, 1), StringList{ReadTextLines(mixed).front()});
+}
+
+TEST(TextFileLines, SameLinesAsTheWholeRead) {
+    TempFolder folder;
+    const std::string files[] = {
+        "",
+        "\xEF\xBB\xBF",
+        "\xEF\xBB\xBF\xEF\xBB\xBF\n\xEF\xBB\xBFx",  // only the first mark is dropped
+        "a\r\nb\rc\n\nd\r",
+        "\xB0\xA1\r\n\xFF\n\xA2\xE8\n\xC7\xD1",  // code page 949
+        "\xEA\xB0\x80\n\xEB\x8B\xB5",            // UTF-8
+        std::string("a\nb\0c\nd", 7),
+    };
+    for (const auto& bytes : files) {
+        const auto path = folder.Write("f", bytes);
+        const StringList all = ReadTextLines(path);
+        const TextFileLines lines(path);
+        ASSERT_EQ(lines.size(), all.size()) << bytes;
+        for (std::size_t n = 0; n < all.size(); ++n) {
+            EXPECT_EQ(lines[n], all[n]) << bytes << " line " << n;
+        }
+    }
+    // No limit on the number of lines: they are not held apart.
+    const auto many = folder.Write("many", std::string(kMaxTextFileLines, '\n') + "last");
+    const TextFileLines lines(many);
+    EXPECT_EQ(lines.size(), kMaxTextFileLines + 1);
+    EXPECT_EQ(lines[kMaxTextFileLines], "last");
 }
 
 TEST(ReadTextLines, TooManyLinesIsAnErrorNamingTheFile) {
