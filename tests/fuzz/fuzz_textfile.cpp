@@ -1,5 +1,5 @@
 // The text reader: decoding (UTF-8 or code page 949), splitting into lines,
-// and reading a file whole or only its first lines. Besides crashes, it checks
+// and reading a file whole, only its first lines, or one line at a time. Besides crashes, it checks
 // the decoding against plain iconv and the lines against a plain rule.
 #include <cstdint>
 #include <string>
@@ -101,6 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzz::FuzzFile file;
     const std::string& path = file.Write(bytes);
     Require(ReadTextLines(path) == lines);
+    const TextFileLines one_at_a_time(path);
+    Require(one_at_a_time.size() == lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Require(one_at_a_time[i] == lines[i]);
+    }
     const std::size_t wanted = size % 7;
     const StringList first = ReadTextLines(path, wanted);
     Require(first.size() == std::min(wanted, lines.size()));
