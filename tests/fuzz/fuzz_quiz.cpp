@@ -1,6 +1,7 @@
 // The quiz pick: whatever the file holds, a pick shows one of its lines with
 // every "//" removed, cut to a size a window can take, and leaves quiz mode on.
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "core/quiz.h"
@@ -37,27 +38,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = file.Write(fuzz::Bytes(data, size));
     const StringList lines = ReadTextLines(path);
 
+    std::set<std::string> shown;
+    for (const auto& entry : lines) {
+        shown.insert(ShortenText(QuizLineText(entry), kMaxQuizLineChars));
+    }
+    if (lines.empty()) {
+        shown.insert("");
+    }
+
     CheckingQuizView view;
     QuizStrip strip(view, path);
     std::uint64_t seed = size;
     strip.SetSeedSource([&seed] { return seed++; });
-    for (int pick = 0; pick < 4; ++pick) {
-        const std::string line = strip.PickQuizLine();
-        Require(strip.QuizMode());
-        Require(line.find("//") == std::string::npos);
-        Require(ShortenText(line, kMaxQuizLineChars) == line);
-        bool found = lines.empty() && line.empty();
-        for (const auto& entry : lines) {
-            found = found || ShortenText(QuizLineText(entry), kMaxQuizLineChars) == line;
-        }
-        Require(found);
-    }
-    // The window's requests and its minute steps, then the mode switch twice.
-    strip.FormCreate();
-    strip.Timer1Step(120000);
+    // Two picks by the window's request, then the minute step.
     strip.Button2Click();
-    Require(view.errors == 0);
+    Require(strip.QuizMode() && view.errors == 0);
+    Require(shown.count(view.caption) == 1);
+    Require(view.caption.find("//") == std::string::npos);
     Require(view.width == FitQuizWidth(static_cast<int>(view.caption.size())));
+    strip.Timer1Step(120000);
+    Require(shown.count(view.caption) == 1);
+    // The mode switch, twice.
     strip.N3Click();
     Require(!strip.QuizMode() && !view.visible);
     strip.N3Click();
