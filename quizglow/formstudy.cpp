@@ -63,7 +63,6 @@ FormStudy::FormStudy(const gameclock::Clock& clock, const std::string& alarm_fol
 FormStudy::~FormStudy() = default;
 
 void FormStudy::BuildControls() {
-    // Created in tab order: the strip's "N" comes before "×" and "M".
     Panel2 = MakePanel(this, "Panel2", {2, 27, kDesignWidth - 5, 23}, QString());
     Panel3 = MakePanel(this, "Panel3", {260, 2, 62, 24}, "현재시간");
     Panel1 = MakePanel(this, "Panel1", {2, 2, 257, 24}, "게임시간");
@@ -96,6 +95,10 @@ void FormStudy::BuildControls() {
     Label1->setFont(PixelFont(kGulim, 12));
     Label1->setWordWrap(false);
     Label1->move(25, 6);
+
+    // Tab order: the strip's "N" first, then "×" and "M" on the upper row.
+    setTabOrder(Button2, Button1);
+    setTabOrder(Button1, Button3);
 
     dragger_ = new WindowDragger(this);
     for (QWidget* w :

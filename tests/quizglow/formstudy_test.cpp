@@ -17,6 +17,7 @@
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
 #include "widgets/statuspane.h"
+#include "widgets/topmost.h"
 
 namespace {
 
@@ -36,6 +37,15 @@ QList<bool> Checked(const QMenu* menu) {
         }
     }
     return checked;
+}
+
+/// The widget that Tab moves the focus to from `widget`.
+QWidget* NextTabStop(QWidget* widget) {
+    QWidget* next = widget->nextInFocusChain();
+    while (next != widget && !(next->focusPolicy() & Qt::TabFocus)) {
+        next = next->nextInFocusChain();
+    }
+    return next;
 }
 
 /// Columns of `image` that hold a pixel darker than mid grey: the ink of
@@ -349,12 +359,17 @@ class FormStudyTest : public QObject {
                  qPrintable(QString("%1 < %2").arg(InkColumns(drawn)).arg(InkColumns(expected))));
     }
 
-    void focusOnNInQuizMode() {
+    void showingPutsOnTopAndFocusesNInQuizMode() {
         WriteFile("lunexa.quiz", "q\n");
         gameclock::FakeClock clock(At(12, 0, 0));
         FormStudy form(clock, work_.path().toStdString());
+        QVERIFY(!IsTopmost(&form));
         form.show();
+        QVERIFY(IsTopmost(&form));
         QCOMPARE(form.focusWidget(), form.Button2);
+        QCOMPARE(NextTabStop(form.Button2), form.Button1);
+        QCOMPARE(NextTabStop(form.Button1), form.Button3);
+        QCOMPARE(NextTabStop(form.Button3), form.Button2);
     }
 
     void rightClickOnThePanelsAndMOpenTheMenu() {
