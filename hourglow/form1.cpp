@@ -4,12 +4,15 @@
 #include <QFont>
 #include <QMenu>
 #include <QProgressBar>
+
 #include <QPushButton>
+#include "widgets/smoothprogressbar.h"
 
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
 #include "widgets/fonts.h"
 #include "widgets/shadowlabel.h"
+#include "widgets/smoothprogressbar.h"
 #include "widgets/wincolor.h"
 #include "widgets/windowdragger.h"
 
@@ -65,7 +68,7 @@ void Form1::BuildControls() {
         label->SetAutoSize(true);
     }
 
-    ProgressBar1 = new QProgressBar(Panel1);
+    ProgressBar1 = new SmoothProgressBar(Panel1);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setGeometry(6, 31, 175, 6);
     ProgressBar1->setRange(0, 100);

@@ -17,9 +17,9 @@ QRegion VisibleRegion(const QImage& image, const QColor& key);
 /// the mouse through to it, and the whole window can be made translucent.
 ///
 /// On Windows this uses the native colour key of layered windows. Elsewhere
-/// the window gets a shape mask of its non-key pixels, taken from the window
-/// drawn off screen after each repaint; the mask works with or without a
-/// compositing manager. The opacity needs a compositing manager on X11:
+/// the window gets a shape mask of its non-key pixels, taken from the parts of
+/// the window drawn off screen again after each repaint; the mask works with
+/// or without a compositing manager. The opacity needs a compositing manager on X11:
 /// without one the window stays opaque.
 class ColorKey : public QObject {
     Q_OBJECT
@@ -41,8 +41,9 @@ class ColorKey : public QObject {
     void SetOpacity(int alpha);
     int Opacity() const { return opacity_; }
 
-    /// Takes the mask from the window's pixels now. Called by itself after
-    /// every repaint of the window, when the window is shown and resized.
+    /// Takes the mask from all of the window's pixels now. Called by itself
+    /// when the window is shown and resized; after a repaint only the parts
+    /// repainted are looked at again.
     void Refresh();
 
     /// The part of the window that shows, in window coordinates, as last
@@ -56,6 +57,9 @@ class ColorKey : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void Watch(QWidget* widget);
+    void RefreshDirty();
+    QImage DrawnPixels(const QRect& bounds, const QRegion& region);
     void ApplyNative();
     QRegion NativeMask() const;
 
@@ -64,5 +68,8 @@ class ColorKey : public QObject {
     bool enabled_ = true;
     int opacity_ = 255;
     QRegion visible_;
+    QRegion dirty_;  // repainted since the mask was last taken, window coordinates
+    bool rendering_ = false;
+    bool store_painted_ = false;  // the backing store holds the window as drawn
     QTimer refresh_timer_;
 };

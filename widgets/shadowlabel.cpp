@@ -9,15 +9,36 @@
 ShadowLabel::ShadowLabel(QWidget* parent) : ShadowLabel(QString(), parent) {}
 
 ShadowLabel::ShadowLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
-    connect(&blinker_, &Blinker::PhaseChanged, this, [this] { update(); });
+    static_text_.setTextFormat(Qt::PlainText);
+    static_text_.setPerformanceHint(QStaticText::AggressiveCaching);
+    PrepareText();
+    connect(&blinker_, &Blinker::PhaseChanged, this, [this] { update(TextArea()); });
 }
 
 void ShadowLabel::SetText(const QString& text) {
     if (text == text_) {
         return;
     }
+    if (auto_size_) {
+        text_ = text;
+        PrepareText();
+        TextLayoutChanged();
+        return;
+    }
+    // The clocks change a few digits every second: repaint where the old and
+    // the new text stand, not the whole label and whatever lies under it.
+    const QRect old_area = TextArea();
     text_ = text;
-    TextLayoutChanged();
+    PrepareText();
+    update(old_area | TextArea());
+}
+
+QRect ShadowLabel::TextArea() const {
+    const QRect text_rect = rect().adjusted(0, 0, -shadow_depth_, -shadow_depth_);
+    const int flags = static_cast<int>(alignment_) | Qt::TextSingleLine;
+    const QRect bounds = QFontMetrics(font()).boundingRect(text_rect, flags, text_);
+    // One pixel more on each side for glyphs that reach past their advance.
+    return bounds.adjusted(-1, -1, shadow_depth_ + 1, shadow_depth_ + 1) & rect();
 }
 
 void ShadowLabel::SetFontColor(const QColor& color) {
@@ -68,8 +89,35 @@ void ShadowLabel::TextLayoutChanged() {
     update();
 }
 
+void ShadowLabel::PrepareText() {
+    static_text_.setText(text_);
+    static_text_.prepare(QTransform(), font());
+}
+
+QPoint ShadowLabel::TextOrigin() const {
+    // Placed as drawText places one line in the label less the shadow's room.
+    const QRect area = rect().adjusted(0, 0, -shadow_depth_, -shadow_depth_);
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(text_);
+    const int height = metrics.height();
+    int x = area.left();
+    if (alignment_ & Qt::AlignHCenter) {
+        x += (area.width() - width) / 2;
+    } else if (alignment_ & Qt::AlignRight) {
+        x += area.width() - width;
+    }
+    int y = area.top();
+    if (alignment_ & Qt::AlignVCenter) {
+        y += (area.height() - height) / 2;
+    } else if (alignment_ & Qt::AlignBottom) {
+        y += area.height() - height;
+    }
+    return {x, y};
+}
+
 void ShadowLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
+        PrepareText();
         TextLayoutChanged();
     }
     QWidget::changeEvent(event);
@@ -80,12 +128,11 @@ void ShadowLabel::paintEvent(QPaintEvent* /*event*/) {
     painter.setFont(font());
     // Room for the shadow is kept at the right and the bottom, so that an
     // auto-sized label shows all of it.
-    const QRect text_rect = rect().adjusted(0, 0, -shadow_depth_, -shadow_depth_);
-    const int flags = static_cast<int>(alignment_) | Qt::TextSingleLine;
+    const QPoint origin = TextOrigin();
     if (shadow_depth_ > 0) {
         painter.setPen(shadow_color_);
-        painter.drawText(text_rect.translated(shadow_depth_, shadow_depth_), flags, text_);
+        painter.drawStaticText(origin + QPoint(shadow_depth_, shadow_depth_), static_text_);
     }
     painter.setPen(CurrentTextColor());
-    painter.drawText(text_rect, flags, text_);
+    painter.drawStaticText(origin, static_text_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -50,6 +51,9 @@ class ShadowLabel : public QWidget {
     /// The colour the text is drawn in now.
     QColor CurrentTextColor() const;
 
+    /// Where the text and its shadow are drawn, in the label's coordinates.
+    QRect TextArea() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -59,8 +63,11 @@ class ShadowLabel : public QWidget {
 
   private:
     void TextLayoutChanged();
+    void PrepareText();
+    QPoint TextOrigin() const;
 
     QString text_;
+    QStaticText static_text_;  // laid out once per text and font, drawn twice a repaint
     QColor font_color_{0, 0, 0};
     QColor shadow_color_{128, 128, 128};
     QColor blink_color_{255, 0, 0};

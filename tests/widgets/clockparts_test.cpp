@@ -6,6 +6,7 @@
 #include "widgets/msnpopup.h"
 #include "widgets/notificationpopup.h"
 #include "widgets/secondtimer.h"
+#include "widgets/smoothprogressbar.h"
 #include "widgets/soundplayer.h"
 
 class ClockPartsTest : public QObject {
@@ -26,6 +27,24 @@ class ClockPartsTest : public QObject {
         QFETCH(int, millisecond);
         QFETCH(int, delay);
         QCOMPARE(SecondTimer::DelayAfter(millisecond), delay);
+    }
+
+    void progressBarFill_data() {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("filled");
+        QTest::newRow("empty") << 0 << 0;
+        QTest::newRow("half") << 50 << 86;
+        QTest::newRow("rounded down") << 53 << 91;
+        QTest::newRow("full") << 100 << 173;
+        QTest::newRow("above the range") << 130 << 173;
+        QTest::newRow("below the range") << -5 << 0;
+    }
+
+    void progressBarFill() {
+        QFETCH(int, value);
+        QFETCH(int, filled);
+        QCOMPARE(SmoothProgressBar::FilledWidth(173, value, 0, 100), filled);
+        QCOMPARE(SmoothProgressBar::FilledWidth(173, value, 5, 5), 0);  // no range
     }
 
     void ticksRepeatFromTheClock() {
