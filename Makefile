@@ -23,8 +23,8 @@ run: build
 test: deps lint
 	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DGAMECLOCK_SANITIZE=ON -DGAMECLOCK_WERROR=ON
 	cmake --build $(DEBUG_DIR) -j $(JOBS)
-	ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
+	ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
 
 lint:
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "clang-format: clean"
