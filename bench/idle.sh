@@ -22,7 +22,7 @@ wait_painted() {
   for _ in $(seq 1000); do
     for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
       eval "$(xdotool getwindowgeometry --shell "$id")"
-      { [ "$2" = any ] || [ "$WIDTH" = "$2" ]; } && [ "$HEIGHT" = "$3" ] || continue
+      { [ "$2" = any ] || [ "$WIDTH" = "$2" ]; } && { [ "$3" = any ] || [ "$HEIGHT" = "$3" ]; } || continue
       if [ "$(xwd -silent -id "$id" 2>/dev/null | convert xwd:- -format '%k' info: 2>/dev/null)" -gt 1 ] 2>/dev/null; then
         echo "$id"
         return 0
@@ -49,27 +49,33 @@ start() {  # name, window name, width, height, command...
   fi
 }
 
-start xclock xclock 164 164 xclock -d -update 1
+start xclock xclock any any xclock -d -update 1
 start hourglow '하운검협록-시간' 187 62 ./hourglow
 if [ -x "$run_dir/quizglow" ]; then
   start quizglow '포롱벨' any 50 ./quizglow
 fi
 
-sleep "$seconds"
-
-cpu_seconds() {  # utime + stime of a process, in seconds
-  awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / hz }' "/proc/$1/stat"
+cpu_ns() {  # CPU time of a process so far, ns
+  cut -d' ' -f1 "/proc/$1/schedstat"
 }
+# The steady cost is counted from 10 s after the start, past the start-up work.
+sleep 10
+declare -A warm
+for name in "${!pid[@]}"; do warm[$name]=$(cpu_ns "${pid[$name]}"); done
+sleep $((seconds - 10))
+
 peak_mib() {
   awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
 }
 
-printf '| Program | CPU seconds in %s s | Peak resident memory (MiB) | First painted frame (ms) |\n' "$seconds"
-printf '|---|---|---|---|\n'
+printf '| Program | CPU s in %s s, start included | CPU ms per minute, steady | Peak resident memory (MiB) | First painted frame (ms) |\n' "$seconds"
+printf '|---|---|---|---|---|\n'
 for name in xclock hourglow quizglow; do
   p=${pid[$name]:-}
   if [ -n "$p" ] && [ -d "/proc/$p" ]; then
-    printf '| %s | %s | %s | %s |\n' "$name" "$(cpu_seconds "$p")" "$(peak_mib "$p")" "${first[$name]}"
+    now=$(cpu_ns "$p")
+    printf '| %s | %.2f | %d | %s | %s |\n' "$name" "$(awk -v n="$now" 'BEGIN { print n / 1e9 }')" \
+      $(((now - warm[$name]) * 60 / (seconds - 10) / 1000000)) "$(peak_mib "$p")" "${first[$name]}"
   else
     printf '| %s | not running | | |\n' "$name"
   fi
