@@ -20,16 +20,6 @@ class NullNotifier final : public AlarmNotifier {
     void PlaySound(const std::string&) override {}
 };
 
-class NullView final : public ClockView {
-  public:
-    void ShowRealTime(const std::string&) override {}
-    void ShowGameTime(const GameClockReading&) override {}
-    void StartBlink() override {}
-    void StopBlink() override {}
-    void PutOnTop() override {}
-    void ShowAlarmError(const std::string&) override {}
-};
-
 LocalTime Saturday(int hour, int minute) {
     LocalTime t;
     t.year = 2024;
@@ -115,7 +105,7 @@ void BM_TickWeek(benchmark::State& state) {
     constexpr std::int64_t kTicks = 7 * 86400;
     for (auto _ : state) {
         FakeClock clock(Saturday(0, 0));
-        NullView view;
+        SilentClockView view;
         NullNotifier notifier;
         ClockTick tick(clock, view, notifier, path.string());
         const std::int64_t first = SerialSeconds(clock.Now());

@@ -10,13 +10,8 @@ namespace gameclock::cli {
 namespace {
 
 /// Shows nothing; remembers the first alarm error.
-class SimulationView final : public ClockView {
+class SimulationView final : public SilentClockView {
   public:
-    void ShowRealTime(const std::string&) override {}
-    void ShowGameTime(const GameClockReading&) override {}
-    void StartBlink() override {}
-    void StopBlink() override {}
-    void PutOnTop() override {}
     void ShowAlarmError(const std::string& message) override {
         if (!error) {
             error = message;

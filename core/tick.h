@@ -32,6 +32,18 @@ class ClockView {
     virtual void ShowAlarmError(const std::string& message) = 0;
 };
 
+/// A view that shows nothing: the base of simulations and tests that look
+/// only at some of the calls.
+class SilentClockView : public ClockView {
+  public:
+    void ShowRealTime(const std::string&) override {}
+    void ShowGameTime(const GameClockReading&) override {}
+    void StartBlink() override {}
+    void StopBlink() override {}
+    void PutOnTop() override {}
+    void ShowAlarmError(const std::string&) override {}
+};
+
 /// The state of one clock window's tick and the tick itself. All memories are
 /// zero at construction, as at window creation; the schedule is loaded.
 class ClockTick {

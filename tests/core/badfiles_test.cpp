@@ -109,13 +109,8 @@ struct TickRun {
     bool started = false;
 };
 
-class ErrorView : public ClockView {
+class ErrorView : public SilentClockView {
   public:
-    void ShowRealTime(const std::string&) override {}
-    void ShowGameTime(const GameClockReading&) override {}
-    void StartBlink() override {}
-    void StopBlink() override {}
-    void PutOnTop() override {}
     void ShowAlarmError(const std::string& message) override { errors.push_back(message); }
     std::vector<std::string> errors;
 };

@@ -187,13 +187,8 @@ class CountingNotifier : public AlarmNotifier {
     std::int64_t last_popup_second_ = -1;
 };
 
-class SilentView : public ClockView {
+class SilentView : public SilentClockView {
   public:
-    void ShowRealTime(const std::string&) override {}
-    void ShowGameTime(const GameClockReading&) override {}
-    void StartBlink() override {}
-    void StopBlink() override {}
-    void PutOnTop() override {}
     void ShowAlarmError(const std::string&) override { ++errors; }
     int errors = 0;
 };
