@@ -21,6 +21,7 @@
 #include "core/textfile.h"
 #include "core/tick.h"
 #include "cp949reference.h"
+#include "quiztesting.h"
 
 namespace gameclock {
 namespace {
@@ -33,6 +34,7 @@ using testing::BadFile;
 using testing::BadOutcome;
 using testing::kShortMessage;
 using testing::RecordingNotifier;
+using testing::RecordingQuizView;
 using testing::Saturday;
 using testing::TempFolder;
 using testing::Watchdog;
@@ -179,25 +181,6 @@ TEST_F(BadFilesTest, HugeTitleAndMessageGiveASmallPopup) {
     EXPECT_EQ(tick.Alarms().Table()[1].Title.size(), 1024u * 1024u);
 }
 
-/// The study window as the quiz strip sees it; the label is 8 px a byte.
-class QuizRecorder : public QuizView {
-  public:
-    void SetStripVisible(bool v) override { visible = v; }
-    void SetQuizCaption(const std::string& line) override {
-        caption = line;
-        ++captions;
-    }
-    int QuizLabelWidth() const override { return static_cast<int>(caption.size()) * 8; }
-    void SetClientWidth(int w) override { width = w; }
-    void ShowQuizError(const std::string& message) override { errors.push_back(message); }
-
-    bool visible = true;
-    std::string caption = "before";
-    int captions = 0;
-    int width = 610;
-    std::vector<std::string> errors;
-};
-
 /// The quiz's defined behaviour on each bad file: an unreadable one is reported
 /// once (not again at every minute), keeps the line and the width and leaves
 /// quiz mode on; any other shows one of its lines, cut to a size a window can
@@ -206,7 +189,7 @@ TEST_F(BadFilesTest, QuizOutcomes) {
     Watchdog watchdog(60);
     for (const BadFile& c : lists_->Cases()) {
         SCOPED_TRACE(c.name);
-        QuizRecorder view;
+        RecordingQuizView view;
         QuizStrip strip(view, c.path);
         strip.FormCreate();
         EXPECT_TRUE(strip.QuizMode());
@@ -214,7 +197,7 @@ TEST_F(BadFilesTest, QuizOutcomes) {
             strip.Timer1Step(200100);
             ASSERT_EQ(view.errors.size(), 1u);  // at creation, not again each minute
             EXPECT_EQ(view.errors[0].rfind(c.path + ": " + c.quiz_error, 0), 0u) << view.errors[0];
-            EXPECT_EQ(view.caption, "before");
+            EXPECT_EQ(view.caption, "Label1");
             EXPECT_EQ(view.width, 610);
             EXPECT_TRUE(strip.QuizMode());
         } else {
@@ -228,7 +211,7 @@ TEST_F(BadFilesTest, QuizOutcomes) {
 
 TEST(BadQuizFile, MegabyteLineIsCut) {
     TempFolder folder;
-    QuizRecorder view;
+    RecordingQuizView view;
     QuizStrip strip(view, folder.Write("lunexa.quiz", std::string(1 << 20, 'q') + " // a\n"));
     strip.Button2Click();
     EXPECT_EQ(view.caption, std::string(kMaxQuizLineChars, 'q') + "…");
@@ -246,7 +229,7 @@ class BadQuizRaceTest : public ::testing::Test {
 
     TempFolder folder_;
     std::string quiz_ = folder_.Write("lunexa.quiz", "old // line\n");
-    QuizRecorder view_;
+    RecordingQuizView view_;
     QuizStrip strip_{view_, quiz_};
 };
 
@@ -256,7 +239,7 @@ TEST_F(BadQuizRaceTest, DeletedAfterTheExistenceTest) {
     ASSERT_EQ(view_.errors.size(), 1u);
     EXPECT_EQ(view_.errors[0], quiz_ + ": cannot be opened: No such file or directory");
     EXPECT_TRUE(strip_.QuizMode());
-    EXPECT_EQ(view_.caption, "before");
+    EXPECT_EQ(view_.caption, "Label1");
     // The next minute finds no file: quiz mode off, the strip hidden.
     strip_.SetFileExists({[](const std::string& path) { return FileExists(path); }});
     strip_.Timer1Step(120000);
@@ -289,7 +272,7 @@ TEST(BadQuizFile, UnreadableFileNamesIt) {
     const auto path = folder.Write("lunexa.quiz", "q // a\n");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     const auto pick = [&]() -> std::string {
-        QuizRecorder view;
+        RecordingQuizView view;
         QuizStrip strip(view, path);
         strip.Button2Click();
         return (strip.QuizMode() ? "on " : "off ") + view.caption + " " +
@@ -307,7 +290,7 @@ TEST(BadQuizFile, UnreadableFileNamesIt) {
         }
         result = *as_nobody;
     }
-    EXPECT_EQ(result, "on before " + path + ": cannot be opened: Permission denied");
+    EXPECT_EQ(result, "on Label1 " + path + ": cannot be opened: Permission denied");
 }
 
 TEST(ShortenText, CutsWholeCharacters) {
