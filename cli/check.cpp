@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -56,10 +57,10 @@ class Linter {
         }
         StringList lines;
         try {
-            // The programs read only the first lines, so a file with more
-            // lines than a whole read takes is no error here either; the
-            // count of ignored lines is then cut.
-            lines = ReadTextLines(path_, kMaxTextFileLines + 1);
+            // Every line, to count the ignored ones, under the programs' size
+            // limit (which also keeps the count of lines small).
+            lines =
+                ReadTextLines(path_, std::numeric_limits<std::size_t>::max(), kMaxAlarmListBytes);
         } catch (const FileError& e) {
             std::string_view reason = e.what();
             const std::string prefix = path_ + ": ";
@@ -80,10 +81,8 @@ class Linter {
             ReportWarning(
                 kAlarmSlots + 2,
                 "only " + std::to_string(kAlarmSlots) + " alarms fit: this line" +
-                    (lines.size() > kMaxTextFileLines
-                         ? " and at least " + std::to_string(ignored - 1) + " after it are"
-                     : ignored > 1 ? " and the " + std::to_string(ignored - 1) + " after it are"
-                                   : " is") +
+                    (ignored > 1 ? " and the " + std::to_string(ignored - 1) + " after it are"
+                                 : " is") +
                     " ignored");
         }
         if (errors_ > 0) {

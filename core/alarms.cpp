@@ -120,7 +120,7 @@ void LoadAlarmLine(TqelAlarm& slot, std::int32_t n, std::string_view line,
 
 void LoadAlarmList(AlarmTable& table, const std::string& path) {
     // The header and at most one line per slot; whatever follows is never read.
-    const StringList lines = ReadTextLines(path, kAlarmSlots + 1);
+    const StringList lines = ReadTextLines(path, kAlarmSlots + 1, kMaxAlarmListBytes);
     if (lines.size() < 2) {
         return;
     }

@@ -17,6 +17,12 @@ namespace gameclock {
 /// Number of alarm slots; alarm lines after the 100th are ignored.
 inline constexpr int kAlarmSlots = 100;
 
+/// Largest alarm list the loader reads; a larger one is an error naming the
+/// file. A list that fails to load is read again at every tick until it is
+/// mended, so this bounds the cost of each try: a 16 MiB line of bytes that
+/// are no text took half a second a tick, a megabyte takes some 30 ms.
+inline constexpr std::size_t kMaxAlarmListBytes = 1u << 20;
+
 /// Fields of an alarm line that are read, positions 0 to 6; any after them
 /// are ignored.
 inline constexpr std::size_t kAlarmLineFields = 7;
@@ -147,7 +153,8 @@ void LoadAlarmLine(TqelAlarm& slot, std::int32_t n, std::string_view line, const
 /// Reads the alarm list at `path` into slots 1 to 100 of `table`; lines after
 /// the 100th alarm line are ignored and slots past the file's last line keep
 /// what they held. A file of fewer than two lines leaves the table unchanged.
-/// Throws FileError when the file cannot be read (table unchanged) and
+/// Throws FileError when the file cannot be read or holds more than
+/// kMaxAlarmListBytes before a zero byte (table unchanged) and
 /// AlarmLoadError at the first bad line (earlier slots keep their new contents).
 void LoadAlarmList(AlarmTable& table, const std::string& path);
 

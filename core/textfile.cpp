@@ -198,8 +198,9 @@ std::string ErrnoText(int err) {
     return std::strerror(err);
 }
 
-// Reads the bytes up to the first zero byte, at most kMaxTextFileBytes of them.
-std::string ReadFileBytes(const std::string& path) {
+// Reads the bytes up to the first zero byte, at most `max_bytes` (a whole
+// number of MiB) of them.
+std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxTextFileBytes) {
     // O_NONBLOCK: opening a FIFO must never wait for a writer.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
@@ -217,8 +218,7 @@ std::string ReadFileBytes(const std::string& path) {
     }
     std::string bytes;
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        bytes.reserve(
-            std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kMaxTextFileBytes + 1));
+        bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes + 1));
     }
     std::array<char, 65536> chunk{};
     for (;;) {
@@ -234,9 +234,8 @@ std::string ReadFileBytes(const std::string& path) {
         const std::string_view piece(chunk.data(), static_cast<std::size_t>(got));
         const auto zero = piece.find('\0');
         bytes.append(piece.substr(0, zero));
-        if (bytes.size() > kMaxTextFileBytes) {
-            throw FileError(path, "is larger than " +
-                                      std::to_string(kMaxTextFileBytes / (1024 * 1024)) +
+        if (bytes.size() > max_bytes) {
+            throw FileError(path, "is larger than " + std::to_string(max_bytes / (1024 * 1024)) +
                                       " MiB; it is not read");
         }
         if (zero != std::string_view::npos) {
@@ -336,8 +335,8 @@ StringList ReadTextLines(const std::string& path) {
     return SplitLines(text);
 }
 
-StringList ReadTextLines(const std::string& path, std::size_t max_lines) {
-    const std::string bytes = ReadFileBytes(path);
+StringList ReadTextLines(const std::string& path, std::size_t max_lines, std::size_t max_bytes) {
+    const std::string bytes = ReadFileBytes(path, max_bytes);
     // The encoding is chosen on the whole file, but only the wanted lines are
     // decoded and split.
     const bool utf8 = IsValidUtf8(bytes);

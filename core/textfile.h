@@ -38,8 +38,10 @@ StringList ReadTextLines(const std::string& path);
 /// lines ReadTextLines(path) gives; the lines after them are neither decoded
 /// nor split nor counted, so a reader that needs a few lines of a huge file
 /// pays little more than the read. Throws FileError as ReadTextLines does,
-/// except for the number of lines.
-StringList ReadTextLines(const std::string& path, std::size_t max_lines);
+/// except for the number of lines, and with `max_bytes` (a whole number of
+/// MiB, at most kMaxTextFileBytes) as the size limit.
+StringList ReadTextLines(const std::string& path, std::size_t max_lines,
+                         std::size_t max_bytes = kMaxTextFileBytes);
 
 /// The lines of a text file, each decoded only when asked for: for a reader
 /// that wants one line of a file that may hold a million (the quiz pick). The

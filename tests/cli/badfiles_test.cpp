@@ -105,17 +105,11 @@ TEST_F(BadFilesCliTest, CheckOutcomes) {
 }
 
 TEST_F(BadFilesCliTest, CheckWarnsOfIgnoredLines) {
-    CliRun run = Check(lists_->Case("10^6 lines").path);
+    const CliRun run = Check(lists_->Case("10^6 lines").path);
     ASSERT_EQ(run.out.size(), 2u);
     EXPECT_EQ(run.out[0], lists_->Case("10^6 lines").path +
                               ":102: warning: only 100 alarms fit: this line and the 999898 "
                               "after it are ignored");
-    // More lines than a whole read takes: the count is cut, still no error.
-    const std::string& many = lists_->Case("more lines than the reader takes").path;
-    run = Check(many);
-    ASSERT_EQ(run.out.size(), 2u);
-    EXPECT_EQ(run.out[0], many + ":102: warning: only 100 alarms fit: this line and at least " +
-                              std::to_string(kMaxTextFileLines - 101) + " after it are ignored");
 }
 
 TEST_F(BadFilesCliTest, SimulateOutcomes) {

@@ -127,7 +127,7 @@ class BadAlarmLists {
              O::kLoads, "", 2});
 
         {
-            // 50 MB of good alarm lines: far past the reader's limit.
+            // 50 MB of good alarm lines: far past both size limits.
             const std::string path = (folder_ / "50mb").string();
             std::ofstream out(path, std::ios::binary);
             std::string block = header;
@@ -137,40 +137,40 @@ class BadAlarmLists {
             for (int i = 0; i < 50; ++i) {
                 out << block;
             }
-            Add({"50 MB", path, O::kUnreadable, "is larger than 16 MiB"});
+            Add({"50 MB", path, O::kUnreadable, "is larger than 1 MiB"});
+            cases_.back().quiz_error = "is larger than 16 MiB";
+        }
+        std::string hundred = header;
+        for (int i = 0; i < kAlarmSlots; ++i) {
+            hundred += AllDayAlarm() + "\n";
         }
         {
-            // 10^6 short alarm lines, 16 bytes each with LF: just under the
-            // size limit. The first 100 fill the table, the rest are ignored.
-            std::string bytes = header;
-            bytes.reserve(16'000'100);
-            for (int i = 1; i < 1'000'000; ++i) {
-                bytes += "|7|0|2359|0|t|m\n";
-            }
+            // 10^6 lines, a megabyte: 100 alarms and empty lines, all ignored.
+            std::string bytes = hundred;
+            bytes.append(1'000'000 - 1 - kAlarmSlots, '\n');
             Add({"10^6 lines", Write("million", bytes), O::kLoads, "", 100});
         }
         {
-            // More lines than the reader takes from a file it reads whole; the
-            // alarm loader reads only the first 101.
-            std::string bytes = header;
-            for (int i = 0; i < kAlarmSlots; ++i) {
-                bytes += AllDayAlarm() + "\n";
-            }
-            bytes.append(kMaxTextFileLines, '\n');
-            Add({"more lines than the reader takes", Write("manylines", bytes), O::kLoads, "",
-                 100});
+            // One byte more than an alarm list may hold; a quiz file may.
+            std::string bytes = hundred;
+            bytes.append(kMaxAlarmListBytes + 1 - bytes.size(), '\n');
+            Add({"1 MiB and a byte", Write("mibplus", bytes), O::kUnreadable,
+                 "is larger than 1 MiB"});
+            cases_.back().quiz_error.clear();
         }
 
-        const std::string megabyte(1024 * 1024, 'x');
+        const std::string megabyte(1'000'000, 'x');
         Add({"1 MB line without fields", Write("mbline", header + megabyte + "\n"), O::kBadLine,
              "field 1 (kind): missing", 0, 2});
         Add({"1 MB kind",
-             Write("mbkind", header + "1|" + std::string(1024 * 1024, '7') + "|" +
+             Write("mbkind", header + "1|" + std::string(1'000'000, '7') + "|" +
                                  AllDayAlarm().substr(4) + "\n"),
              O::kBadLine, "field 1 (kind): \"7777", 0, 2});
-        Add({"1 MB title and message",
-             Write("mbtitle", header + AllDayAlarm(megabyte, megabyte) + "\n"), O::kLoads, "", 1});
-        Add({"1 MB of separators", Write("mbbars", header + AllDayAlarm() + megabyte + "\n"),
+        const std::string half(500'000, 'x');
+        Add({"1 MB title and message", Write("mbtitle", header + AllDayAlarm(half, half) + "\n"),
+             O::kLoads, "", 1});
+        Add({"1 MB of separators",
+             Write("mbbars", header + AllDayAlarm() + std::string(1'000'000, '|') + "\n"),
              O::kLoads, "", 1});
 
         // 0xFF and 0x80 lead nothing, 0xC9 before "|" is a cut pair; 가 is no number.

@@ -178,7 +178,7 @@ TEST_F(BadFilesTest, HugeTitleAndMessageGiveASmallPopup) {
     EXPECT_EQ(popup.Title, std::string(kMaxPopupTextChars, 'x') + "… ");
     EXPECT_EQ(popup.Text, std::string(kMaxPopupTextChars, 'x') + "…");
     // The table and the message as written keep the whole line.
-    EXPECT_EQ(tick.Alarms().Table()[1].Title.size(), 1024u * 1024u);
+    EXPECT_EQ(tick.Alarms().Table()[1].Title.size(), 500'000u);
 }
 
 /// The quiz's defined behaviour on each bad file: an unreadable one is reported
