@@ -224,8 +224,14 @@ class Linter {
 
 }  // namespace
 
-int RunCheck(const std::string& path, std::ostream& out) {
-    return Linter(path, out).Run();
+int RunCheck(const FileSearch& list, std::ostream& out) {
+    const auto path = list.Find();
+    if (!path && list.Places().size() > 1) {
+        out << kAlarmListName << ": error: no such file (looked at " << list.PlacesText()
+            << "; the programs would run with the alarms off)\n";
+        return 1;
+    }
+    return Linter(path.value_or(list.Places().front()), out).Run();
 }
 
 }  // namespace gameclock::cli

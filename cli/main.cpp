@@ -9,6 +9,7 @@
 #include "cli/readout.h"
 #include "cli/simulate.h"
 #include "core/clock.h"
+#include "core/filesearch.h"
 #include "core/gameclock.h"
 #include "core/schedule.h"
 #include "core/timetable.h"
@@ -19,6 +20,10 @@ using namespace gameclock;
 
 constexpr int kUsageError = 2;
 
+constexpr const char* kAlarmListHelp =
+    "The alarm list (default: lunexa.gogo beside gameclock, else in "
+    "$XDG_CONFIG_HOME/gameclock or ~/.config/gameclock)";
+
 struct Calendar {
     ScheduleTable table;
     HourLists lists = FillHourLists();
@@ -28,6 +33,15 @@ struct Calendar {
 int Fail(const std::string& message) {
     std::cerr << "gameclock: " << message << '\n';
     return kUsageError;
+}
+
+/// The alarm list a command reads: FILE when given, else the list the
+/// programs would find (beside gameclock, then in the configuration folder).
+FileSearch AlarmListArgument(const std::string& file, const char* argv0) {
+    if (!file.empty()) {
+        return FileSearch(file);
+    }
+    return FindProgramFiles(CurrentProgramEnvironment(argv0)).alarm_list;
 }
 
 std::optional<LocalTime> ParseTimeArgument(const std::string& text) {
@@ -72,14 +86,14 @@ int main(int argc, char** argv) {
 
     std::string check_file;
     auto* check = app.add_subcommand("check", "Check an alarm list for errors and pitfalls.");
-    check->add_option("file", check_file, "The alarm list (lunexa.gogo)")->required();
+    check->add_option("file", check_file, kAlarmListHelp);
 
     std::string simulate_file;
     std::string simulate_from;
     std::string simulate_to;
     auto* simulate =
         app.add_subcommand("simulate", "List when the alarms of a list fire over a period (TSV).");
-    simulate->add_option("file", simulate_file, "The alarm list (lunexa.gogo)")->required();
+    simulate->add_option("file", simulate_file, kAlarmListHelp);
     simulate->add_option("--from", simulate_from, "First second, \"YYYY-MM-DD HH:MM:SS\"")
         ->required();
     simulate->add_option("--to", simulate_to, "Last second, \"YYYY-MM-DD HH:MM:SS\"")->required();
@@ -97,7 +111,7 @@ int main(int argc, char** argv) {
     }
 
     if (*check) {
-        return cli::RunCheck(check_file, std::cout);
+        return cli::RunCheck(AlarmListArgument(check_file, argv[0]), std::cout);
     }
     if (*simulate) {
         const auto from = ParseDateTimeText(simulate_from);
@@ -106,7 +120,8 @@ int main(int argc, char** argv) {
             return Fail("'" + (from ? simulate_to : simulate_from) +
                         "' is not a date and time (\"YYYY-MM-DD HH:MM:SS\")");
         }
-        return cli::RunSimulate(simulate_file, *from, *to, std::cout, std::cerr);
+        return cli::RunSimulate(AlarmListArgument(simulate_file, argv[0]), *from, *to, std::cout,
+                                std::cerr);
     }
 
     const Calendar calendar;

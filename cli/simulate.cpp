@@ -45,7 +45,7 @@ bool IsValid(const LocalTime& t) {
 
 }  // namespace
 
-int RunSimulate(const std::string& path, const LocalTime& from, const LocalTime& to,
+int RunSimulate(const FileSearch& list, const LocalTime& from, const LocalTime& to,
                 std::ostream& out, std::ostream& err) {
     for (const auto* t : {&from, &to}) {
         if (!IsValid(*t)) {
@@ -60,14 +60,20 @@ int RunSimulate(const std::string& path, const LocalTime& from, const LocalTime&
             << from.DateTimeText() << '\n';
         return 2;
     }
-    if (!FileExists(path)) {
-        err << "gameclock: " << path << ": no such file; the alarms stay off\n";
+    const auto found = list.Find();
+    if (!found && list.Places().size() == 1) {
+        err << "gameclock: " << list.Places().front() << ": no such file; the alarms stay off\n";
+    } else if (!found) {
+        err << "gameclock: no alarm list (looked at " << list.PlacesText()
+            << "); the alarms stay off\n";
+    } else if (list.Places().size() > 1) {
+        err << "gameclock: alarm list " << *found << '\n';
     }
 
     FakeClock clock(from);
     SimulationView view;
     SimulationNotifier notifier(clock, out);
-    ClockTick tick(clock, view, notifier, path);
+    ClockTick tick(clock, view, notifier, list);
     for (std::int64_t s = first; s <= last; ++s) {
         clock.Set(LocalTimeFromSerial(s));
         tick.Tick();

@@ -72,11 +72,8 @@ std::string AlarmListPath(const std::string& folder) {
     return path.append(kAlarmListName);
 }
 
-bool AlarmSoundAvailable(const std::function<bool(const std::string&)>& exists) {
-    const auto test = [&](std::string_view path) {
-        return exists ? exists(std::string(path)) : FileExists(std::string(path));
-    };
-    return test(kAlarmSoundPath) && test(kWorkingAlarmListPath);
+bool AlarmSoundAvailable(const ProgramFiles& files, const FileExistsFn& exists) {
+    return files.sound.Find(exists) && files.alarm_list.Find(exists);
 }
 
 void LoadAlarmLine(TqelAlarm& slot, std::int32_t n, std::string_view line,
@@ -131,15 +128,17 @@ void LoadAlarmList(AlarmTable& table, const std::string& path) {
     }
 }
 
-AlarmPass::AlarmPass(const Clock& clock, AlarmNotifier& notifier, std::string alarm_list_path)
+AlarmPass::AlarmPass(const Clock& clock, AlarmNotifier& notifier, FileSearch alarm_list)
     : clock_(clock),
       notifier_(notifier),
-      alarm_list_path_(std::move(alarm_list_path)),
+      alarm_list_(std::move(alarm_list)),
       file_exists_([](const std::string& path) { return FileExists(path); }) {}
 
 void AlarmPass::ArmAlarms() {
-    if (file_exists_(alarm_list_path_)) {
-        LoadAlarmList(AlarmTable_, alarm_list_path_);
+    const auto found = alarm_list_.Find(file_exists_);
+    alarm_list_file_ = found.value_or(std::string());
+    if (found) {
+        LoadAlarmList(AlarmTable_, *found);
     } else {
         AlarmsOff_ = kAlarmsOffValue;
     }
@@ -209,9 +208,11 @@ void AlarmPass::CheckAlarms(std::int32_t RealHHMM, std::int32_t GameHHMM) {
             popup.Message = alarm.Message;
             notifier_.ShowPopup(popup);
             alarm.State = h;
-            if (sound_on_ && !SoundPlayed_ && file_exists_(sound_path_)) {
-                notifier_.PlaySound(sound_path_);
-                SoundPlayed_ = true;
+            if (sound_on_ && !SoundPlayed_) {
+                if (const auto sound = sound_.Find(file_exists_)) {
+                    notifier_.PlaySound(*sound);
+                    SoundPlayed_ = true;
+                }
             }
         } else if (alarm.State < ArmedState && alarm.State != h) {
             alarm.State = ArmedState;

@@ -9,6 +9,7 @@
 
 #include "clock.h"
 #include "errors.h"
+#include "filesearch.h"
 
 /// The alarm list "lunexa.gogo", its table of 100 slots and the alarm pass that
 /// compares the alarms with the real and the game clock every ten seconds.
@@ -55,13 +56,10 @@ inline constexpr std::string_view kAlarmListName = "lunexa.gogo";
 /// The sound played when an alarm fires, relative to the working directory.
 inline constexpr std::string_view kAlarmSoundPath = "./lunexa00.wav";
 
-/// The alarm list as the windows look for it at creation, in the working directory.
-inline constexpr std::string_view kWorkingAlarmListPath = "./lunexa.gogo";
-
 /// Whether a window enables its alarm sound submenu and checks "켜기" at
-/// creation: both kAlarmSoundPath and kWorkingAlarmListPath exist, tested with
-/// `exists` (FileExists unless given).
-bool AlarmSoundAvailable(const std::function<bool(const std::string&)>& exists = {});
+/// creation: both the sound and the alarm list are found in their places,
+/// tested with `exists` (FileExists unless given).
+bool AlarmSoundAvailable(const ProgramFiles& files, const FileExistsFn& exists = {});
 
 /// Red, green and blue of a colour, each [0, 255].
 struct Rgb {
@@ -183,16 +181,15 @@ class AlarmNotifier {
 /// The alarm table with its flags, the arming step and the alarm pass.
 class AlarmPass {
   public:
-    /// `clock` gives the weekday during a pass; `alarm_list_path` is the list
-    /// that ArmAlarms reads (AlarmListPath of the program folder). Both
-    /// references must outlive the pass. Starts with an empty table, AlarmsOff
-    /// clear and the sound off.
-    AlarmPass(const Clock& clock, AlarmNotifier& notifier, std::string alarm_list_path);
+    /// `clock` gives the weekday during a pass; `alarm_list` is where ArmAlarms
+    /// looks for the list, anew at each arming. Both references must outlive
+    /// the pass. Starts with an empty table, AlarmsOff clear and the sound off.
+    AlarmPass(const Clock& clock, AlarmNotifier& notifier, FileSearch alarm_list);
 
-    /// Loads the alarm list when a file exists at its path, otherwise sets
-    /// AlarmsOff for good; then arms slot 1 onwards up to and including the
-    /// first slot of Kind 0. Throws (FileError, AlarmLoadError) from the load,
-    /// in which case no slot is armed.
+    /// Loads the alarm list when it is found in one of its places, otherwise
+    /// sets AlarmsOff for good; then arms slot 1 onwards up to and including
+    /// the first slot of Kind 0. Throws (FileError, AlarmLoadError, both
+    /// naming the file found) from the load, in which case no slot is armed.
     void ArmAlarms();
 
     /// The alarm pass for the tick's real and game time (HHMM numbers): shows a
@@ -205,9 +202,10 @@ class AlarmPass {
     void SetSoundOn(bool on) { sound_on_ = on; }
     bool SoundOn() const { return sound_on_; }
 
-    /// The sound file, kAlarmSoundPath unless set.
-    void SetSoundPath(std::string path) { sound_path_ = std::move(path); }
-    const std::string& SoundPath() const { return sound_path_; }
+    /// Where the sound file is looked for when an alarm fires; only
+    /// kAlarmSoundPath unless set.
+    void SetSound(FileSearch sound) { sound_ = std::move(sound); }
+    const FileSearch& Sound() const { return sound_; }
 
     /// How the pass tests whether a file exists (the alarm list when arming,
     /// the sound file when an alarm fires); FileExists unless set.
@@ -215,7 +213,10 @@ class AlarmPass {
         file_exists_ = std::move(exists);
     }
 
-    const std::string& AlarmListFile() const { return alarm_list_path_; }
+    const FileSearch& AlarmList() const { return alarm_list_; }
+    /// The alarm list the latest arming read or tried to read; empty before
+    /// the first arming and after one that found no list.
+    const std::string& AlarmListFile() const { return alarm_list_file_; }
     const AlarmTable& Table() const { return AlarmTable_; }
     AlarmTable& Table() { return AlarmTable_; }
     /// kAlarmsOffValue once an arming found no alarm list, else 0.
@@ -226,8 +227,9 @@ class AlarmPass {
   private:
     const Clock& clock_;
     AlarmNotifier& notifier_;
-    std::string alarm_list_path_;
-    std::string sound_path_{kAlarmSoundPath};
+    FileSearch alarm_list_;
+    std::string alarm_list_file_;
+    FileSearch sound_{std::string(kAlarmSoundPath)};
     std::function<bool(const std::string&)> file_exists_;
     bool sound_on_ = false;
     AlarmTable AlarmTable_;

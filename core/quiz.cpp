@@ -18,14 +18,15 @@ std::uint64_t HighResolutionSeed() {
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
-QuizStrip::QuizStrip(QuizView& view, std::string path)
+QuizStrip::QuizStrip(QuizView& view, FileSearch quiz)
     : view_(view),
-      path_(std::move(path)),
+      quiz_(std::move(quiz)),
       seed_(HighResolutionSeed),
       file_exists_([](const std::string& p) { return FileExists(p); }) {}
 
 std::string QuizStrip::PickQuizLine() {
-    if (!file_exists_(path_)) {
+    const auto path = quiz_.Find(file_exists_);
+    if (!path) {
         QuizMode_ = false;
         view_.SetStripVisible(false);
         return {};
@@ -33,7 +34,7 @@ std::string QuizStrip::PickQuizLine() {
     QuizMode_ = true;
     // Only the drawn entry is decoded: a quiz file of a million lines costs a
     // read, not a million strings, every minute.
-    const TextFileLines entries(path_);
+    const TextFileLines entries(*path);
     if (entries.empty()) {
         return {};
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "filesearch.h"
+
 /// The quiz strip of the study clock: a random line of the question-and-answer
 /// file "./lunexa.quiz", picked anew on request and once a minute in quiz mode.
 namespace gameclock {
@@ -72,11 +74,11 @@ class QuizView {
 /// finds no file hides the strip itself.
 class QuizStrip {
   public:
-    /// `view` must outlive the strip; `path` is the quiz file (kQuizPath unless
-    /// given).
-    explicit QuizStrip(QuizView& view, std::string path = std::string(kQuizPath));
+    /// `view` must outlive the strip; `quiz` is where each pick looks for the
+    /// quiz file (only kQuizPath unless given).
+    explicit QuizStrip(QuizView& view, FileSearch quiz = FileSearch(std::string(kQuizPath)));
 
-    /// One pick. When the file does not exist: QuizMode := false, the strip is
+    /// One pick. When the file is found nowhere: QuizMode := false, the strip is
     /// hidden and the result is empty; nothing is reported. Otherwise QuizMode
     /// := true before the file is read anew, the generator is re-seeded from
     /// the seed source, and one entry is drawn uniformly and returned with
@@ -109,7 +111,7 @@ class QuizStrip {
     void N3Click();
 
     bool QuizMode() const { return QuizMode_; }
-    const std::string& Path() const { return path_; }
+    const FileSearch& QuizFile() const { return quiz_; }
 
     /// Where each pick takes its seed; HighResolutionSeed unless set.
     void SetSeedSource(std::function<std::uint64_t()> source) { seed_ = std::move(source); }
@@ -125,7 +127,7 @@ class QuizStrip {
     void NewLine(bool repeat_error);
 
     QuizView& view_;
-    std::string path_;
+    FileSearch quiz_;
     std::function<std::uint64_t()> seed_;
     std::function<bool(const std::string&)> file_exists_;
     bool QuizMode_ = false;

@@ -5,8 +5,8 @@
 namespace gameclock {
 
 ClockTick::ClockTick(const Clock& clock, ClockView& view, AlarmNotifier& notifier,
-                     std::string alarm_list_path)
-    : clock_(clock), view_(view), alarms_(clock, notifier, std::move(alarm_list_path)) {
+                     FileSearch alarm_list)
+    : clock_(clock), view_(view), alarms_(clock, notifier, std::move(alarm_list)) {
     LoadSchedule(ScheduleTable_);
 }
 

@@ -48,10 +48,9 @@ class SilentClockView : public ClockView {
 /// zero at construction, as at window creation; the schedule is loaded.
 class ClockTick {
   public:
-    /// `clock`, `view` and `notifier` must outlive the tick. `alarm_list_path`
-    /// is the list the alarm step arms from (AlarmListPath of the program folder).
-    ClockTick(const Clock& clock, ClockView& view, AlarmNotifier& notifier,
-              std::string alarm_list_path);
+    /// `clock`, `view` and `notifier` must outlive the tick. `alarm_list` is
+    /// where the alarm step looks for the list it arms from.
+    ClockTick(const Clock& clock, ClockView& view, AlarmNotifier& notifier, FileSearch alarm_list);
 
     /// Runs one tick: shows the real time; finds the schedule rows for the
     /// tick's HHMMSS number t and shows the game clock for t; reads RealHHMM;

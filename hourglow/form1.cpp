@@ -32,8 +32,8 @@ ShadowLabel* MakeLabel(QWidget* parent, const QString& name, QPoint at, const QS
 
 }  // namespace
 
-Form1::Form1(const gameclock::Clock& clock, const std::string& alarm_folder, QWidget* parent)
-    : ClockWindow(clock, alarm_folder, kKeyColor, parent) {
+Form1::Form1(const gameclock::Clock& clock, const gameclock::ProgramFiles& files, QWidget* parent)
+    : ClockWindow(clock, files, kKeyColor, parent) {
     setObjectName("Form1");
     setFixedSize(187, 62);
     BuildControls();

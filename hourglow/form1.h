@@ -22,9 +22,9 @@ class Form1 : public ClockWindow {
     /// The window's background and see-through colour: RGB 6, 6, 6.
     static constexpr QRgb kKeyColor = 0x060606;
 
-    /// `clock` gives the time and must outlive the window; `alarm_folder` is
-    /// the folder of the program file, where the alarm list is read.
-    Form1(const gameclock::Clock& clock, const std::string& alarm_folder,
+    /// `clock` gives the time and must outlive the window; `files` says where
+    /// the alarm list and the sound are looked for.
+    Form1(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
           QWidget* parent = nullptr);
     ~Form1() override;
 

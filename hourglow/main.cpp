@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include "core/clock.h"
+#include "core/filesearch.h"
 #include "hourglow/form1.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/fonts.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
 
     const gameclock::SystemClock clock;
     // Created first, the clock window is the main window: closing it ends the program.
-    Form1 form1(clock, QCoreApplication::applicationDirPath().toStdString());
+    Form1 form1(clock, gameclock::FindProgramFiles(gameclock::CurrentProgramEnvironment(argv[0])));
     TimeTableWindow table(clock);
     form1.SetTimeTable(&table);
 

@@ -48,9 +48,10 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QRect& at,
 
 }  // namespace
 
-FormStudy::FormStudy(const gameclock::Clock& clock, const std::string& alarm_folder,
+FormStudy::FormStudy(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
                      QWidget* parent)
-    : ClockWindow(clock, alarm_folder, kKeyColor, parent) {
+    : ClockWindow(clock, files, kKeyColor, parent),
+      quiz_(static_cast<gameclock::QuizView&>(*this), files.quiz) {
     setObjectName("Form_study");
     setFont(PixelFont(kGulim, 12));
     setFixedSize(kDesignWidth, kClientHeight);

@@ -15,7 +15,7 @@ class WindowDragger;
 /// The study clock window of quizglow: a borderless strip 50 px high. The
 /// upper row shows the game clock, the current double-hour with the real time
 /// left and the next double-hour, and the real clock; the lower row is the
-/// quiz strip, one random line of "./lunexa.quiz". Its background is the
+/// quiz strip, one random line of the quiz file. Its background is the
 /// colour key, so the margins, the panels' corners and a hidden strip show
 /// the desktop.
 class FormStudy : public ClockWindow, private gameclock::QuizView {
@@ -34,9 +34,9 @@ class FormStudy : public ClockWindow, private gameclock::QuizView {
     /// Creates the window hidden (FormCreate): the schedule, the first quiz
     /// line with the width fitted to it, cleared memories and the sound
     /// switch. A quiz file that cannot be read is reported in the error box
-    /// and creation goes on. `clock` must outlive the window; `alarm_folder`
-    /// is the folder of the program file, where the alarm list is read.
-    FormStudy(const gameclock::Clock& clock, const std::string& alarm_folder,
+    /// and creation goes on. `clock` must outlive the window; `files` says
+    /// where the alarm list, the sound and the quiz file are looked for.
+    FormStudy(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
               QWidget* parent = nullptr);
     ~FormStudy() override;
 
@@ -110,6 +110,6 @@ class FormStudy : public ClockWindow, private gameclock::QuizView {
     void SetClientWidth(int width) override;
     void ShowQuizError(const std::string& message) override { ShowError(message); }
 
-    gameclock::QuizStrip quiz_{static_cast<gameclock::QuizView&>(*this)};
+    gameclock::QuizStrip quiz_;
     WindowDragger* dragger_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include "core/clock.h"
+#include "core/filesearch.h"
 #include "quizglow/formstudy.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/fonts.h"
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
 
     const gameclock::SystemClock clock;
     // Created first, the study window is the main window: closing it ends the program.
-    FormStudy form_study(clock, QCoreApplication::applicationDirPath().toStdString());
+    FormStudy form_study(
+        clock, gameclock::FindProgramFiles(gameclock::CurrentProgramEnvironment(argv[0])));
     TimeTableWindow table(clock);
     form_study.SetTimeTable(&table);
 

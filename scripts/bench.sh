@@ -6,7 +6,7 @@ for b in "$build_dir"/bench/bench_*; do
   [ -x "$b" ] && "$b" --benchmark_min_time=0.5
 done
 if command -v hyperfine >/dev/null 2>&1; then
-  hyperfine --warmup 2 --runs 10 "$build_dir/cli/gameclock day > /dev/null"
+  hyperfine --warmup 2 --runs 10 "$build_dir/run/gameclock day > /dev/null"
 else
-  /usr/bin/time -v "$build_dir/cli/gameclock" day >/dev/null
+  /usr/bin/time -v "$build_dir/run/gameclock" day >/dev/null
 fi

@@ -13,9 +13,9 @@
 #include "widgets/topmost.h"
 #include "widgets/wincolor.h"
 
-ClockWindow::ClockWindow(const gameclock::Clock& clock, const std::string& alarm_folder, QRgb key,
-                         QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), errors_(this) {
+ClockWindow::ClockWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
+                         QRgb key, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint), files_(files), errors_(this) {
     setWindowTitle(QApplication::applicationDisplayName());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -24,9 +24,9 @@ ClockWindow::ClockWindow(const gameclock::Clock& clock, const std::string& alarm
     color_key_ = new ColorKey(this, QColor::fromRgb(key));
     color_key_->SetOpacity(255);
 
-    tick_ =
-        std::make_unique<gameclock::ClockTick>(clock, static_cast<gameclock::ClockView&>(*this),
-                                               notifier_, gameclock::AlarmListPath(alarm_folder));
+    tick_ = std::make_unique<gameclock::ClockTick>(clock, static_cast<gameclock::ClockView&>(*this),
+                                                   notifier_, files_.alarm_list);
+    tick_->Alarms().SetSound(files_.sound);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (s == Qt::ApplicationInactive) {
             AppDeactivate();
@@ -98,7 +98,7 @@ std::tuple<QMenu*, QAction*, QAction*, QAction*> ClockWindow::AddSoundMenu(
 }
 
 void ClockWindow::SetUpSoundSwitch(QMenu* submenu, QAction* on) {
-    if (gameclock::AlarmSoundAvailable()) {
+    if (gameclock::AlarmSoundAvailable(files_)) {
         submenu->setEnabled(true);
         on->setChecked(true);
         tick_->Alarms().SetSoundOn(true);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/clock.h"
+#include "core/filesearch.h"
 #include "core/tick.h"
 #include "widgets/alarmnotifier.h"
 #include "widgets/errorreporter.h"
@@ -36,9 +37,9 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     /// A hidden window with background and colour key `key`, opacity 255.
     /// Loads the schedule and clears the alarm and blink memories (the tick's
     /// state) and binds the application's deactivation to AppDeactivate.
-    /// `clock` gives the time and must outlive the window; `alarm_folder` is
-    /// the folder of the program file, where the alarm list is read.
-    ClockWindow(const gameclock::Clock& clock, const std::string& alarm_folder, QRgb key,
+    /// `clock` gives the time and must outlive the window; `files` says where
+    /// the alarm list and the sound are looked for.
+    ClockWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files, QRgb key,
                 QWidget* parent = nullptr);
     ~ClockWindow() override;
 
@@ -75,8 +76,8 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
                                                                   const QString& check_caption);
 
     /// The sound switch at window creation: when both the sound file and the
-    /// alarm list exist in the working directory, enables `submenu` and checks
-    /// its "켜기" item `on`; otherwise leaves it disabled and silent.
+    /// alarm list are found in their places, enables `submenu` and checks its
+    /// "켜기" item `on`; otherwise leaves it disabled and silent.
     void SetUpSoundSwitch(QMenu* submenu, QAction* on);
 
     /// Appends the colour submenu "게임시간 색상 변경" to `menu`: one radio
@@ -99,6 +100,7 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     void ShowAlarmError(const std::string& message) override { ShowError(message); }
 
   private:
+    gameclock::ProgramFiles files_;
     TimeTableWindow* table_ = nullptr;
     MsnPopup msnpu_;
     SoundPlayer sound_;

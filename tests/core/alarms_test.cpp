@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "alarmtesting.h"
 #include "core/errors.h"
@@ -213,14 +214,27 @@ TEST(AlarmListPath, JoinsTheFolder) {
     EXPECT_EQ(AlarmListPath(""), "lunexa.gogo");
 }
 
-TEST(AlarmSoundAvailable, NeedsBothFilesInTheWorkingDirectory) {
-    for (const bool wav : {false, true}) {
-        for (const bool list : {false, true}) {
-            const auto exists = [&](const std::string& path) {
-                return path == "./lunexa00.wav" ? wav : path == "./lunexa.gogo" && list;
-            };
-            EXPECT_EQ(AlarmSoundAvailable(exists), wav && list) << wav << list;
-        }
+TEST(AlarmSoundAvailable, NeedsBothFilesInTheirPlaces) {
+    // The list as the program finds it, not in the working directory; either
+    // file may come from the configuration folder.
+    const ProgramFiles files(FileSearch({"/opt/hg/lunexa.gogo", "/cfg/lunexa.gogo"}),
+                             FileSearch({"./lunexa00.wav", "/cfg/lunexa00.wav"}),
+                             FileSearch("./lunexa.quiz"));
+    struct Case {
+        std::set<std::string> existing;
+        bool available;
+    };
+    const Case cases[] = {
+        {{"./lunexa00.wav", "/opt/hg/lunexa.gogo"}, true},
+        {{"/cfg/lunexa00.wav", "/cfg/lunexa.gogo"}, true},
+        {{"./lunexa00.wav", "./lunexa.gogo"}, false},
+        {{"./lunexa00.wav"}, false},
+        {{"/cfg/lunexa.gogo", "./lunexa.quiz"}, false},
+    };
+    for (const Case& c : cases) {
+        const auto exists = [&](const std::string& path) { return c.existing.count(path) > 0; };
+        EXPECT_EQ(AlarmSoundAvailable(files, exists), c.available)
+            << ::testing::PrintToString(c.existing);
     }
 }
 

@@ -237,9 +237,8 @@ TEST(Soak, WeekOfTicksWithAHundredAlarmsAndTheQuiz) {
     {
         ClockTick tick(clock, view, notifier, list_path);
         tick.Alarms().SetSoundOn(true);
-        tick.Alarms().SetFileExists([&](const std::string& path) {
-            return path == list_path || path == tick.Alarms().SoundPath();
-        });
+        tick.Alarms().SetFileExists(
+            [&](const std::string& path) { return path == list_path || path == kAlarmSoundPath; });
         QuizStrip strip(quiz_view, quiz_path);
         strip.FormCreate();
         strip.ModeChange();
