@@ -65,7 +65,8 @@ std::string Absolute(const std::string& path, const std::string& working_directo
 
 bool IsExecutableFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
 }
 
 std::string Environment(const char* name) {
@@ -133,8 +134,8 @@ ProgramFiles FindProgramFiles(const ProgramEnvironment& env) {
         return SearchOf({std::string(working_path), InConfigFolder(config, name)});
     };
     return ProgramFiles(SearchOf({BesideFile(env.invoked_program, kAlarmListName),
-                                BesideFile(env.program_file, kAlarmListName),
-                                InConfigFolder(config, kAlarmListName)}),
+                                  BesideFile(env.program_file, kAlarmListName),
+                                  InConfigFolder(config, kAlarmListName)}),
                         working_or_config(kAlarmSoundPath), working_or_config(kQuizPath));
 }
 

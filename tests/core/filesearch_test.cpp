@@ -55,19 +55,30 @@ TEST(FindProgramFiles, FirstPlaceWithAFileWins) {
     const Case cases[] = {
         {"list only beside the program", Which::kAlarmList, {beside_link}, beside_link},
         {"list only in the config folder", Which::kAlarmList, {config_list}, config_list},
-        {"list beside the program and in the config folder", Which::kAlarmList,
-         {beside_link, config_list}, beside_link},
+        {"list beside the program and in the config folder",
+         Which::kAlarmList,
+         {beside_link, config_list},
+         beside_link},
         {"list nowhere", Which::kAlarmList, {"/home/u/lunexa.gogo", "./lunexa.gogo"}, std::nullopt},
         {"list beside the link's target only", Which::kAlarmList, {beside_target}, beside_target},
-        {"list beside the link wins over the target", Which::kAlarmList,
-         {beside_target, beside_link}, beside_link},
-        {"list beside the target wins over the config folder", Which::kAlarmList,
-         {config_list, beside_target}, beside_target},
-        {"sound only in the working directory", Which::kSound, {"./lunexa00.wav"}, "./lunexa00.wav"},
+        {"list beside the link wins over the target",
+         Which::kAlarmList,
+         {beside_target, beside_link},
+         beside_link},
+        {"list beside the target wins over the config folder",
+         Which::kAlarmList,
+         {config_list, beside_target},
+         beside_target},
+        {"sound only in the working directory",
+         Which::kSound,
+         {"./lunexa00.wav"},
+         "./lunexa00.wav"},
         {"sound only in the config folder", Which::kSound, {config_sound}, config_sound},
         {"sound in both", Which::kSound, {config_sound, "./lunexa00.wav"}, "./lunexa00.wav"},
-        {"sound beside the program is not looked at", Which::kSound,
-         {"/home/u/games/lunexa00.wav"}, std::nullopt},
+        {"sound beside the program is not looked at",
+         Which::kSound,
+         {"/home/u/games/lunexa00.wav"},
+         std::nullopt},
         {"quiz only in the working directory", Which::kQuiz, {"./lunexa.quiz"}, "./lunexa.quiz"},
         {"quiz only in the config folder", Which::kQuiz, {config_quiz}, config_quiz},
         {"quiz in both", Which::kQuiz, {"./lunexa.quiz", config_quiz}, "./lunexa.quiz"},
@@ -86,9 +97,8 @@ TEST(FindProgramFiles, FirstPlaceWithAFileWins) {
 TEST(FindProgramFiles, PlacesInOrder) {
     const ProgramFiles files = FindProgramFiles(LinkedProgram());
     using Places = std::vector<std::string>;
-    EXPECT_EQ(files.alarm_list.Places(),
-              (Places{"/home/u/games/lunexa.gogo", "/opt/hg/lunexa.gogo",
-                      "/home/u/.config/gameclock/lunexa.gogo"}));
+    EXPECT_EQ(files.alarm_list.Places(), (Places{"/home/u/games/lunexa.gogo", "/opt/hg/lunexa.gogo",
+                                                 "/home/u/.config/gameclock/lunexa.gogo"}));
     EXPECT_EQ(files.sound.Places(),
               (Places{"./lunexa00.wav", "/home/u/.config/gameclock/lunexa00.wav"}));
     EXPECT_EQ(files.quiz.Places(),
@@ -153,7 +163,8 @@ TEST(InvokedProgramPath, AsAShellFindsItWithoutResolvingLinks) {
 }
 
 TEST(CurrentProgramEnvironment, ReadsThisProcess) {
-    const std::string saved_xdg = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    const std::string saved_xdg =
+        std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     ASSERT_EQ(::setenv("XDG_CONFIG_HOME", "/x/cfg", 1), 0);
     const ProgramEnvironment env = CurrentProgramEnvironment("/somewhere/hourglow");
     EXPECT_EQ(env.invoked_program, "/somewhere/hourglow");
@@ -264,7 +275,8 @@ TEST(FindProgramFiles, BadFileAtTheFirstPlaceIsReported) {
             ASSERT_EQ(::chmod(first.c_str(), 0), 0);
         }
         std::filesystem::create_directories(folder.Path("config"));
-        const FileSearch list({first, folder.Write("config/lunexa.gogo", AlarmList({AllDayAlarm()}))});
+        const FileSearch list(
+            {first, folder.Write("config/lunexa.gogo", AlarmList({AllDayAlarm()}))});
         const auto arm = [&]() -> std::string {
             FakeClock clock(Saturday(20, 0, 0));
             RecordingNotifier notifier(clock);

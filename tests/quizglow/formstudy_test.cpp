@@ -156,20 +156,41 @@ class FormStudyTest : public QObject {
 
     void menu_data() {
         QTest::addColumn<bool>("files");
-        QTest::newRow("without the sound and alarm files") << false;
-        QTest::newRow("with both files") << true;
+        QTest::addColumn<QString>("folder");  // where they are, below the working directory
+        QTest::newRow("without the sound and alarm files") << false << "";
+        QTest::newRow("with both files") << true << "";
+        QTest::newRow("with both files in the configuration folder") << true << "config";
     }
 
     void menu() {
         QFETCH(bool, files);
+        QFETCH(QString, folder);
+        const QString prefix = folder.isEmpty() ? QString() : folder + "/";
+        QVERIFY(folder.isEmpty() || QDir(work_.path()).mkdir(folder));
         if (files) {
-            WriteFile("lunexa00.wav", "RIFF");
-            WriteFile("lunexa.gogo", "header\n");
+            WriteFile(prefix + "lunexa00.wav", "RIFF");
+            WriteFile(prefix + "lunexa.gogo", "header\n");
+            WriteFile(prefix + "lunexa.quiz", "q " + prefix.toUtf8() + "// a\n");
         }
+        // As installed: nothing beside the program, files in the working
+        // directory or else in the configuration folder.
+        const std::string config = work_.filePath("config").toStdString();
+        const gameclock::ProgramFiles places(
+            gameclock::FileSearch{work_.filePath("bin/lunexa.gogo").toStdString(),
+                                  config + "/lunexa.gogo"},
+            gameclock::FileSearch{"./lunexa00.wav", config + "/lunexa00.wav"},
+            gameclock::FileSearch{"./lunexa.quiz", config + "/lunexa.quiz"});
         gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
+        FormStudy form(
+            clock, folder.isEmpty() ? gameclock::ProgramFiles(work_.path().toStdString()) : places);
         CompareMenu(form, files);
         QCOMPARE(form.Tick().Alarms().SoundOn(), files);
+        if (files) {
+            QCOMPARE(form.Label1->text(), "q " + prefix + " a");
+            const QString sound =
+                folder.isEmpty() ? "./lunexa00.wav" : work_.filePath(prefix + "lunexa00.wav");
+            QCOMPARE(form.Tick().Alarms().Sound().Find(), sound.toStdString());
+        }
 
         // "켜기" and "끄기" reach the alarm pass, "알림체크" the next tick.
         for (QAction* item : {form.N10, form.N9, form.N10}) {
