@@ -58,8 +58,8 @@ TEST(DefaultAlarmList, CheckAndSimulateNameTheFileFound) {
                                        "; the programs would run with the alarms off)\n")
                 << c.name;
             EXPECT_EQ(out.str(), "") << c.name;
-            EXPECT_EQ(err.str(),
-                      "gameclock: no alarm list (looked at " + looked_at + "); the alarms stay off\n")
+            EXPECT_EQ(err.str(), "gameclock: no alarm list (looked at " + looked_at +
+                                     "); the alarms stay off\n")
                 << c.name;
         } else {
             const std::string path = folder.Path(c.found + "/lunexa.gogo");
