@@ -57,6 +57,7 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
 
     gameclock::ClockTick& Tick() { return *tick_; }
     MsnPopup& MSNPU() { return msnpu_; }
+    SoundPlayer& Sound() { return sound_; }
     ColorKey& Key() { return *color_key_; }
     ErrorReporter& Errors() { return errors_; }
 

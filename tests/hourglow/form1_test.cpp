@@ -7,9 +7,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <memory>
+
 #include "core/clock.h"
 #include "hourglow/form1.h"
 #include "tests/widgets/clockwindowtesting.h"
+#include "tests/widgets/soundtesting.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
@@ -209,6 +213,37 @@ class Form1Test : public QObject {
                  qPrintable(errors_[0]));
         QVERIFY(!form.Tick().AlarmsStarted());        // retried at every tick, shown once
         QCOMPARE(form.RzLabel1->Text(), "12:21:18");  // the clock goes on (20:00:04)
+    }
+
+    // The sound server hangs: the pass shows all its popups at once, the
+    // sound is given up with one line, and the clock goes on ticking.
+    void passShowsEveryPopupWhileTheSoundHangs() {
+        WriteFile("lunexa00.wav", "RIFF");
+        WriteFile("lunexa.gogo",
+                  "header\n1|7|00:00|23:59|0|one|m|\n2|7|00:00|23:59|0|two|m|\n"
+                  "3|7|00:00|23:59|0|three|m|\n");
+        auto sound = std::make_shared<HangingSoundBackend::State>();
+        sound->SetHang(true);
+        gameclock::FakeClock clock(At(20, 0, 0));
+        Form1 form(clock, work_.path().toStdString());
+        QStringList reports;
+        form.Sound().SetBackendFactory(HangingSoundFactory(sound));
+        form.Sound().SetStartTimeout(std::chrono::milliseconds(100));
+        form.Sound().SetReport([&reports](const QString& line) { reports.append(line); });
+        QVERIFY(form.Tick().Alarms().SoundOn());
+
+        form.Timer1Timer();  // arms the list and runs the pass
+        QCOMPARE(form.MSNPU().OpenCount(), 3);
+        QTRY_COMPARE(sound->Entered(), 1);
+        for (int i = 0; i < 3; ++i) {  // the clock goes on while the sound hangs
+            clock.Advance(1);
+            form.Timer1Timer();
+            QTest::qWait(50);
+        }
+        QCOMPARE(form.RzLabel1->Text(), "12:21:01");  // the game time at 20:00:03
+        QTRY_COMPARE(reports.size(), 1);
+        QVERIFY(sound->StartedSounds().isEmpty());
+        sound->SetHang(false);
     }
 
     void tableWindowFromTheMenu() {

@@ -76,6 +76,12 @@ QByteArray Wave(int frames) {
     return data;
 }
 
+// The files mapped into this process, from /proc/self/maps.
+QString MappedFiles() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) ? QString::fromUtf8(maps.readAll()) : QString();
+}
+
 void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, const QPoint& local,
                const QPoint& global) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
@@ -305,21 +311,31 @@ void PlatformTest::soundMissingOrSilentNeverBlocks() {
         bad.write("this is no wave");
     }
     SoundPlayer player;
+    player.SetBackendFactory(
+        SoundPlayer::ModuleBackend(QStringLiteral(GAMECLOCK_SOUND_MODULE_PATH)));
+    QStringList reports;
+    player.SetReport([&reports](const QString& line) { reports.append(line); });
+    QSignalSpy started(&player, &SoundPlayer::SoundStarted);
     QVERIFY(!player.Play(dir.filePath(QStringLiteral("missing.wav"))));
     QVERIFY(!player.Play(dir.path()));  // a folder is no file
-    player.SetHasAudioOutput([] { return false; });
-    QVERIFY(!player.Play(wave));
+    // Nothing of the sound system is loaded before the first sound.
+    QVERIFY(!MappedFiles().contains(QStringLiteral("libQt6Multimedia")));
 
     // Whatever the machine's audio, playing returns at once, a new sound
     // replaces the old one, and the event loop keeps going.
-    player.SetHasAudioOutput([] { return true; });
     QElapsedTimer elapsed;
     elapsed.start();
     QVERIFY(player.Play(wave));
     QVERIFY(player.Play(junk));
     QVERIFY(player.Play(wave));
     QVERIFY(elapsed.elapsed() < 2000);
-    QTest::qWait(200);
+    // The last sound starts, or the machine has no audio output to start it on.
+    QTRY_VERIFY_WITH_TIMEOUT(started.count() + reports.size() > 0, 10000);
+    QVERIFY2(started.count() > 0 || reports.join('\n').contains("no audio output"),
+             qPrintable(reports.join('\n')));
+    const QString maps = MappedFiles();
+    QVERIFY(maps.contains(QStringLiteral("libQt6Multimedia")));
+    QVERIFY(maps.contains(QStringLiteral("gameclock-sound")));
     player.Stop();
     QTest::qWait(50);
 }

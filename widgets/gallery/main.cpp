@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
     // Popups, sound and the error box.
     MsnPopup popup_component;
     SoundPlayer sound;
+    sound.SetBackendFactory(
+        SoundPlayer::ModuleBackend(QStringLiteral(GAMECLOCK_SOUND_MODULE_PATH)));
     ErrorReporter errors(&gallery);
     int popup_count = 0;
     const std::uint32_t colors[] = {10092441, 7326463, 16764057};
