@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The real hourglow against a real PulseAudio server (a null sink, no sound
+# card) that hangs: stopped with SIGSTOP before the program starts, or after
+# the first sound. Every popup of a pass still shows at once, the clock goes
+# on, and the sound that cannot start is told in one line on stderr. Without
+# an alarm list nothing of the sound system is loaded.
+# Usage: sound_e2e.sh <run folder with hourglow> <work dir>. Exit 77: skipped.
+set -uo pipefail
+run_dir=$1
+source "$(dirname "$0")/../xvfb_lib.sh"
+xvfb_require Xvfb import convert xdotool pulseaudio pactl
+xvfb_start "$2" 1024x768
+xsetroot -solid '#3366aa'
+faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+[ -r "$faketime_lib" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
+
+# A private sound server: its own runtime folder, home and socket.
+export HOME=$xvfb_work/home XDG_RUNTIME_DIR=$xvfb_work/runtime
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/native
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --disallow-module-loading \
+  -L module-null-sink -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/native auth-anonymous=1" \
+  >"$xvfb_work/pulseaudio.log" 2>&1 &
+pa_pid=$!
+xvfb_children+=("$pa_pid")
+trap 'kill -CONT "$pa_pid" 2>/dev/null; xvfb_cleanup' EXIT
+for _ in $(seq 50); do
+  pactl info >/dev/null 2>&1 && break
+  sleep 0.1
+done
+pactl info >/dev/null 2>&1 || { echo "SKIP: pulseaudio did not start"; cat "$xvfb_work/pulseaudio.log"; exit 77; }
+
+# The program folder: hourglow and its sound module beside an alarm list
+# (none for "quiet"); the working folder holds the list and the sound too.
+# The programs' clock is the real one moved by an offset in a file, so that
+# the script can set it to a moment whatever the machine's load.
+clock_file=$xvfb_work/faketime
+set_clock() {  # "YYYY-MM-DD HH:MM:SS"
+  local offset=$(($(date -d "$1" +%s) - $(date +%s)))
+  if [ "$offset" -ge 0 ]; then echo "+$offset" >"$clock_file"; else echo "$offset" >"$clock_file"; fi
+}
+app_pid=""
+start_app() {  # folder, alarm list text or "", fake start time
+  local folder=$xvfb_work/$1
+  mkdir -p "$folder"
+  cp "$run_dir/hourglow" "$run_dir/libgameclock-sound.so" "$run_dir/lunexa00.wav" "$folder/"
+  [ -n "$2" ] && printf '%b' "$2" >"$folder/lunexa.gogo"
+  set_clock "$3"
+  (cd "$folder" &&
+    ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 FAKETIME_DONT_FAKE_MONOTONIC=1 \
+      FAKETIME_TIMESTAMP_FILE=$clock_file FAKETIME_NO_CACHE=1 LD_PRELOAD=$faketime_lib \
+      exec ./hourglow) >"$folder/app.log" 2>&1 &
+  app_pid=$!
+  xvfb_children+=("$app_pid")
+  if ! xvfb_wait_window '하운검협록-시간' >/dev/null; then
+    echo "FAIL: the window did not come up"; cat "$folder/app.log"; exit 1
+  fi
+}
+stop_app() {
+  kill "$app_pid" 2>/dev/null
+  wait "$app_pid" 2>/dev/null
+}
+mapped() {  # library name: is it mapped into the program?
+  grep -q "$1" "/proc/$app_pid/maps"
+}
+# The light green of real-time popups along the top rows of cascade place n (0 = lowest).
+popup_at() {  # screenshot, place
+  test "$(count_color "$1" 815 $((658 - 112 * $2)) 191 4 153 255 153)" -gt 500
+}
+# The clock's real time, as pixels: it changes every second.
+clock_pixels() {
+  local id
+  id=$(xdotool search --onlyvisible --name '하운검협록-시간' | head -n1)
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  import -window root -crop "70x18+$((X + 4))+$((Y + 40))" rgb:- | md5sum
+}
+dropped_lines() {  # folder
+  grep -c 'did not start' "$xvfb_work/$1/app.log"
+}
+# Takes screenshot $1 until the popups at places 0 to $2 - 1 show, 10 s at most.
+wait_popups() {  # screenshot, count
+  local n _
+  for _ in $(seq 20); do
+    screenshot "$1"
+    for ((n = 0; n < $2; n++)); do popup_at "$1" "$n" || break; done
+    [ "$n" -eq "$2" ] && return 0
+    sleep 0.5
+  done
+}
+# Waits up to 5 s for a line about a sound that did not start.
+wait_dropped() {  # folder
+  local _
+  for _ in $(seq 50); do
+    [ "$(dropped_lines "$1")" -gt 0 ] && break
+    sleep 0.1
+  done
+  sleep 0.5  # a second line would follow at once
+}
+three_alarms='header\n1|7|00:00|23:59|0|one|m|\n2|7|00:00|23:59|0|two|m|\n3|7|00:00|23:59|0|three|m|\n'
+
+# 1. No alarm list: no sound, and no sound library in the process.
+start_app quiet "" "2026-12-19 12:00:00"
+sleep 2
+check "without an alarm list Qt Multimedia is not loaded" bash -c "! grep -q libQt6Multimedia /proc/$app_pid/maps"
+check "without an alarm list the sound module is not loaded" bash -c "! grep -q gameclock-sound /proc/$app_pid/maps"
+stop_app
+
+# 2. The server stopped before the start: the first pass's three popups at
+# once, the clock ticking while the sound hangs, one line for the sound.
+kill -STOP "$pa_pid"
+start_app stopped "$three_alarms" "2026-12-19 12:00:00"
+wait_popups stopped 3
+for n in 0 1 2; do
+  check "server stopped: popup $((n + 1)) of the first pass shows" popup_at stopped "$n"
+done
+before=$(clock_pixels)
+sleep 1.2
+check "server stopped: the clock goes on" test "$before" != "$(clock_pixels)"
+wait_dropped stopped
+check "server stopped: one line for the sound that did not start" test "$(dropped_lines stopped)" = 1
+stop_app
+kill -CONT "$pa_pid"
+
+# 3. The server stops after the first sound has played: the pass at 20:00:00
+# shows its three popups beside the one still open, and the clock goes on.
+start_app later "header\n1|7|19:00|19:59|0|first|m|\n2|7|20:00|20:30|0|two|m|\n3|7|20:00|20:30|0|three|m|\n4|7|20:00|20:30|0|four|m|\n" \
+  "2026-12-19 19:59:30"
+for _ in $(seq 30); do
+  mapped libQt6Multimedia && break
+  sleep 0.1
+done
+check "the first sound loads Qt Multimedia" mapped libQt6Multimedia
+sleep 1
+kill -STOP "$pa_pid"
+set_clock "2026-12-19 19:59:59"
+wait_popups later 4
+for n in 0 1 2 3; do
+  check "server stopped later: popup $((n + 1)) shows" popup_at later "$n"
+done
+before=$(clock_pixels)
+sleep 1.2
+check "server stopped later: the clock goes on" test "$before" != "$(clock_pixels)"
+screenshot early; sleep 1
+check "server stopped later: one line for the sound that did not start" \
+  test "$(dropped_lines later)" = 1
+kill -CONT "$pa_pid"
+stop_app
+
+for f in quiet stopped later; do
+  [ "$failures" -eq 0 ] || { echo "--- $f/app.log"; cat "$xvfb_work/$f/app.log"; }
+done
+echo "screenshots: $xvfb_work/stopped.png $xvfb_work/later.png"
+[ "$failures" -eq 0 ]
