@@ -8,6 +8,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <vector>
@@ -107,6 +109,21 @@ std::vector<QThread*>& AbandonedThreads() {
     return *threads;
 }
 
+/// At the end of the process: while an abandoned thread still hangs in the
+/// sound system, the sound system's own exit handlers would wait for it for
+/// ever (they take the lock it holds), so the process ends here, with its
+/// status, before they run. Registered after the sound module was loaded, it
+/// runs before them.
+void EndBeforeTheSoundSystemsExitHandlers(int status, void* /*unused*/) {
+    for (QThread* thread : AbandonedThreads()) {
+        if (thread->isRunning()) {
+            std::cout.flush();
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }
+    }
+}
+
 void WriteToStderr(const QString& line) {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     std::cerr << (program.isEmpty() ? QStringLiteral("sound") : program).toStdString() << ": "
@@ -136,9 +153,12 @@ SoundPlayer::~SoundPlayer() {
     thread_->quit();
     if (thread_->wait(QDeadlineTimer(1000))) {
         delete thread_;
-    } else {
-        AbandonedThreads().push_back(thread_);
+        return;
     }
+    if (AbandonedThreads().empty()) {
+        on_exit(EndBeforeTheSoundSystemsExitHandlers, nullptr);
+    }
+    AbandonedThreads().push_back(thread_);
 }
 
 SoundBackendFactory SoundPlayer::ModuleBackend(const QString& path) {
