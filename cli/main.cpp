@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/check.h"
+#include "cli/output.h"
 #include "cli/readout.h"
 #include "cli/simulate.h"
 #include "core/clock.h"
@@ -60,9 +61,7 @@ int PrintReading(const Calendar& calendar, const LocalTime& at, bool json) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"The game clock of 하운검협록: game time, double-hour table and alarm checks.",
                  "gameclock"};
     app.set_version_flag("--version", std::string("gameclock ") + GAMECLOCK_VERSION);
@@ -151,4 +150,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     return PrintReading(calendar, clock.Now(), now_json);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return gameclock::cli::WithCheckedStandardOutput(Run, argc, argv);
 }

@@ -60,6 +60,11 @@ int RunSimulate(const FileSearch& list, const LocalTime& from, const LocalTime& 
             << from.DateTimeText() << '\n';
         return 2;
     }
+    if (last - first >= kMaxSimulateSeconds) {
+        err << "gameclock: from " << from.DateTimeText() << " to " << to.DateTimeText()
+            << " is longer than " << kMaxSimulateDays << " days, the longest span simulated\n";
+        return 2;
+    }
     const auto found = list.Find();
     if (!found && list.Places().size() == 1) {
         err << "gameclock: " << list.Places().front() << ": no such file; the alarms stay off\n";
@@ -80,6 +85,9 @@ int RunSimulate(const FileSearch& list, const LocalTime& from, const LocalTime& 
         if (view.error) {
             err << "gameclock: " << *view.error << '\n';
             return 1;
+        }
+        if (!out) {
+            return 1;  // no reader is left for the lines still to come
         }
     }
     return 0;

@@ -39,6 +39,48 @@ expect "bad table time" 2 - -- table --at 24:00:00
 lines=$("$bin" day | wc -l)
 [ "$lines" -eq 86401 ] || { echo "FAIL day: $lines lines"; failures=$((failures + 1)); }
 
+work=$(mktemp -d)
+{
+  echo header
+  for i in $(seq 100); do echo "$i|7|00:00|23:59|0|title $i|message $i|"; done
+} >"$work/lunexa.gogo"
+# 16,800 lines: more than a pipe and the output buffer hold.
+week=(simulate "$work/lunexa.gogo" --from "2026-12-19 00:00:00" --to "2026-12-26 00:00:00")
+
+# Output that cannot be written: status 1 and one message naming the cause,
+# whatever the subcommand. A closed stdout, a full disk, and a reader gone
+# with SIGPIPE ignored, where the command must stop at the first failed write.
+write_fails() {  # name, output (closed, full or gone), cause, args...
+  local name=$1 output=$2 cause=$3
+  shift 3
+  local rc
+  case $output in
+    closed) "$bin" "$@" >&- 2>"$work/err"; rc=$? ;;
+    full) "$bin" "$@" >/dev/full 2>"$work/err"; rc=$? ;;
+    gone) (trap '' PIPE; "$bin" "$@" 2>"$work/err" | head -c 1 >/dev/null; exit "${PIPESTATUS[0]}"); rc=$? ;;
+  esac
+  if [ "$rc" -ne 1 ] || [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q "$cause" "$work/err"; then
+    echo "FAIL $name: status $rc, wanted 1 and one line about '$cause' (stderr: $(cat "$work/err"))"
+    failures=$((failures + 1))
+  fi
+}
+write_fails "now, stdout closed" closed "Bad file descriptor" now
+write_fails "now --json, stdout closed" closed "Bad file descriptor" now --json
+write_fails "at --json, disk full" full "No space left" at 00:10:00 --json
+write_fails "day, disk full" full "No space left" day
+write_fails "day, reader gone" gone "Broken pipe" day
+write_fails "table, disk full" full "No space left" table --at 14:10:00
+write_fails "check, disk full" full "No space left" check "$work/lunexa.gogo"
+write_fails "check, stdout closed" closed "Bad file descriptor" check "$work/lunexa.gogo"
+write_fails "simulate, disk full" full "No space left" "${week[@]}"
+write_fails "simulate, reader gone" gone "Broken pipe" "${week[@]}"
+write_fails "help, disk full" full "No space left" --help
+
+# simulate takes a leap year at most (the unit test shows a year is taken).
+expect "simulate longer than 366 days" 2 - -- simulate "$work/lunexa.gogo" \
+  --from "0001-01-01 00:00:00" --to "9999-12-31 23:59:59"
+rm -rf "$work"
+
 rm -f /tmp/gameclock-cli-err.$$
 [ "$failures" -eq 0 ] && echo "gameclock cli: all checks passed"
 exit $((failures > 0))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -94,6 +95,36 @@ TEST_F(SimulateTest, BadRanges) {
     EXPECT_EQ(Simulate(path, At(2023, 2, 29, 0, 0, 0), Saturday(0, 0, 0)), 2);
     EXPECT_EQ(Simulate(path, Saturday(0, 0, 0), At(2024, 6, 1, 24, 0, 0)), 2);
     EXPECT_TRUE(lines_.empty());
+}
+
+// The span is bounded: a leap year at most. A span within the bound is taken,
+// which shows here as the stop at the first failed write: the output fails
+// from the start, so the run ends after its first popup line, not a year on.
+TEST_F(SimulateTest, SpanLimit) {
+    const auto path = List({"1|7|00:00|23:59|0|a|b|"});
+    const struct {
+        const char* name;
+        LocalTime from;
+        LocalTime to;
+        int status;
+    } cases[] = {
+        {"a leap year", At(2024, 1, 1, 0, 0, 0), At(2024, 12, 31, 23, 59, 59), 1},
+        {"a leap year and a second", At(2024, 1, 1, 0, 0, 0), At(2025, 1, 1, 0, 0, 0), 2},
+        {"every date there is", At(1, 1, 1, 0, 0, 0), At(9999, 12, 31, 23, 59, 59), 2},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        out.setstate(std::ios::badbit);
+        std::ostringstream err;
+        EXPECT_EQ(RunSimulate(path, c.from, c.to, out, err), c.status) << c.name;
+        const std::string message = err.str();
+        if (c.status == 2) {
+            EXPECT_NE(message.find("366 days"), std::string::npos) << c.name << ": " << message;
+            EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << c.name;
+        } else {
+            EXPECT_EQ(message, "") << c.name;
+        }
+    }
 }
 
 }  // namespace

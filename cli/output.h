@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <streambuf>
+
+/// The standard output of `gameclock`, where a failed write is never lost.
+namespace gameclock::cli {
+
+/// A buffer over descriptor 1 for std::cout that remembers why the first
+/// failed write failed and refuses every write after it, so that a command
+/// stops at the first failed write (a full disk, a closed descriptor, a reader
+/// gone with SIGPIPE ignored) and can say why.
+///
+/// A closed descriptor 1 is taken by a descriptor that refuses writes, so that
+/// no file the command opens lands on it and the output fails as it should.
+class StandardOutput final : public std::streambuf {
+  public:
+    StandardOutput();
+    StandardOutput(const StandardOutput&) = delete;
+    StandardOutput& operator=(const StandardOutput&) = delete;
+    ~StandardOutput() override;
+
+    /// The errno of the first failed write, or 0.
+    int Error() const { return error_; }
+
+  protected:
+    int_type overflow(int_type ch) override;
+    int sync() override;
+
+  private:
+    /// Writes out the buffer; false once a write has failed.
+    bool Drain();
+
+    std::array<char, 16384> buffer_{};
+    int error_ = 0;
+};
+
+/// Runs `command` with std::cout on a StandardOutput, then flushes it. Gives
+/// the command's status, or 1 with one message on stderr when a write failed.
+int WithCheckedStandardOutput(int (*command)(int, char**), int argc, char** argv);
+
+}  // namespace gameclock::cli
