@@ -1,17 +1,41 @@
 #!/usr/bin/env bash
-# Idle cost beside a peer: runs hourglow, quizglow and `xclock -d -update 1`
-# side by side on one virtual display for a while and prints, for each, the
-# CPU seconds used, the peak resident memory and the time from start to the
-# first painted frame.
-# Usage: bench/idle.sh [run folder with the programs] [seconds]
+# Idle cost beside the peers a user might pick instead: runs hourglow,
+# quizglow, `xclock -d -update 1`, conky with a one-line clock and a bare Qt 6
+# label clock (the toolkit's floor, built with the benchmarks) side by side on
+# one virtual display for a while, and prints for each the CPU time used (all
+# of it, and per minute once past the start), the peak resident memory, the
+# private memory (USS: the pages no other process shares) and the time from
+# start to the first painted frame.
+#
+# The programs run from a folder of their own without an alarm list (and so
+# without sound), as most users run them; quizglow has its quiz file.
+# Usage: bench/idle.sh [run folder with the programs] [seconds] [label clock]
 set -uo pipefail
 run_dir=$(cd "${1:-build/release/run}" && pwd)
 seconds=${2:-60}
+label_clock=$(realpath -q "${3:-$run_dir/../bench/qt-label-clock}")
 work=$(mktemp -d)
 source "$(dirname "$0")/../tests/xvfb_lib.sh"
-xvfb_require Xvfb xwd convert xdotool xclock
+xvfb_require Xvfb xwd convert xdotool xclock conky
 xvfb_start "$work" 1280x800
 xsetroot -solid '#3366aa'
+
+app_dir=$work/apps
+mkdir -p "$app_dir"
+for f in hourglow quizglow libgameclock-sound.so lunexa.quiz; do
+  [ -e "$run_dir/$f" ] && cp "$run_dir/$f" "$app_dir/"
+done
+
+cat >"$work/conky.conf" <<'EOF'
+conky.config = {
+    out_to_x = true, out_to_console = false, own_window = true, own_window_type = 'normal',
+    own_window_title = 'conky-clock', own_window_colour = 'black', own_window_transparent = false,
+    double_buffer = true, use_xft = true, font = 'DejaVu Sans:size=20', default_color = 'white',
+    alignment = 'top_left', gap_x = 20, gap_y = 20, update_interval = 1, total_run_times = 0,
+    background = false,
+};
+conky.text = [[${time %H:%M:%S}]];
+EOF
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -33,14 +57,16 @@ wait_painted() {
   return 1
 }
 
+names=()
 declare -A pid first
 start() {  # name, window name, width, height, command...
   local name=$1 title=$2 w=$3 h=$4
   shift 4
   local t0
   t0=$(now_ms)
-  (cd "$run_dir" && exec "$@") >/dev/null 2>&1 &
+  (cd "$app_dir" && exec "$@") >/dev/null 2>&1 &
   pid[$name]=$!
+  names+=("$name")
   xvfb_children+=("${pid[$name]}")
   if wait_painted "$title" "$w" "$h" >/dev/null; then
     first[$name]=$(($(now_ms) - t0))
@@ -50,8 +76,12 @@ start() {  # name, window name, width, height, command...
 }
 
 start xclock xclock any any xclock -d -update 1
+start conky conky-clock any any conky -c "$work/conky.conf"
+if [ -x "$label_clock" ]; then
+  start qt-label-clock qt-label-clock 187 62 "$label_clock"
+fi
 start hourglow '하운검협록-시간' 187 62 ./hourglow
-if [ -x "$run_dir/quizglow" ]; then
+if [ -x "$app_dir/quizglow" ]; then
   start quizglow '포롱벨' any 50 ./quizglow
 fi
 
@@ -61,23 +91,28 @@ cpu_ns() {  # CPU time of a process so far, ns
 # The steady cost is counted from 10 s after the start, past the start-up work.
 sleep 10
 declare -A warm
-for name in "${!pid[@]}"; do warm[$name]=$(cpu_ns "${pid[$name]}"); done
+for name in "${names[@]}"; do warm[$name]=$(cpu_ns "${pid[$name]}"); done
 sleep $((seconds - 10))
 
 peak_mib() {
   awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
 }
+uss_mib() {
+  awk '/^Private_(Clean|Dirty):/ { kb += $2 } END { printf "%.1f", kb / 1024 }' \
+    "/proc/$1/smaps_rollup"
+}
 
-printf '| Program | CPU s in %s s, start included | CPU ms per minute, steady | Peak resident memory (MiB) | First painted frame (ms) |\n' "$seconds"
-printf '|---|---|---|---|---|\n'
-for name in xclock hourglow quizglow; do
-  p=${pid[$name]:-}
-  if [ -n "$p" ] && [ -d "/proc/$p" ]; then
+printf '| Program | CPU s in %s s, start included | CPU ms per minute, steady | Peak resident memory (MiB) | Private memory, USS (MiB) | First painted frame (ms) |\n' "$seconds"
+printf '|---|---|---|---|---|---|\n'
+for name in "${names[@]}"; do
+  p=${pid[$name]}
+  if [ -d "/proc/$p" ]; then
     now=$(cpu_ns "$p")
-    printf '| %s | %.2f | %d | %s | %s |\n' "$name" "$(awk -v n="$now" 'BEGIN { print n / 1e9 }')" \
-      $(((now - warm[$name]) * 60 / (seconds - 10) / 1000000)) "$(peak_mib "$p")" "${first[$name]}"
+    printf '| %s | %.2f | %d | %s | %s | %s |\n' "$name" "$(awk -v n="$now" 'BEGIN { print n / 1e9 }')" \
+      $(((now - warm[$name]) * 60 / (seconds - 10) / 1000000)) "$(peak_mib "$p")" "$(uss_mib "$p")" \
+      "${first[$name]}"
   else
-    printf '| %s | not running | | |\n' "$name"
+    printf '| %s | not running | | | | |\n' "$name"
   fi
 done
 rm -rf "$work"

@@ -10,3 +10,7 @@ if command -v hyperfine >/dev/null 2>&1; then
 else
   /usr/bin/time -v "$build_dir/run/gameclock" day >/dev/null
 fi
+# The programs' idle cost beside their peers, on a virtual display.
+if command -v Xvfb >/dev/null 2>&1; then
+  "$(dirname "$0")/../bench/idle.sh" "$build_dir/run" 60 "$build_dir/bench/qt-label-clock"
+fi

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
   xvfb xauth x11-apps x11-utils x11-xserver-utils xdotool imagemagick faketime hyperfine
-  pulseaudio pulseaudio-utils openbox wmctrl
+  pulseaudio pulseaudio-utils openbox wmctrl conky-std
   fonts-nanum fonts-nanum-coding
   pandoc gzip file dpkg-dev lintian appstream desktop-file-utils librsvg2-bin man-db
 )
