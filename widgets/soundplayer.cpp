@@ -176,8 +176,13 @@ SoundBackendFactory SoundPlayer::ModuleBackend(const QString& path) {
 }
 
 QString SoundPlayer::DefaultModulePath() {
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral(GAMECLOCK_SOUND_MODULE_FILE));
+    const QDir programs(QCoreApplication::applicationDirPath());
+    const QString beside = programs.filePath(QStringLiteral(GAMECLOCK_SOUND_MODULE_FILE));
+    if (QFileInfo::exists(beside)) {
+        return beside;  // the build's run folder, or a folder the user made
+    }
+    return programs.filePath(
+        QStringLiteral(GAMECLOCK_SOUND_MODULE_INSTALLED_DIR "/" GAMECLOCK_SOUND_MODULE_FILE));
 }
 
 void SoundPlayer::StartThread() {

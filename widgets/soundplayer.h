@@ -57,7 +57,8 @@ class SoundPlayer : public QObject {
 
     /// The backend of the module file at `path`, loaded when it is first made.
     static SoundBackendFactory ModuleBackend(const QString& path);
-    /// Where the sound module is looked for: beside the program file.
+    /// Where the sound module is looked for: beside the program file, else in
+    /// its installed folder, found from the program file's folder.
     static QString DefaultModulePath();
 
     /// Whether the player's thread has been started (by a first sound).

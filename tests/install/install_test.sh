@@ -103,6 +103,8 @@ check "second popup (group, light blue) above it" \
 check "third popup (game, light orange) above that" \
   test "$(count_color popups 815 434 191 4 255 202 111)" -gt 500
 check "the working directory is left as it was" test -z "$(ls -A "$empty")"
+check "the installed sound module is found" \
+  bash -c "! grep -q 'cannot load the sound module' '$work/hourglow.log'"
 
 echo "screenshot: $xvfb_work/popups.png"
 [ "$failures" -eq 0 ]
