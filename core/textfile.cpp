@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -22,51 +23,81 @@ bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        unsigned char lo = 0x80;
-        unsigned char hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0)
-                lo = 0xA0;
-            if (c == 0xED)
-                hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0)
-                lo = 0x90;
-            if (c == 0xF4)
-                hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (n - i < len) {
-            return false;
-        }
-        const auto second = static_cast<unsigned char>(s[i + 1]);
-        if (second < lo || second > hi) {
-            return false;
-        }
-        for (std::size_t k = 2; k < len; ++k) {
-            if (!IsContinuation(static_cast<unsigned char>(s[i + k]))) {
-                return false;
-            }
-        }
-        i += len;
+// What stands at the start of some bytes read as UTF-8: a character of
+// `len` bytes, or, when `valid` is false, `len` bytes that are no character
+// and become one U+FFFD: the longest start of a character they hold, at
+// least one byte. Strict UTF-8: no overlong forms, no surrogates, nothing
+// above U+10FFFF.
+struct Utf8Step {
+    std::size_t len = 1;
+    bool valid = false;
+};
+
+Utf8Step NextUtf8(std::string_view s) {
+    const auto c = static_cast<unsigned char>(s[0]);
+    if (c < 0x80) {
+        return {1, true};
     }
-    return true;
+    std::size_t len = 0;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0)
+            lo = 0xA0;
+        if (c == 0xED)
+            hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0)
+            lo = 0x90;
+        if (c == 0xF4)
+            hi = 0x8F;
+    } else {
+        return {1, false};
+    }
+    for (std::size_t k = 1; k < len; ++k) {
+        if (k >= s.size()) {
+            return {k, false};  // cut at the end
+        }
+        const auto b = static_cast<unsigned char>(s[k]);
+        if (k == 1 ? (b < lo || b > hi) : !IsContinuation(b)) {
+            return {k, false};
+        }
+    }
+    return {len, true};
+}
+
+constexpr int kHangulSyllables = 11172;  // U+AC00 to U+D7A3
+
+// The index of the Hangul syllable that the UTF-8 bytes of one character
+// make, [0, kHangulSyllables), or -1 for any other character.
+int HangulSyllableIndex(const char* utf8, std::size_t len) {
+    if (len != 3) {
+        return -1;
+    }
+    const auto b0 = static_cast<unsigned char>(utf8[0]);
+    const auto b1 = static_cast<unsigned char>(utf8[1]);
+    const auto b2 = static_cast<unsigned char>(utf8[2]);
+    const int value = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+    return value >= 0xAC00 && value < 0xAC00 + kHangulSyllables ? value - 0xAC00 : -1;
+}
+
+std::string DecodeUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const Utf8Step step = NextUtf8(bytes);
+        if (step.valid) {
+            out.append(bytes.data(), step.len);
+        } else {
+            out.append(kReplacement);
+        }
+        bytes.remove_prefix(step.len);
+    }
+    return out;
 }
 
 class Iconv {
@@ -89,7 +120,8 @@ class Iconv {
 // bytes are no character.
 struct Cp949Char {
     std::uint8_t len = 0;
-    std::array<char, 7> utf8{};
+    bool common_hangul = false;  // one of the 2,350 common Hangul syllables
+    std::array<char, 6> utf8{};
 };
 
 // Every single byte and every pair of code page 949, decoded once with iconv.
@@ -109,12 +141,29 @@ class Cp949Table {
                     Convert(cd, {static_cast<char>(lead), static_cast<char>(trail)});
             }
         }
+        // The 2,350 Hangul syllables of everyday text: code page 949 writes
+        // them in its first Hangul block, leads B0 to C8; the other 8,822
+        // come from its extension and are rare.
+        for (int lead = 0xB0; lead <= 0xC8; ++lead) {
+            for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+                Cp949Char& c = pair_[PairIndex(static_cast<unsigned char>(lead),
+                                               static_cast<unsigned char>(trail))];
+                const int syllable = HangulSyllableIndex(c.utf8.data(), c.len);
+                if (syllable >= 0) {
+                    c.common_hangul = true;
+                    common_[static_cast<std::size_t>(syllable)] = true;
+                }
+            }
+        }
     }
 
     const Cp949Char& Single(unsigned char b) const { return single_[b]; }
     const Cp949Char& Pair(unsigned char lead, unsigned char trail) const {
         return pair_[PairIndex(lead, trail)];
     }
+    /// Whether Hangul syllable `index` (see HangulSyllableIndex) is one of the
+    /// 2,350 common ones.
+    bool IsCommonSyllable(int index) const { return common_[static_cast<std::size_t>(index)]; }
 
   private:
     static std::size_t PairIndex(unsigned char lead, unsigned char trail) {
@@ -151,12 +200,21 @@ class Cp949Table {
 
     std::array<Cp949Char, 256> single_{};
     std::array<Cp949Char, 128 * 256> pair_{};
+    std::bitset<kHangulSyllables> common_;
 };
 
-std::string DecodeCp949(std::string_view bytes) {
+const Cp949Table& Cp949() {
     static const Cp949Table table;
-    std::string out;
-    out.reserve(bytes.size() * 3 / 2 + 16);
+    return table;
+}
+
+// Reads `bytes` as code page 949, calling `on_char` with each character's
+// table entry and, for each byte that starts no character, with null. An
+// invalid or cut sequence costs only its first byte, so a bad trail byte
+// that is plain ASCII (a line end, say) is kept.
+template <typename OnChar>
+void WalkCp949(std::string_view bytes, OnChar on_char) {
+    const Cp949Table& table = Cp949();
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -167,16 +225,61 @@ std::string DecodeCp949(std::string_view bytes) {
             used = 2;
         }
         if (c->len == 0) {
-            // An invalid or cut sequence: replace its first byte and go on, so
-            // a bad trail byte that is plain ASCII (a line end, say) is kept.
-            out.append(kReplacement);
+            on_char(nullptr);
             ++i;
             continue;
         }
-        out.append(c->utf8.data(), c->len);
+        on_char(c);
         i += used;
     }
+}
+
+std::string DecodeCp949(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 3 / 2 + 16);
+    WalkCp949(bytes, [&out](const Cp949Char* c) {
+        if (c == nullptr) {
+            out.append(kReplacement);
+        } else {
+            out.append(c->utf8.data(), c->len);
+        }
+    });
     return out;
+}
+
+// How well some bytes read in one encoding: the byte runs that are no
+// character (each one U+FFFD) and the common Hangul syllables.
+struct Tally {
+    std::size_t bad = 0;
+    std::size_t common_hangul = 0;
+};
+
+Tally TallyCp949(std::string_view bytes) {
+    Tally tally;
+    WalkCp949(bytes, [&tally](const Cp949Char* c) {
+        if (c == nullptr) {
+            ++tally.bad;
+        } else if (c->common_hangul) {
+            ++tally.common_hangul;
+        }
+    });
+    return tally;
+}
+
+Tally TallyUtf8(std::string_view bytes) {
+    const Cp949Table& table = Cp949();
+    Tally tally;
+    while (!bytes.empty()) {
+        const Utf8Step step = NextUtf8(bytes);
+        if (!step.valid) {
+            ++tally.bad;
+        } else if (const int syllable = HangulSyllableIndex(bytes.data(), step.len);
+                   syllable >= 0 && table.IsCommonSyllable(syllable)) {
+            ++tally.common_hangul;
+        }
+        bytes.remove_prefix(step.len);
+    }
+    return tally;
 }
 
 class Fd {
@@ -245,15 +348,37 @@ std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxT
     return bytes;
 }
 
-// UTF-8 bytes without their byte-order mark, if they begin with one.
-std::string_view WithoutBom(std::string_view bytes) {
+// A file's text bytes and the encoding they are read in.
+struct EncodedText {
+    std::string_view bytes;  // without a byte-order mark
+    bool utf8 = false;
+};
+
+// The encoding of a file's bytes (up to its first zero byte). A byte-order
+// mark means UTF-8. Otherwise the encoding in which fewer byte runs are no
+// character wins, so a file valid in only one encoding is read in that one.
+// Bytes valid in both (345 of the 2,350 common syllables in code page 949 are
+// also valid UTF-8, and short UTF-8 texts are often valid code page 949) are
+// read in the encoding that yields more of the common Hangul syllables, and
+// in code page 949, the files' own format, on a tie. Only the common ones
+// count: UTF-8 read as code page 949 yields mostly rare syllables from its
+// extension, which with all syllables counted made one UTF-8 word in ten
+// read as code page 949.
+EncodedText ChooseEncoding(std::string_view bytes) {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    return bytes.substr(0, kBom.size()) == kBom ? bytes.substr(kBom.size()) : bytes;
+    if (bytes.substr(0, kBom.size()) == kBom) {
+        return {bytes.substr(kBom.size()), true};
+    }
+    const Tally utf8 = TallyUtf8(bytes);
+    const Tally cp949 = TallyCp949(bytes);
+    const bool as_utf8 =
+        utf8.bad != cp949.bad ? utf8.bad < cp949.bad : utf8.common_hangul > cp949.common_hangul;
+    return {bytes, as_utf8};
 }
 
-// `bytes` decoded as UTF-8 (taken as they are) or as code page 949.
+// `bytes` decoded as UTF-8 or as code page 949.
 std::string DecodeAs(std::string_view bytes, bool utf8) {
-    return utf8 ? std::string(bytes) : DecodeCp949(bytes);
+    return utf8 ? DecodeUtf8(bytes) : DecodeCp949(bytes);
 }
 
 // The bytes of the first `max_lines` lines, each with its line end. Cutting
@@ -300,9 +425,8 @@ std::size_t CountLines(std::string_view text) {
 }  // namespace
 
 std::string DecodeText(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\0'));
-    const bool utf8 = IsValidUtf8(bytes);
-    return DecodeAs(utf8 ? WithoutBom(bytes) : bytes, utf8);
+    const EncodedText text = ChooseEncoding(bytes.substr(0, bytes.find('\0')));
+    return DecodeAs(text.bytes, text.utf8);
 }
 
 StringList SplitLines(std::string_view text) {
@@ -339,15 +463,14 @@ StringList ReadTextLines(const std::string& path, std::size_t max_lines, std::si
     const std::string bytes = ReadFileBytes(path, max_bytes);
     // The encoding is chosen on the whole file, but only the wanted lines are
     // decoded and split.
-    const bool utf8 = IsValidUtf8(bytes);
-    return SplitLines(DecodeAs(FirstLines(utf8 ? WithoutBom(bytes) : bytes, max_lines), utf8));
+    const EncodedText text = ChooseEncoding(bytes);
+    return SplitLines(DecodeAs(FirstLines(text.bytes, max_lines), text.utf8));
 }
 
 TextFileLines::TextFileLines(const std::string& path) : bytes_(ReadFileBytes(path)) {
-    utf8_ = IsValidUtf8(bytes_);
-    if (utf8_) {
-        bytes_.erase(0, bytes_.size() - WithoutBom(bytes_).size());
-    }
+    const EncodedText text = ChooseEncoding(bytes_);
+    utf8_ = text.utf8;
+    bytes_.erase(0, bytes_.size() - text.bytes.size());
     // The line ends are the same bytes before and after decoding: in neither
     // encoding is a CR or LF byte part of a longer character.
     count_ = CountLines(bytes_);

@@ -17,10 +17,14 @@ inline constexpr std::size_t kMaxTextFileBytes = 16u * 1024u * 1024u;
 /// line ends would become half a gigabyte of empty strings and seconds of work.
 inline constexpr std::size_t kMaxTextFileLines = 1u << 20;
 
-/// Decodes file bytes to UTF-8. The text ends at the first zero byte. Bytes that
-/// are valid UTF-8 throughout are taken as UTF-8 (a leading byte-order mark is
-/// dropped); anything else is code page 949, where every byte sequence that is
-/// not valid code page 949 becomes U+FFFD.
+/// Decodes file bytes, in UTF-8 or code page 949, to UTF-8. The text ends at
+/// the first zero byte. A leading UTF-8 byte-order mark means UTF-8 (the mark
+/// is dropped). Otherwise the bytes are read in the encoding in which fewer
+/// byte runs are no character; on a tie (bytes valid in both), in the one
+/// that yields more of the 2,350 common Hangul syllables (those of KS X 1001),
+/// and in code page 949 when that ties too.
+/// Every byte run that is no character in the chosen encoding becomes U+FFFD.
+/// Each byte is looked at a bounded number of times.
 std::string DecodeText(std::string_view bytes);
 
 /// Splits text into lines at CR LF, LF or CR. A last line without a line end

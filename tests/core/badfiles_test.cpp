@@ -472,8 +472,9 @@ TEST(DecodeText, UnassignedPairKeepsTheNextLineEnd) {
 }
 
 TEST(DecodeText, Cp949AgreesWithIconvOnEveryPair) {
-    // Each pair, then a byte that is no UTF-8 so that the whole text is taken
-    // as code page 949, then a line end so pairs do not run together.
+    // Each pair, then a byte that is no character in either encoding (so
+    // far more of the text is bad as UTF-8 and it is read as code page 949),
+    // then a line end so pairs do not run together.
     std::string bytes;
     for (int lead = 0x80; lead < 0x100; ++lead) {
         for (int trail = 1; trail < 0x100; ++trail) {

@@ -24,8 +24,36 @@ TEST(DecodeText, Cases) {
     const Case cases[] = {
         {"code page 949", "\xB9\xCC\xBD\xC3", "미시"},
         {"code page 949 beside ASCII", "a\xC7\xD1z", "a한z"},
+        // Code page 949 that is also valid UTF-8 ("ġŲ", "ûõ  å"): the
+        // reading with more Hangul syllables wins.
+        {"code page 949 alarm list that is valid UTF-8",
+         "no|kind|start|end|weekday|title|message|\r\n"
+         "1|7|00:00|23:59|0|\xC4\xA1\xC5\xB2|\xC3\xBC\xC5\xA9|\r\n",
+         "no|kind|start|end|weekday|title|message|\r\n1|7|00:00|23:59|0|치킨|체크|\r\n"},
+        {"code page 949 quiz line that is valid UTF-8", "\xC3\xBB\xC3\xB5 // \xC3\xA5",
+         "청천 // 책"},
         {"UTF-8 stays UTF-8", "미시|낮", "미시|낮"},
+        // Valid in both: code page 949 reads "誘몄떆" and "臾몃떟", a hanja
+        // and rare syllables, which do not count.
+        {"UTF-8 word 미시 that is also valid code page 949", "미시", "미시"},
+        {"UTF-8 word 문답 that is also valid code page 949", "문답", "문답"},
+        {"UTF-8 Korean lines",
+         "번호|종류|시작|끝|요일|제목|내용|\n1|7|20:00|20:30|6|천하표행|서두르세요|\n",
+         "번호|종류|시작|끝|요일|제목|내용|\n1|7|20:00|20:30|6|천하표행|서두르세요|\n"},
         {"UTF-8 byte-order mark dropped", "\xEF\xBB\xBF미시", "미시"},
+        {"byte-order mark means UTF-8 even where code page 949 reads more Hangul",
+         "\xEF\xBB\xBF\xC3\xBB\xC3\xB5", "ûõ"},
+        {"byte-order mark before bad UTF-8", "\xEF\xBB\xBF\xC7\xD1", "\uFFFD\uFFFD"},
+        {"byte-order mark alone", "\xEF\xBB\xBF", ""},
+        {"ASCII only", "1|7|20:00|20:30|0|a b|c//d|\r\n", "1|7|20:00|20:30|0|a b|c//d|\r\n"},
+        {"ASCII header over code page 949 lines",
+         "no|title\r\n1|\xC3\xB5\xC7\xCF\xC7\xA5\xC7\xE0\r\n2|\xC7\xCF\xBF\xEE\xB0\xCB",
+         "no|title\r\n1|천하표행\r\n2|하운검"},
+        {"code page 949 and UTF-8 lines: fewer bad bytes as code page 949",
+         "\xC7\xD1\xB1\xDB\n\xEA\xB0\x80\n", "한글\n媛\uFFFD\n"},
+        {"UTF-8 with one stray byte stays UTF-8", "하운검협록\xFF\n천하표행",
+         "하운검협록\uFFFD\n천하표행"},
+        {"cut UTF-8 character at the end is one U+FFFD", "가나\xEB\x8B", "가나\uFFFD"},
         {"text ends at a zero byte", std::string("ab\0cd", 5), "ab"},
         {"zero byte first", std::string("\0ab", 3), ""},
         {"cut lead byte at the end", "\xB9\xCC\xB9", "미\xEF\xBF\xBD"},
