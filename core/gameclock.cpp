@@ -1,5 +1,6 @@
 #include "gameclock.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string_view>
@@ -92,6 +93,19 @@ std::string DoubleHourLabel(const Tqeltime& row) {
     EraseAll(label, "시");
     m = Memo{row.GameStart, row.HourName, label};
     return label;
+}
+
+std::vector<std::string> DoubleHourLabels() {
+    ScheduleTable table;
+    LoadSchedule(table);
+    std::vector<std::string> labels;
+    for (int row = 1; row <= kScheduleRows && labels.size() < 12; ++row) {
+        std::string label = DoubleHourLabel(table[row]);
+        if (std::find(labels.begin(), labels.end(), label) == labels.end()) {
+            labels.push_back(std::move(label));
+        }
+    }
+    return labels;
 }
 
 }  // namespace gameclock

@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "schedule.h"
 
@@ -45,5 +46,9 @@ GameClockReading ComputeGameClock(const Tqeltime& current, const Tqeltime& next,
 /// The short label of a row: its name without "시" and the first game hour in
 /// brackets, e.g. 미(13) for 미시 at 13:00, 축(01) for 축시.
 std::string DoubleHourLabel(const Tqeltime& row);
+
+/// The labels of the twelve double-hours of the built-in schedule, in the
+/// order of its first cycle: every label the clocks can show.
+std::vector<std::string> DoubleHourLabels();
 
 }  // namespace gameclock

@@ -30,6 +30,22 @@ ShadowLabel* MakeLabel(QWidget* parent, const QString& name, QPoint at, const QS
     return label;
 }
 
+// Gives `label` a font in which each of `texts`, shadow included, is at most
+// `room` px wide.
+void FitLabel(ShadowLabel* label, const QStringList& texts, int room) {
+    label->setFont(FitFont(label->font(), texts, room - label->ShadowDepth()));
+}
+
+// The room the design leaves the texts, in px, shadow included. The labels of
+// the lower row are as wide as their design texts in "굴림" and stand 2 px
+// apart. The game time in "굴림체", eight half-width characters 27 px high
+// and bold, is about 116 px wide: centred, it ends some 10 px before the "X"
+// button at x = 164.
+constexpr int kGameTimeRoom = 120;
+constexpr int kRealTimeRoom = 67;
+constexpr int kDoubleHourRoom = 35;
+constexpr int kTimeLeftRoom = 33;
+
 }  // namespace
 
 Form1::Form1(const gameclock::Clock& clock, const gameclock::ProgramFiles& files, QWidget* parent)
@@ -67,6 +83,14 @@ void Form1::BuildControls() {
     for (ShadowLabel* label : {Label3, Label1, Label4, Label2}) {
         label->SetAutoSize(true);
     }
+    // Whatever font stands in for "굴림", no text outgrows its room.
+    const QStringList times = EveryDigit("00:00:00");
+    const QStringList double_hours = DoubleHourLabelTexts();
+    FitLabel(RzLabel1, times, kGameTimeRoom);
+    FitLabel(Label3, times, kRealTimeRoom);
+    FitLabel(Label1, double_hours, kDoubleHourRoom);
+    FitLabel(Label4, EveryDigit("00:00"), kTimeLeftRoom);
+    FitLabel(Label2, double_hours, kDoubleHourRoom);
 
     ProgressBar1 = new SmoothProgressBar(Panel1);
     ProgressBar1->setObjectName("ProgressBar1");

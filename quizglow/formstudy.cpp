@@ -46,6 +46,25 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QRect& at,
     return button;
 }
 
+// The room the design leaves the upper row's texts, in px: the game time
+// inside its pane's frame, the right-aligned double-hour line between the
+// pane (ending at x = 135 in Panel1) and Panel1's border with a 2 px gap,
+// and the real time inside Panel3's border.
+constexpr int kGameTimeRoom = 89 - 4;
+constexpr int kDoubleHourLineRoom = (257 - 2) - (135 + 2);
+constexpr int kRealTimeRoom = 62 - 4;
+
+// Every double-hour line the upper row can show at its widest.
+QStringList DoubleHourLines(const QStringList& labels) {
+    QStringList lines;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        for (const QString& left : EveryDigit(QStringLiteral("00:00"))) {
+            lines.append(labels[i] + ">" + left + ">" + labels[(i + 1) % labels.size()] + " ");
+        }
+    }
+    return lines;
+}
+
 }  // namespace
 
 FormStudy::FormStudy(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
@@ -84,6 +103,15 @@ void FormStudy::BuildControls() {
     RzStatusPane1->SetFontColor(ColorFromWin(wincolor::clLime));
     RzStatusPane1->SetBlinkColor(ColorFromWin(kBlinkColor));
     RzStatusPane1->SetAlignment(Qt::AlignCenter);
+
+    // Whatever font stands in for "굴림", no text of the upper row outgrows
+    // its room; the buttons keep the window's font.
+    const QStringList times = EveryDigit(QStringLiteral("00:00:00"));
+    RzStatusPane1->setFont(FitFont(RzStatusPane1->font(), times, kGameTimeRoom));
+    Panel1->setFont(FitFont(font(), DoubleHourLines(DoubleHourLabelTexts()), kDoubleHourLineRoom));
+    Panel3->setFont(FitFont(font(), times, kRealTimeRoom));
+    Button1->setFont(font());
+    Button3->setFont(font());
 
     Button2 = MakeButton(Panel2, "Button2", {5, 3, 17, 17}, "N", "다른문제");
     Button2->setFont(PixelFont(kGulim, 11));

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/alarms.h"
+#include "core/gameclock.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/colordot.h"
 #include "widgets/colorkey.h"
@@ -54,6 +55,14 @@ void ClockWindow::AppDeactivate() {
 
 void ClockWindow::PutOnTop() {
     RaiseTopmost(this, TopmostActivation::kKeep);
+}
+
+QStringList ClockWindow::DoubleHourLabelTexts() {
+    QStringList texts;
+    for (const std::string& label : gameclock::DoubleHourLabels()) {
+        texts.append(QString::fromStdString(label));
+    }
+    return texts;
 }
 
 void ClockWindow::ShowError(const std::string& message) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -91,6 +92,9 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     /// Appends "게임시진->현실시간표", which shows the table window, or brings
     /// it to the front when it is open.
     QAction* AddTimeTableItem(QMenu* menu);
+
+    /// Every double-hour label the clock can show, for fitting fonts.
+    static QStringList DoubleHourLabelTexts();
 
     /// Shows `message` in the error box, also when it was the last one
     /// shown: callers report each failure once.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "core/text.h"
 
 namespace gameclock {
@@ -78,6 +82,20 @@ TEST(DoubleHourLabel, NameWithoutSiAndFirstHour) {
     row.HourName = "축시";
     row.GameStart = 10000;
     EXPECT_EQ(DoubleHourLabel(row), "축(01)");
+}
+
+TEST(DoubleHourLabel, TwelveLabelsOneForEachDoubleHour) {
+    const std::vector<std::string> labels = DoubleHourLabels();
+    std::set<std::string> names;
+    std::set<int> first_hours;
+    for (const std::string& label : labels) {
+        names.insert(label.substr(0, label.find('(')));
+        first_hours.insert(std::stoi(label.substr(label.find('(') + 1)));
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"자", "축", "인", "묘", "진", "사", "오", "미", "신",
+                                            "유", "술", "해"}));
+    EXPECT_EQ(first_hours, (std::set<int>{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23}));
+    EXPECT_EQ(labels.size(), 12u);
 }
 
 // Over the whole day: rows start at their GameStart and end two game hours

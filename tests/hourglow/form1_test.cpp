@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "core/clock.h"
 #include "hourglow/form1.h"
@@ -17,6 +18,7 @@
 #include "timetable/timetablewindow.h"
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
+#include "widgets/fonts.h"
 #include "widgets/shadowlabel.h"
 
 namespace {
@@ -42,6 +44,9 @@ class Form1Test : public QObject {
     Q_OBJECT
 
   private slots:
+    // As the programs do before they make their windows.
+    void initTestCase() { RegisterFontSubstitutes(); }
+
     void init() {
         QVERIFY(work_.isValid());
         QVERIFY(QDir::setCurrent(work_.path()));
@@ -104,6 +109,41 @@ class Form1Test : public QObject {
         QCOMPARE(form.Label1->FontColor(), QColor(0, 255, 0));
         QCOMPARE(form.ProgressBar1->toolTip(), "게임 내 시간 진행표시");
         QCOMPARE(form.Btn_Close->toolTip(), "창접어 시간만보이기 토글");
+    }
+
+    void textsKeepTheirRoomAllDay() {
+        // Through a day of ticks, in whatever fonts are installed: the lower
+        // row's texts stand at least 2 px apart and inside the window, and
+        // the game time stays clear of the "X" button.
+        gameclock::FakeClock clock(At(0, 0, 0));
+        Form1 form(clock, work_.path().toStdString());
+        const auto drawn = [](const QColor& pixel) { return pixel.alpha() > 0; };
+        for (int minute = 0; minute < 24 * 60; minute += 13) {
+            clock.Set(At(minute / 60, minute % 60, minute % 60));
+            form.Timer1Timer();
+            const ShadowLabel* row[] = {form.Label3, form.Label1, form.Label4, form.Label2};
+            std::optional<InkSpan> before;
+            for (const ShadowLabel* label : row) {
+                const auto ink = InkOf(const_cast<ShadowLabel*>(label), drawn);
+                QVERIFY2(ink, qPrintable(label->Text()));
+                if (before) {
+                    QVERIFY2(ink->left - before->right - 1 >= 2,
+                             qPrintable(QString("%1 at %2, the text before it ends at %3")
+                                            .arg(label->Text())
+                                            .arg(ink->left)
+                                            .arg(before->right)));
+                }
+                before = ink;
+            }
+            QVERIFY2(before->right < form.width() - 2, qPrintable(form.Label2->Text()));
+            const auto game_time = InkOf(form.RzLabel1, drawn);
+            QVERIFY(game_time);
+            QVERIFY2(game_time->right + 2 < form.Btn_Close->x() && game_time->left >= 2,
+                     qPrintable(QString("%1 spans %2 to %3")
+                                    .arg(form.RzLabel1->Text())
+                                    .arg(game_time->left)
+                                    .arg(game_time->right)));
+        }
     }
 
     void menuWithoutTheFiles() {

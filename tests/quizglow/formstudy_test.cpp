@@ -10,12 +10,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <optional>
+
 #include "core/clock.h"
 #include "quizglow/formstudy.h"
 #include "tests/widgets/clockwindowtesting.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
+#include "widgets/fonts.h"
 #include "widgets/statuspane.h"
 #include "widgets/topmost.h"
 
@@ -69,6 +73,9 @@ class FormStudyTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // As the programs do before they make their windows.
+    void initTestCase() { RegisterFontSubstitutes(); }
+
     void init() {
         QVERIFY(work_.isValid());
         QVERIFY(QDir::setCurrent(work_.path()));
@@ -152,6 +159,52 @@ class FormStudyTest : public QObject {
         using namespace std::chrono_literals;
         QCOMPARE(form.RzStatusPane1->BlinkBeat().OnInterval(), 300ms);
         QCOMPARE(form.RzStatusPane1->BlinkBeat().OffInterval(), 300ms);
+    }
+
+    void upperRowTextsKeepTheirRoomAllDay() {
+        // Through a day of ticks, in whatever fonts are installed: the game
+        // time stays inside its pane's frame, the double-hour line keeps
+        // 2 px from the pane and from Panel1's border, the real time keeps
+        // inside Panel3's border.
+        gameclock::FakeClock clock(At(0, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        const auto lit = [](const QColor& pixel) {  // lime or the blink colour, not the frame
+            return pixel.alpha() > 0 && pixel.red() < 100 &&
+                   std::max(pixel.green(), pixel.blue()) > 60;
+        };
+        const auto dark = [](const QColor& pixel) {
+            return pixel.alpha() > 0 && qGray(pixel.rgb()) < 128;
+        };
+        const auto report = [](const QString& text, const InkSpan& ink) {
+            return QString("%1 spans %2 to %3")
+                .arg(text)
+                .arg(ink.left)
+                .arg(ink.right)
+                .toLocal8Bit();
+        };
+        const QRect pane = form.RzStatusPane1->geometry().translated(form.Panel1->pos());
+        for (int minute = 0; minute < 24 * 60; minute += 13) {
+            clock.Set(At(minute / 60, minute % 60, minute % 60));
+            form.Timer1Timer();
+            const auto game_time = InkOf(form.RzStatusPane1, lit);
+            QVERIFY(game_time);
+            // InkOf gives Panel1's coordinates here.
+            const InkSpan time_ink{game_time->left + form.Panel1->x(),
+                                   game_time->right + form.Panel1->x()};
+            QVERIFY2(time_ink.left >= pane.left() + 2 && time_ink.right <= pane.right() - 2,
+                     report(form.RzStatusPane1->Caption(), time_ink).constData());
+            const auto line = InkOf(form.Panel1, dark, form.Panel1->rect().adjusted(2, 2, -2, -2));
+            QVERIFY(line);
+            QVERIFY2(line->left - pane.right() - 1 >= 2 &&
+                         line->right <= form.Panel1->geometry().right() - 2,
+                     report(form.Panel1->Caption(), *line).constData());
+            const auto real_time =
+                InkOf(form.Panel3, dark, form.Panel3->rect().adjusted(2, 2, -2, -2));
+            QVERIFY(real_time);
+            QVERIFY2(real_time->left >= form.Panel3->x() + 2 &&
+                         real_time->right <= form.Panel3->geometry().right() - 2,
+                     report(form.Panel3->Caption(), *real_time).constData());
+        }
     }
 
     void menu_data() {

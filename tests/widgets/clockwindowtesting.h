@@ -2,8 +2,13 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
+#include <QRect>
 #include <QString>
+#include <QWidget>
 #include <QtTest>
+
+#include <optional>
 
 #include "core/clock.h"
 
@@ -19,4 +24,33 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+/// Where a widget's own drawing (its children left out) puts ink: the first
+/// and the last column, in its parent's coordinates, that hold a pixel
+/// `is_ink` accepts, looking only inside `area` (widget coordinates; all of
+/// the widget unless given). Text is found by its pixels, so glyphs that
+/// reach past their advance count too.
+struct InkSpan {
+    int left = 0;
+    int right = 0;  // inclusive
+};
+
+template <typename IsInk>
+std::optional<InkSpan> InkOf(QWidget* widget, IsInk is_ink, QRect area = {}) {
+    QImage image(widget->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    area = area.isValid() ? area & image.rect() : image.rect();
+    std::optional<InkSpan> span;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (is_ink(image.pixelColor(x, y))) {
+                const int at = widget->x() + x;
+                span = InkSpan{span ? span->left : at, at};
+                break;
+            }
+        }
+    }
+    return span;
 }

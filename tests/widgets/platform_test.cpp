@@ -110,6 +110,10 @@ class PlatformTest : public QObject {
     void soundMissingOrSilentNeverBlocks();
 
     void fontSubstitutes();
+    void fontSubstituteChoice_data();
+    void fontSubstituteChoice();
+    void fitFont_data();
+    void fitFont();
 
     void dragMovesWindowByHand();
     void dragIgnoresOtherButtons();
@@ -354,6 +358,93 @@ void PlatformTest::fontSubstitutes() {
     }
     QCOMPARE(QFontInfo(QFont(kGulim)).family(), QStringLiteral("NanumGothic"));
     QCOMPARE(QFontInfo(QFont(kGulimChe)).family(), QStringLiteral("NanumGothicCoding"));
+}
+
+void PlatformTest::fontSubstituteChoice_data() {
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<QStringList>("korean");
+    QTest::addColumn<QStringList>("korean_fixed");
+    QTest::addColumn<QString>("gulim");
+    QTest::addColumn<QString>("gulim_che");
+    QTest::addColumn<bool>("hangul_missing");
+    const QStringList nanum = {"DejaVu Sans", "NanumGothic", "NanumGothicCoding", "NanumMyeongjo"};
+    QTest::newRow("Gulim itself needs no stand-in")
+        << QStringList{kGulim, kGulimChe, "NanumGothic"} << QStringList{kGulim, kGulimChe}
+        << QStringList{kGulimChe} << ""
+        << "" << false;
+    QTest::newRow("Latin names") << QStringList{"Gulim", "GulimChe", "NanumGothic"}
+                                 << QStringList{"Gulim", "GulimChe", "NanumGothic"}
+                                 << QStringList{"GulimChe"} << "Gulim"
+                                 << "GulimChe" << false;
+    QTest::newRow("Nanum") << nanum << nanum.mid(1) << QStringList{"NanumGothicCoding"}
+                           << "NanumGothic"
+                           << "NanumGothicCoding" << false;
+    QTest::newRow("Nanum without its coding font")
+        << QStringList{"DejaVu Sans", "NanumGothic", "NanumMyeongjo"}
+        << QStringList{"NanumGothic", "NanumMyeongjo"} << QStringList{} << "NanumGothic"
+        << "NanumGothic" << false;
+    QTest::newRow("any Korean font, a fixed-pitch one for 굴림체")
+        << QStringList{"DejaVu Sans", "Noto Sans CJK KR", "UnDotum", "UnTaza"}
+        << QStringList{"Noto Sans CJK KR", "UnDotum", "UnTaza"} << QStringList{"UnTaza"}
+        << "Noto Sans CJK KR"
+        << "UnTaza" << false;
+    QTest::newRow("no font covers Hangul")
+        << QStringList{"DejaVu Sans", "DejaVu Sans Mono"} << QStringList{} << QStringList{} << ""
+        << "" << true;
+}
+
+void PlatformTest::fontSubstituteChoice() {
+    QFETCH(QStringList, families);
+    QFETCH(QStringList, korean);
+    QFETCH(QStringList, korean_fixed);
+    QFETCH(QString, gulim);
+    QFETCH(QString, gulim_che);
+    QFETCH(bool, hangul_missing);
+    const FontSubstitutes chosen = ChooseFontSubstitutes({families, korean, korean_fixed});
+    QCOMPARE(chosen.gulim, gulim);
+    QCOMPARE(chosen.gulim_che, gulim_che);
+    QCOMPARE(chosen.hangul_missing, hangul_missing);
+    QVERIFY(MissingHangulFontNote().contains("fonts-nanum"));
+}
+
+void PlatformTest::fitFont_data() {
+    // Rooms in tenths of the width the texts take in the font as given.
+    QTest::addColumn<int>("tenths");
+    QTest::addColumn<bool>("same_font");
+    QTest::addColumn<bool>("same_size");
+    QTest::newRow("fits: unchanged") << 10 << true << true;
+    QTest::newRow("a little too wide: narrowed, same size") << 9 << false << true;
+    QTest::newRow("too wide to narrow: smaller") << 6 << false << false;
+    QTest::newRow("no room: the smallest narrowest, and no endless search") << 0 << false << false;
+}
+
+void PlatformTest::fitFont() {
+    QFETCH(int, tenths);
+    QFETCH(bool, same_font);
+    QFETCH(bool, same_size);
+    RegisterFontSubstitutes();
+    const QFont font = PixelFont(kGulim, 13);
+    const QStringList texts = EveryDigit("00:00") + QStringList{"신(15)", "자(23)"};
+    int natural = 0;
+    for (const QString& text : texts) {
+        natural = std::max(natural, QFontMetrics(font).horizontalAdvance(text));
+    }
+    QVERIFY(natural > 20);
+    const int room = natural * tenths / 10;
+
+    const QFont fitted = FitFont(font, texts, room);
+    QCOMPARE(fitted == font, same_font);
+    QCOMPARE(fitted.pixelSize() == font.pixelSize(), same_size);
+    QCOMPARE(fitted.family(), font.family());
+    QCOMPARE(fitted.bold(), font.bold());
+    if (room > 0) {
+        for (const QString& text : texts) {
+            QVERIFY2(QFontMetrics(fitted).horizontalAdvance(text) <= room, qPrintable(text));
+        }
+    } else {
+        QCOMPARE(fitted.pixelSize(), 6);
+        QCOMPARE(fitted.stretch(), 80);
+    }
 }
 
 void PlatformTest::dragMovesWindowByHand() {
