@@ -120,23 +120,21 @@ std::tuple<QMenu*, QAction*, QAction*, QAction*, QAction*, QAction*> ClockWindow
     auto* group = new QActionGroup(submenu);
     struct ColorItem {
         const char* caption;
-        QRgb dot;
         std::uint32_t color;
     };
     using namespace wincolor;
     const ColorItem items[] = {
-        {"White", 0xFFFFFF, clWhite},     {"Lime", 0x00C800, clLime},
-        {"Blue", 0x87CEFA, clAqua},       {"Yellow", 0xFFA500, clYellow},
-        {"Fuchsia", 0xFF69B4, clFuchsia},
+        {"White", clWhite},   {"Lime", clLime},       {"Blue", clAqua},
+        {"Yellow", clYellow}, {"Fuchsia", clFuchsia},
     };
     QAction* actions[std::size(items)] = {};
     for (std::size_t i = 0; i < std::size(items); ++i) {
-        QAction* item =
-            submenu->addAction(ColorDotIcon(QColor::fromRgb(items[i].dot)), items[i].caption);
+        // The sample is the very colour the item applies ("Blue" gives aqua).
+        const QColor color = ColorFromWin(items[i].color);
+        QAction* item = submenu->addAction(ColorDotIcon(color), items[i].caption);
         item->setCheckable(true);
         group->addAction(item);
         actions[i] = item;
-        const QColor color = ColorFromWin(items[i].color);
         connect(item, &QAction::triggered, this, [item, color, apply] {
             apply(color);
             item->setChecked(true);

@@ -4,13 +4,38 @@
 #include <QPainter>
 #include <QPixmap>
 
-QIcon ColorDotIcon(const QColor& color) {
-    QPixmap dot(16, 16);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
+namespace {
+
+// The picture at `scale` times 16 x 16 px, drawn in 16 x 16 units.
+QPixmap Dot(const QColor& color, bool checked, int scale) {
+    QPixmap pixmap(16 * scale, 16 * scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color.darker(160), 1));
+    painter.scale(scale, scale);
+    const QPointF centre(8, 8);
+    if (checked) {
+        // A bold black ring edged in white: plain on any menu and any colour,
+        // and the sample inside it stays whole.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(centre, 8, 8);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(centre, 7, 7);
+    }
+    painter.setPen(checked ? Qt::NoPen : QPen(QColor(128, 128, 128), 1));
     painter.setBrush(color);
-    painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
-    return QIcon(dot);
+    painter.drawEllipse(centre, 5, 5);
+    return pixmap;
+}
+
+}  // namespace
+
+QIcon ColorDotIcon(const QColor& color) {
+    QIcon icon;
+    for (const int scale : {1, 2}) {
+        icon.addPixmap(Dot(color, false, scale), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(Dot(color, true, scale), QIcon::Normal, QIcon::On);
+    }
+    return icon;
 }

@@ -4,6 +4,9 @@
 
 class QColor;
 
-/// A small round dot of `color` on a transparent 16 x 16 picture, for the
-/// colour items of the clock windows' menus.
+/// A small round sample of `color` on a transparent picture, 16 x 16 px (and
+/// 32 x 32 for scaled screens), for the colour items of the clock windows'
+/// menus. The dot is filled with exactly `color`, in a thin grey ring so that
+/// white shows on a light menu. In the icon's "on" state, which a menu shows
+/// for a checked item, the dot sits in a bold black ring edged in white.
 QIcon ColorDotIcon(const QColor& color);

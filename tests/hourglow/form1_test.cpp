@@ -38,6 +38,25 @@ QList<MenuEntry> Entries(const QMenu* menu) {
     return entries;
 }
 
+// The row of `item` as `menu` draws it.
+QImage MenuRow(QMenu* menu, QAction* item) {
+    menu->ensurePolished();
+    menu->resize(menu->sizeHint());
+    return menu->grab().toImage().copy(menu->actionGeometry(item));
+}
+
+// Pixels of `image` in exactly `color`, or near black when `color` is invalid.
+int PixelsOf(const QImage& image, const QColor& color = QColor()) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += color.isValid() ? pixel == color : qGray(pixel.rgb()) < 40;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 class Form1Test : public QObject {
@@ -202,6 +221,19 @@ class Form1Test : public QObject {
         }
         QCOMPARE(form.RzLabel1->BlinkColor(), QColor(51, 153, 255));
         QCOMPARE(form.Label1->FontColor(), QColor(0, 255, 0));  // nothing else changes colour
+
+        // As the menu draws it, the item's sample is the colour it applies,
+        // and it bears a dark check mark while the item is checked.
+        const QImage checked = MenuRow(form.N11, chosen);
+        (chosen == form.Lime1 ? form.White1 : form.Lime1)->trigger();
+        const QImage unchecked = MenuRow(form.N11, chosen);
+        QVERIFY2(PixelsOf(unchecked, color) >= 40, qPrintable(item));
+        QVERIFY2(PixelsOf(checked, color) >= 20, qPrintable(item));
+        QVERIFY2(PixelsOf(checked) >= PixelsOf(unchecked) + 10,
+                 qPrintable(QString("%1: %2 dark pixels checked, %3 unchecked")
+                                .arg(item)
+                                .arg(PixelsOf(checked))
+                                .arg(PixelsOf(unchecked))));
     }
 
     void twoLooks() {
