@@ -72,6 +72,9 @@ FormStudy::FormStudy(const gameclock::Clock& clock, const gameclock::ProgramFile
     : ClockWindow(clock, files, kKeyColor, parent),
       quiz_(static_cast<gameclock::QuizView&>(*this), files.quiz) {
     setObjectName("Form_study");
+    // Hints on hover also while another program is active, as it nearly
+    // always is beside an always-on-top clock.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setFont(PixelFont(kGulim, 12));
     setFixedSize(kDesignWidth, kClientHeight);
     BuildControls();

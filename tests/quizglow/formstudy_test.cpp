@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <algorithm>
@@ -431,6 +432,21 @@ class FormStudyTest : public QObject {
         QVERIFY(InkColumns(expected) > 0);
         QVERIFY2(InkColumns(drawn) >= InkColumns(expected) - 2,
                  qPrintable(QString("%1 < %2").arg(InkColumns(drawn)).arg(InkColumns(expected))));
+    }
+
+    void hintsShowWhileAnotherWindowIsActive() {
+        gameclock::FakeClock clock(At(12, 0, 0));
+        FormStudy form(clock, work_.path().toStdString());
+        form.show();
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!form.isActiveWindow());
+        QTest::mouseMove(form.Panel3, QPoint(30, 12));
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
+        QCOMPARE(QToolTip::text(), "현재시간");
+        QToolTip::hideText();
     }
 
     void showingPutsOnTopAndFocusesNInQuizMode() {
