@@ -51,10 +51,12 @@ void ClockWindow::AppDeactivate() {
     if (table_ != nullptr && table_->isVisible()) {
         RaiseTopmost(table_, TopmostActivation::kKeep);
     }
+    errors_.RaiseBox();
 }
 
 void ClockWindow::PutOnTop() {
     RaiseTopmost(this, TopmostActivation::kKeep);
+    errors_.RaiseBox();  // an open error box stays above the clock
 }
 
 QStringList ClockWindow::DoubleHourLabelTexts() {

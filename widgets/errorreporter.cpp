@@ -2,7 +2,10 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QWidget>
 
+#include <algorithm>
 #include <exception>
 
 ErrorReporter::ErrorReporter(QWidget* window, QObject* parent) : QObject(parent), window_(window) {}
@@ -41,6 +44,12 @@ bool ErrorReporter::Run(const std::function<void()>& handler) {
     return false;
 }
 
+void ErrorReporter::RaiseBox() {
+    if (box_ != nullptr && box_->isVisible()) {
+        box_->raise();
+    }
+}
+
 void ErrorReporter::ShowBox(const QString& message) {
     if (box_ == nullptr) {
         box_ = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
@@ -48,9 +57,44 @@ void ErrorReporter::ShowBox(const QString& message) {
         box_->setAttribute(Qt::WA_DeleteOnClose);
         // Not modal: the windows' timers and popups carry on while it is open.
         box_->setWindowModality(Qt::NonModal);
+        // Above the always-on-top clock that reports it.
+        box_->setWindowFlag(Qt::WindowStaysOnTopHint);
     } else {
         box_->setText(message);
     }
+    if (window_ != nullptr && !window_->isVisible()) {
+        // A failure while the window is made: the box waits for the window.
+        window_->installEventFilter(this);
+        return;
+    }
+    PresentBox();
+}
+
+void ErrorReporter::PresentBox() {
+    // The box takes its size for its text as it is shown; it is placed then,
+    // before it reaches the screen.
     box_->show();
+    if (window_ != nullptr) {
+        QRect placed(QPoint(), box_->frameGeometry().size());
+        placed.moveCenter(window_->frameGeometry().center());
+        if (const QScreen* screen = window_->screen()) {
+            const QRect area = screen->availableGeometry();
+            placed.moveLeft(
+                std::max(area.left(), std::min(placed.left(), area.right() - placed.width() + 1)));
+            placed.moveTop(
+                std::max(area.top(), std::min(placed.top(), area.bottom() - placed.height() + 1)));
+        }
+        box_->move(placed.topLeft());
+    }
     box_->raise();
+}
+
+bool ErrorReporter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Show) {
+        window_->removeEventFilter(this);
+        if (box_ != nullptr && !box_->isVisible()) {
+            PresentBox();
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

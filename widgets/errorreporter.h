@@ -15,6 +15,9 @@ class QWidget;
 /// message is not shown again while it stays the one shown last; a different
 /// message, or the same one after Clear(), is shown again. While a box is
 /// open, a new message replaces its text instead of stacking a second box.
+/// The box opens centred over the window that reports it, kept on that
+/// window's screen, and above it; a window that is not shown yet gets its box
+/// once it is shown.
 class ErrorReporter : public QObject {
     Q_OBJECT
 
@@ -42,13 +45,22 @@ class ErrorReporter : public QObject {
     /// The open box, or null.
     QMessageBox* Box() const;
 
+    /// Puts the open box above its window again; for a window that has just
+    /// raised itself.
+    void RaiseBox();
+
     /// Replaces the box by `present` (tests; the box unless set).
     void SetPresenter(std::function<void(const QString&)> present) {
         present_ = std::move(present);
     }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void ShowBox(const QString& message);
+    // Shows the box centred over the window.
+    void PresentBox();
 
     QPointer<QWidget> window_;
     QPointer<QMessageBox> box_;

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,8 @@ class PlatformTest : public QObject {
     void errorReporterShowsEachMessageOnce();
     void errorReporterRunCatches();
     void errorBoxDoesNotBlock();
+    void errorBoxCentredOverItsWindow_data();
+    void errorBoxCentredOverItsWindow();
 
     void soundMissingOrSilentNeverBlocks();
 
@@ -299,6 +302,56 @@ void PlatformTest::errorBoxDoesNotBlock() {
     QTRY_VERIFY(reporter.Box() == nullptr);
     QVERIFY(reporter.Report(QStringLiteral("third")));
     QVERIFY(reporter.Box() != nullptr);
+}
+
+void PlatformTest::errorBoxCentredOverItsWindow_data() {
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<bool>("shown_first");
+    QTest::newRow("mid-screen") << QRect(300, 250, 187, 62) << true;
+    QTest::newRow("at the top left: kept on the screen") << QRect(0, 0, 187, 62) << true;
+    QTest::newRow("at the bottom right: kept on the screen") << QRect(700, 560, 187, 62) << true;
+    QTest::newRow("not shown yet: the box waits for it") << QRect(320, 200, 325, 50) << false;
+}
+
+void PlatformTest::errorBoxCentredOverItsWindow() {
+    QFETCH(QRect, window);
+    QFETCH(bool, shown_first);
+    QWidget clock(nullptr, Qt::FramelessWindowHint);
+    clock.setGeometry(window);
+    if (shown_first) {
+        clock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&clock));
+    }
+    ErrorReporter reporter(&clock);
+    QVERIFY(
+        reporter.Report(QStringLiteral("lunexa.gogo, line 2, field 2 (start time): "
+                                       "\"20:3x\" is not a number")));
+    QMessageBox* box = reporter.Box();
+    QVERIFY(box != nullptr);
+    if (!shown_first) {
+        QVERIFY(!box->isVisible());
+        clock.show();
+    }
+    QTRY_VERIFY(box->isVisible());
+    QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(box->parentWidget(), &clock);
+    const QRect screen = clock.screen()->availableGeometry();
+    const QRect placed = box->frameGeometry();
+    QVERIFY2(screen.contains(placed), qPrintable(QString("box at %1,%2 %3x%4")
+                                                     .arg(placed.x())
+                                                     .arg(placed.y())
+                                                     .arg(placed.width())
+                                                     .arg(placed.height())));
+    // Centred over the window, unless that would leave the screen.
+    const QPoint offset = placed.center() - clock.frameGeometry().center();
+    const bool fits_centred = screen.contains(placed.translated(-offset));
+    if (fits_centred) {
+        QVERIFY2(offset.manhattanLength() <= 1,
+                 qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
+    } else {
+        QVERIFY(placed.intersects(clock.frameGeometry()));
+    }
+    box->close();
 }
 
 void PlatformTest::soundMissingOrSilentNeverBlocks() {
