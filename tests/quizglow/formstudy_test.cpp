@@ -443,6 +443,11 @@ class FormStudyTest : public QObject {
         QApplication::setActiveWindow(&other);
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QVERIFY(!form.isActiveWindow());
+        // Qt Test's double-clicks in an earlier test can leave its mouse with
+        // a button down, and a hint never comes while a button is held.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QTest::mouseRelease(&other, Qt::LeftButton);
+        }
         QTest::mouseMove(form.Panel3, QPoint(30, 12));
         QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
         QCOMPARE(QToolTip::text(), "현재시간");
