@@ -7,6 +7,7 @@
 #include "hourglow/form1.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/fonts.h"
+#include "widgets/startposition.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     form1.SetTimeTable(&table);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        form1.move(screen->geometry().center() - form1.rect().center());
+        form1.move(StartPosition(screen->geometry(), screen->availableGeometry(), form1.size()));
     }
     form1.show();
     form1.StartTimer();

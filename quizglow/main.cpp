@@ -7,6 +7,7 @@
 #include "quizglow/formstudy.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/fonts.h"
+#include "widgets/startposition.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     form_study.SetTimeTable(&table);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        form_study.move(screen->geometry().center() - form_study.rect().center());
+        form_study.move(
+            StartPosition(screen->geometry(), screen->availableGeometry(), form_study.size()));
     }
     form_study.show();
     form_study.StartTimer();

@@ -13,6 +13,7 @@ desktop="51 102 170"
 
 # Starts quizglow in folder $1 at 00:09:58, so that the first ticks read
 # 00:09:59 and 00:10:00, and waits for its window; sets X, Y, WIDTH, HEIGHT.
+# Waits 5 s more for the clock unless $2 is "now".
 start_quizglow() {
   (cd "$1" &&
     ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 FAKETIME_DONT_FAKE_MONOTONIC=1 \
@@ -23,7 +24,7 @@ start_quizglow() {
     echo "FAIL: the window did not come up"; cat "$xvfb_work/app.log"; exit 1
   fi
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  sleep 5  # past the blink of the first ticks
+  [ "${2:-}" = now ] || sleep 5  # past the blink of the first ticks
 }
 
 stop_quizglow() {
@@ -74,6 +75,15 @@ check "the lower row is see-through" \
   test "$(count_color noquiz "$X" $((Y + 27)) 325 23 $desktop)" -eq $((325 * 23))
 check "no key colour shows anywhere" \
   test "$(count_color noquiz "$X" "$Y" 325 50 153 0 0 0)" -eq 0
+stop_quizglow
+
+# A first quiz line far wider than the screen: the window starts at the
+# screen's left edge, so its clock row is on the screen.
+mkdir -p "$xvfb_work/longline"
+for _ in $(seq 150); do printf '천하표행 '; done >"$xvfb_work/longline/lunexa.quiz"
+start_quizglow "$xvfb_work/longline" now
+check "a window wider than the screen ($WIDTH) starts at its left edge" \
+  test "$WIDTH" -gt 1024 -a "$X,$Y" = "0,359"
 stop_quizglow
 
 echo "screenshots: $xvfb_work/quiz.png $xvfb_work/noquiz.png"

@@ -22,6 +22,7 @@
 #include "widgets/fonts.h"
 #include "widgets/shadowlabel.h"
 #include "widgets/soundplayer.h"
+#include "widgets/startposition.h"
 #include "widgets/topmost.h"
 #include "widgets/wincolor.h"
 #include "widgets/windowdragger.h"
@@ -122,6 +123,9 @@ class PlatformTest : public QObject {
     void dragIgnoresOtherButtons();
 
     void raiseTopmostKeepsPlaceAndWindow();
+
+    void startPosition_data();
+    void startPosition();
 };
 
 void PlatformTest::windowsColours_data() {
@@ -580,6 +584,38 @@ void PlatformTest::raiseTopmostKeepsPlaceAndWindow() {
     QVERIFY(IsTopmost(&later));
     later.show();
     QVERIFY(later.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void PlatformTest::startPosition_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("at");
+    const QRect vga(0, 0, 640, 480);
+    const QRect xga(0, 0, 1024, 768);
+    QTest::newRow("hourglow centred") << xga << xga << QSize(187, 62) << QPoint(418, 353);
+    QTest::newRow("quizglow centred") << xga << xga << QSize(325, 50) << QPoint(349, 359);
+    QTest::newRow("one long quiz line: left edge, not -534")
+        << xga << xga << QSize(2092, 50) << QPoint(0, 359);
+    QTest::newRow("990 characters on 640 x 480: left edge, not -5300")
+        << vga << vga << QSize(11240, 50) << QPoint(0, 215);
+    QTest::newRow("second screen to the right")
+        << QRect(1024, 0, 800, 600) << QRect(1024, 0, 800, 600) << QSize(3000, 50)
+        << QPoint(1024, 275);
+    QTest::newRow("taller than a short work area: top edge")
+        << QRect(0, 0, 640, 100) << QRect(0, 30, 640, 40) << QSize(325, 50) << QPoint(157, 30);
+    QTest::newRow("centred on the whole screen, not on the work area")
+        << vga << QRect(0, 0, 640, 440) << QSize(325, 50) << QPoint(157, 215);
+    QTest::newRow("centre inside a panel's band: moved up")
+        << vga << QRect(0, 0, 640, 240) << QSize(325, 50) << QPoint(157, 190);
+}
+
+void PlatformTest::startPosition() {
+    QFETCH(QRect, screen);
+    QFETCH(QRect, available);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, at);
+    QCOMPARE(StartPosition(screen, available, size), at);
 }
 
 QTEST_MAIN(PlatformTest)
