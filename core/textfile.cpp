@@ -88,15 +88,22 @@ int HangulSyllableIndex(const char* utf8, std::size_t len) {
 std::string DecodeUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    while (!bytes.empty()) {
-        const Utf8Step step = NextUtf8(bytes);
-        if (step.valid) {
-            out.append(bytes.data(), step.len);
-        } else {
-            out.append(kReplacement);
+    std::size_t good = 0;  // start of the run of characters not yet copied
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
         }
-        bytes.remove_prefix(step.len);
+        const Utf8Step step = NextUtf8(bytes.substr(i));
+        if (!step.valid) {
+            out.append(bytes.substr(good, i - good));
+            out.append(kReplacement);
+            good = i + step.len;
+        }
+        i += step.len;
     }
+    out.append(bytes.substr(good));
     return out;
 }
 
@@ -270,6 +277,10 @@ Tally TallyUtf8(std::string_view bytes) {
     const Cp949Table& table = Cp949();
     Tally tally;
     while (!bytes.empty()) {
+        if (static_cast<unsigned char>(bytes[0]) < 0x80) {
+            bytes.remove_prefix(1);
+            continue;
+        }
         const Utf8Step step = NextUtf8(bytes);
         if (!step.valid) {
             ++tally.bad;

@@ -6,9 +6,9 @@ QPoint StartPosition(const QRect& screen, const QRect& available, const QSize& s
     QRect placed(QPoint(), size);
     placed.moveCenter(screen.center());
     // Right and bottom edges first, so that the left and top edges win.
-    const int x = std::max(available.left(),
-                           std::min(placed.left(), available.right() - size.width() + 1));
-    const int y = std::max(available.top(),
-                           std::min(placed.top(), available.bottom() - size.height() + 1));
+    const int x =
+        std::max(available.left(), std::min(placed.left(), available.right() - size.width() + 1));
+    const int y =
+        std::max(available.top(), std::min(placed.top(), available.bottom() - size.height() + 1));
     return {x, y};
 }
