@@ -6,12 +6,17 @@
 #include "core/filesearch.h"
 #include "hourglow/form1.h"
 #include "timetable/timetablewindow.h"
+#include "widgets/applicationtitle.h"
 #include "widgets/fonts.h"
 #include "widgets/startposition.h"
+#include "widgets/platformchoice.h"
 
 int main(int argc, char** argv) {
+    // In a Wayland session, through Xwayland where it answers: see platformchoice.h.
+    ChoosePlatformBeforeApplication();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("하운검협록-시간");
+    ReportPlatformLimits();
+    SetApplicationTitle("하운검협록-시간");
     RegisterFontSubstitutes();
 
     const gameclock::SystemClock clock;
@@ -23,7 +28,8 @@ int main(int argc, char** argv) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         form1.move(StartPosition(screen->geometry(), screen->availableGeometry(), form1.size()));
     }
-    form1.show();
+    // The first tick before the first showing: the window never shows its design texts.
     form1.StartTimer();
+    form1.show();
     return QApplication::exec();
 }

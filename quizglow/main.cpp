@@ -6,12 +6,17 @@
 #include "core/filesearch.h"
 #include "quizglow/formstudy.h"
 #include "timetable/timetablewindow.h"
+#include "widgets/applicationtitle.h"
 #include "widgets/fonts.h"
 #include "widgets/startposition.h"
+#include "widgets/platformchoice.h"
 
 int main(int argc, char** argv) {
+    // In a Wayland session, through Xwayland where it answers: see platformchoice.h.
+    ChoosePlatformBeforeApplication();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("포롱벨+문답족보-하운검협록");
+    ReportPlatformLimits();
+    SetApplicationTitle("포롱벨+문답족보-하운검협록");
     RegisterFontSubstitutes();
 
     const gameclock::SystemClock clock;
@@ -25,7 +30,8 @@ int main(int argc, char** argv) {
         form_study.move(
             StartPosition(screen->geometry(), screen->availableGeometry(), form_study.size()));
     }
-    form_study.show();
+    // The first tick before the first showing: the window never shows its design texts.
     form_study.StartTimer();
+    form_study.show();
     return QApplication::exec();
 }

@@ -9,6 +9,7 @@
 #include "core/alarms.h"
 #include "core/gameclock.h"
 #include "timetable/timetablewindow.h"
+#include "widgets/applicationtitle.h"
 #include "widgets/colordot.h"
 #include "widgets/colorkey.h"
 #include "widgets/topmost.h"
@@ -17,7 +18,7 @@
 ClockWindow::ClockWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
                          QRgb key, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), files_(files), errors_(this) {
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(ApplicationTitle());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(key));
@@ -39,6 +40,7 @@ ClockWindow::ClockWindow(const gameclock::Clock& clock, const gameclock::Program
 ClockWindow::~ClockWindow() = default;
 
 void ClockWindow::StartTimer() {
+    Timer1Timer();
     timer1_.Start();
 }
 

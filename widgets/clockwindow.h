@@ -47,7 +47,9 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     /// The double-hour table window the menu opens, created after this one.
     void SetTimeTable(TimeTableWindow* table) { table_ = table; }
 
-    /// Starts the once-a-second timer, which calls Timer1Timer.
+    /// Runs the first tick at once and then one just after each change of
+    /// second. Called before the window is first shown, so that it never
+    /// shows its design texts ("00:00:00") for the second until a tick.
     void StartTimer();
     /// Runs one tick of the clock.
     virtual void Timer1Timer();

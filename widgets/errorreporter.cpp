@@ -1,12 +1,13 @@
 #include "widgets/errorreporter.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 #include <exception>
+
+#include "widgets/applicationtitle.h"
 
 ErrorReporter::ErrorReporter(QWidget* window, QObject* parent) : QObject(parent), window_(window) {}
 
@@ -52,8 +53,8 @@ void ErrorReporter::RaiseBox() {
 
 void ErrorReporter::ShowBox(const QString& message) {
     if (box_ == nullptr) {
-        box_ = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                               message, QMessageBox::Ok, window_.data());
+        box_ = new QMessageBox(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok,
+                               window_.data());
         box_->setAttribute(Qt::WA_DeleteOnClose);
         // Not modal: the windows' timers and popups carry on while it is open.
         box_->setWindowModality(Qt::NonModal);

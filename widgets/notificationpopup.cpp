@@ -9,8 +9,10 @@
 
 NotificationPopup::NotificationPopup(const PopupLook& look, const PopupMotion& motion,
                                      const QRect& full, TaskbarEdge edge)
+    // Not managed by an X11 window manager (override-redirect): none moves it
+    // off the corner, restacks it, decorates it or hands it the focus.
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus),
+                           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint),
       picture_(RenderPopupImage(look)),
       motion_(motion),
       full_(full),
@@ -19,7 +21,10 @@ NotificationPopup::NotificationPopup(const PopupLook& look, const PopupMotion& m
     setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    // Coarse timers may fire 5 % early or late: 750 ms of a 15 s stay.
+    step_timer_.setTimerType(Qt::PreciseTimer);
     step_timer_.setInterval(motion_.scrollInterval);
+    stay_timer_.setTimerType(Qt::PreciseTimer);
     stay_timer_.setSingleShot(true);
     stay_timer_.setInterval(motion_.timeOut);
     connect(&step_timer_, &QTimer::timeout, this, &NotificationPopup::Step);

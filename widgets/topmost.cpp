@@ -1,5 +1,6 @@
 #include "widgets/topmost.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -35,6 +36,12 @@ bool IsTopmost(const QWidget* window) {
 
 void RaiseTopmost(QWidget* window, TopmostActivation activation) {
     if (window == nullptr) {
+        return;
+    }
+    // An open menu is a window of its own: raised above it, the window would
+    // hide the menu's top and take the clicks meant for its items. The next
+    // raise after the menu has closed catches up.
+    if (activation == TopmostActivation::kKeep && QApplication::activePopupWidget() != nullptr) {
         return;
     }
     if (!IsTopmost(window)) {

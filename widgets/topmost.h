@@ -16,7 +16,8 @@ void PrepareTopmost(QWidget* window);
 /// window manager's "above" state plus a raise; on Windows the native topmost
 /// call. The native window is never re-created, so the window does not
 /// flicker or lose its place. Does nothing to a hidden window's stacking
-/// beyond remembering the state.
+/// beyond remembering the state. With kKeep it does nothing at all while a
+/// popup menu of the application is open, so that the window never covers it.
 void RaiseTopmost(QWidget* window, TopmostActivation activation = TopmostActivation::kKeep);
 
 /// Whether `window` carries the topmost state.

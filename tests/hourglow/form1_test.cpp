@@ -20,6 +20,7 @@
 #include "widgets/flatpanel.h"
 #include "widgets/fonts.h"
 #include "widgets/shadowlabel.h"
+#include "widgets/topmost.h"
 
 namespace {
 
@@ -104,6 +105,38 @@ class Form1Test : public QObject {
         QCOMPARE(shown, texts);
         QCOMPARE(form.ProgressBar1->value(), progress);
         QVERIFY(form.RzLabel1->IsBlinking());  // the first tick always blinks
+    }
+
+    void firstTickBeforeTheFirstShowing() {
+        gameclock::FakeClock clock(At(0, 10, 0));
+        Form1 form(clock, work_.path().toStdString());
+        form.StartTimer();
+        // What the window shows from its first paint on: never the design texts.
+        const QStringList shown = {form.RzLabel1->Text(), form.Label3->Text(), form.Label1->Text(),
+                                   form.Label4->Text(), form.Label2->Text()};
+        QCOMPARE(shown, (QStringList{"14:03:24", "00:10:00", "미(13)", "06:47", "신(15)"}));
+        QCOMPARE(form.ProgressBar1->value(), 53);
+        QVERIFY(form.Tick().AlarmsStarted());
+        QVERIFY(!IsTopmost(&form));  // the first tick never puts the window on top
+    }
+
+    void raiseSparesTheOpenMenu() {
+        gameclock::FakeClock clock(At(12, 0, 8));
+        Form1 form(clock, work_.path().toStdString());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Timer1Timer();
+        clock.Set(At(12, 0, 10));
+        form.PopupMenu1->popup(form.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(form.PopupMenu1->isVisible());
+        form.Timer1Timer();  // a raise is due
+        QVERIFY(!IsTopmost(&form));
+        form.AppDeactivate();
+        QVERIFY(!IsTopmost(&form));
+        form.PopupMenu1->close();
+        clock.Set(At(12, 0, 20));
+        form.Timer1Timer();  // the next raise after the menu has closed
+        QVERIFY(IsTopmost(&form));
     }
 
     void layout() {

@@ -1,9 +1,11 @@
-// The platform layer: colour key, error box, sound, fonts, drag and topmost.
+// The platform layer: colour key, error box, sound, fonts, drag, topmost and
+// the choice of the window system.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
@@ -20,6 +22,7 @@
 #include "widgets/errorreporter.h"
 #include "widgets/flatpanel.h"
 #include "widgets/fonts.h"
+#include "widgets/platformchoice.h"
 #include "widgets/shadowlabel.h"
 #include "widgets/soundplayer.h"
 #include "widgets/startposition.h"
@@ -126,6 +129,12 @@ class PlatformTest : public QObject {
 
     void startPosition_data();
     void startPosition();
+    void raiseTopmostSparesAnOpenMenu();
+
+    void choosePlatform_data();
+    void choosePlatform();
+    void nativeWaylandNotice_data();
+    void nativeWaylandNotice();
 };
 
 void PlatformTest::windowsColours_data() {
@@ -616,6 +625,119 @@ void PlatformTest::startPosition() {
     QFETCH(QSize, size);
     QFETCH(QPoint, at);
     QCOMPARE(StartPosition(screen, available, size), at);
+void PlatformTest::raiseTopmostSparesAnOpenMenu() {
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(200, 150, 187, 62);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("item"));
+    QMenu* submenu = menu.addMenu(QStringLiteral("submenu"));
+    submenu->addAction(QStringLiteral("inner"));
+
+    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu.isVisible());
+    RaiseTopmost(&window);
+    QVERIFY(!IsTopmost(&window));  // nothing done while the menu is open
+    submenu->popup(menu.geometry().topRight());
+    QTRY_VERIFY(submenu->isVisible());
+    RaiseTopmost(&window);
+    QVERIFY(!IsTopmost(&window));
+    // With the submenu closed, the menu itself is still open.
+    submenu->close();
+    RaiseTopmost(&window);
+    QVERIFY(!IsTopmost(&window));
+    menu.close();
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    RaiseTopmost(&window);
+    QVERIFY(IsTopmost(&window));
+}
+
+void PlatformTest::choosePlatform_data() {
+    QTest::addColumn<QString>("qpa");  // "-": unset
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<QString>("chosen");  // "-": Qt's own choice
+    QTest::addColumn<bool>("probed");
+    QTest::newRow("Wayland session with Xwayland: X") << "-"
+                                                      << "wayland"
+                                                      << "wayland-0" << true << "xcb" << true;
+    QTest::newRow("Wayland session, no X display: native") << "-"
+                                                           << "wayland"
+                                                           << "wayland-0" << false << "-" << true;
+    QTest::newRow("session type alone") << "-"
+                                        << "wayland"
+                                        << "-" << true << "xcb" << true;
+    QTest::newRow("Wayland socket alone") << "-"
+                                          << "-"
+                                          << "wayland-1" << true << "xcb" << true;
+    QTest::newRow("empty variables count as unset") << ""
+                                                    << "wayland"
+                                                    << "" << true << "xcb" << true;
+    QTest::newRow("user's wayland wins") << "wayland"
+                                         << "wayland"
+                                         << "wayland-0" << true << "-" << false;
+    QTest::newRow("user's xcb wins") << "xcb"
+                                     << "wayland"
+                                     << "wayland-0" << true << "-" << false;
+    QTest::newRow("user's offscreen wins") << "offscreen"
+                                           << "wayland"
+                                           << "wayland-0" << true << "-" << false;
+    QTest::newRow("X11 session: not asked") << "-"
+                                            << "x11"
+                                            << "-" << true << "-" << false;
+    QTest::newRow("no session at all: not asked") << "-"
+                                                  << "-"
+                                                  << "-" << true << "-" << false;
+    QTest::newRow("tty session: not asked") << "-"
+                                            << "tty"
+                                            << "" << false << "-" << false;
+}
+
+void PlatformTest::choosePlatform() {
+    QFETCH(QString, qpa);
+    QFETCH(QString, session);
+    QFETCH(QString, wayland);
+    QFETCH(bool, reachable);
+    QFETCH(QString, chosen);
+    QFETCH(bool, probed);
+    auto value = [](const QString& text) {
+        return text == "-" ? std::nullopt : std::optional<std::string>(text.toStdString());
+    };
+    const SessionEnvironment env{value(qpa), value(session), value(wayland)};
+    int probes = 0;
+    const std::optional<std::string> result = ChoosePlatform(env, [&] {
+        ++probes;
+        return reachable;
+    });
+    QCOMPARE(QString::fromStdString(result.value_or("-")), chosen);
+    // Connecting may start an X server on demand: only when it matters.
+    QCOMPARE(probes, probed ? 1 : 0);
+}
+
+void PlatformTest::nativeWaylandNotice_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("notice");
+    QTest::newRow("wayland") << "wayland" << true;
+    QTest::newRow("wayland-egl") << "wayland-egl" << true;
+    QTest::newRow("xcb") << "xcb" << false;
+    QTest::newRow("offscreen") << "offscreen" << false;
+    QTest::newRow("windows") << "windows" << false;
+}
+
+void PlatformTest::nativeWaylandNotice() {
+    QFETCH(QString, platform);
+    QFETCH(bool, notice);
+    const std::optional<std::string> line = NativeWaylandNotice("hourglow", platform.toStdString());
+    QCOMPARE(line.has_value(), notice);
+    if (line) {
+        QVERIFY(line->starts_with("hourglow: "));
+        QVERIFY(line->find('\n') == std::string::npos);  // one line
+        for (const char* what : {"place", "above"}) {
+            QVERIFY2(line->find(what) != std::string::npos, what);
+        }
+    }
 }
 
 QTEST_MAIN(PlatformTest)

@@ -1,9 +1,11 @@
 // Alarm popups: placement and cascade for every taskbar edge, the slide, the
 // time-out, clicks and the picture.
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 
 #include "widgets/fonts.h"
 #include "widgets/msnpopup.h"
@@ -68,6 +70,7 @@ class PopupTest : public QObject {
     void popupStartsOneDeepAndGrowsToFull_data();
     void popupStartsOneDeepAndGrowsToFull();
     void popupClosesAfterTimeOut();
+    void popupStaysItsWholeTimeOut();
     void clickCloses_data();
     void clickCloses();
     void componentTakesSettingsAtShowTime();
@@ -329,6 +332,52 @@ void PopupTest::popupClosesAfterTimeOut() {
     QTRY_VERIFY(popup.isNull());
 }
 
+void PopupTest::popupStaysItsWholeTimeOut() {
+    // The real 15 s. Qt's coarse timers move a wake-up by up to 5 % to a round
+    // moment of the monotonic clock: a 15 s stay started 400 ms into a second
+    // ends 400 ms early. A popup 1 px deep is fully shown at once, so its stay
+    // starts at that moment. A probe every millisecond brackets each change of
+    // phase between its last reading before and its first after: a busy
+    // machine that holds back the event loop widens the brackets instead of
+    // failing the test.
+    PopupMotion motion;
+    QCOMPARE(motion.timeOut, std::chrono::milliseconds(15000));
+    QPointer<NotificationPopup> popup =
+        new NotificationPopup(PopupLook{}, motion, QRect(300, 200, 195, 1), TaskbarEdge::kBottom);
+    using std::chrono::steady_clock;
+    auto millisecond = [] {
+        const auto since = steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(since).count() % 1000;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(millisecond() >= 400 && millisecond() < 450, 3000);
+
+    QElapsedTimer clock;
+    clock.start();
+    popup->Start();
+    const qint64 shown = clock.elapsed();
+    QCOMPARE(popup->CurrentPhase(), NotificationPopup::Phase::kShown);
+    qint64 last_shown = shown;
+    qint64 first_after = -1;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (popup && popup->CurrentPhase() == NotificationPopup::Phase::kShown) {
+            last_shown = now;
+        } else if (first_after < 0) {
+            first_after = now;
+            probe.stop();
+        }
+    });
+    probe.start(1);
+    QTRY_VERIFY_WITH_TIMEOUT(first_after >= 0, 25000);
+    qInfo("fully shown for %lld to %lld ms", static_cast<long long>(last_shown - shown),
+          static_cast<long long>(first_after));
+    QVERIFY2(first_after >= 15000, "gone before its time-out");
+    QVERIFY2(last_shown - shown <= 15050, "still shown 50 ms after its time-out");
+    delete popup.data();  // gone already unless the test failed
+}
+
 void PopupTest::clickCloses_data() {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("closes");
@@ -398,6 +447,9 @@ void PopupTest::popupManner() {
     QVERIFY(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
     QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
     QCOMPARE(popup.windowType(), Qt::Tool);  // no taskbar button
+    // Left where it is put, stacked and never focused by an X11 window manager.
+    QVERIFY(flags.testFlag(Qt::X11BypassWindowManagerHint));
+    QVERIFY(popup.testAttribute(Qt::WA_X11NetWmWindowTypeNotification));
     QVERIFY(popup.testAttribute(Qt::WA_ShowWithoutActivating));
     QCOMPARE(popup.focusPolicy(), Qt::NoFocus);
     popup.Start();
