@@ -17,12 +17,21 @@ xvfb_pid=""
 xvfb_children=()
 failures=0
 
+# Ends process $1 and, first, the processes it started.
+stop_tree() {  # pid
+  local child
+  for child in $(pgrep -P "$1" 2>/dev/null); do
+    stop_tree "$child"
+  done
+  kill "$1" 2>/dev/null
+}
+
 xvfb_cleanup() {
   local pid
   for pid in "${xvfb_children[@]}"; do
-    kill "$pid" 2>/dev/null
+    stop_tree "$pid"
   done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && stop_tree "$xvfb_pid"
   wait 2>/dev/null
 }
 
@@ -50,10 +59,11 @@ xvfb_start() {  # work dir, screen size
   export QT_QPA_PLATFORM=xcb
 }
 
-# Waits until a window whose name matches $1 is mapped; prints its id.
+# Waits until a window whose name matches $1 is mapped, up to $2 tenths of a
+# second (100 unless given); prints its id.
 xvfb_wait_window() {
   local id _
-  for _ in $(seq 100); do
+  for _ in $(seq "${2:-100}"); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
     if [ -n "$id" ]; then
       echo "$id"
@@ -84,6 +94,15 @@ check() {  # what, command...
   fi
 }
 
+check_eq() {  # what, value, expected value
+  if [ "$2" = "$3" ]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: got '$2', expected '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
 # Counts the pixels within a tolerance (8 unless given) of colour r,g,b in
 # each channel, in a rectangle.
 count_color() {  # image x y w h r g b [tolerance]
@@ -95,4 +114,168 @@ count_color() {  # image x y w h r g b [tolerance]
         if (abs(c[1] - r) <= t && abs(c[2] - g) <= t && abs(c[3] - b) <= t) n++
       }
       END { print n + 0 }'
+}
+
+# Starts program $2 in folder $1 at the local time $3 ("2026-12-19 00:09:58"),
+# the clock running on from there; its output goes to $xvfb_work/$4.log. Sets
+# app_pid to the program's own pid (the faketime command would fork).
+app_start() {  # folder program time log
+  local lib
+  lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
+  if [ -z "$lib" ]; then
+    echo "SKIP: libfaketime is not installed"
+    exit 77
+  fi
+  app_clock=("$(date -d "$3" +%s)" "$(date +%s.%N)")
+  (cd "$1" && LD_PRELOAD="$lib" FAKETIME="@$3" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 exec "$2") >"$xvfb_work/$4.log" 2>&1 &
+  app_pid=$!
+  xvfb_children+=("$app_pid")
+}
+
+# Waits until the local time of the program app_start started last is $1
+# tenths of a second past a count of seconds ending in 0, [0, 99].
+wait_app_time() {  # tenths into a ten-second count
+  local now
+  now=$(date +%s.%N)
+  local wait
+  wait=$(awk -v start="${app_clock[0]}" -v real="${app_clock[1]}" -v now="$now" -v want="$1" '
+    BEGIN {
+      fake = start + (now - real)
+      into = (fake % 10) * 10
+      w = (want - into) / 10
+      if (w < 0) w += 10
+      printf "%.2f", w
+    }')
+  sleep "$wait"
+}
+
+# Waits up to $2 tenths of a second (50 unless given) for command $3... to succeed.
+wait_for() {  # what tenths command...
+  local what=$1 tenths=$2 _
+  shift 2
+  for _ in $(seq "$tenths"); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "FAIL: $what"
+  return 1
+}
+
+# A window manager and a compositor on the display: openbox, which reparents,
+# decorates, places and stacks windows, and picom, which draws the windows'
+# opacity, over a desktop of colour $1 ("#3366aa"). Skips when one is missing.
+desktop_start_wm() {  # desktop colour
+  xvfb_require openbox picom hsetroot xprop xwininfo
+  openbox --sm-disable >"$xvfb_work/openbox.log" 2>&1 &
+  xvfb_children+=($!)
+  if ! wait_for "openbox did not start" 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
+    cat "$xvfb_work/openbox.log"
+    exit 1
+  fi
+  picom --backend xrender >"$xvfb_work/picom.log" 2>&1 &
+  xvfb_children+=($!)
+  if ! wait_for "picom did not start" 100 sh -c 'xwininfo -root -children | grep -q "\"picom\""'; then
+    cat "$xvfb_work/picom.log"
+    exit 1
+  fi
+  # A compositor draws the desktop from the root's pixmap property, which
+  # xsetroot does not set.
+  hsetroot -solid "$1" >/dev/null
+  sleep 0.3  # the first frame
+}
+
+# A headless Wayland compositor (Weston) with Xwayland, and the environment of
+# a program started in a Wayland session: WAYLAND_DISPLAY, DISPLAY of the
+# Xwayland server, XDG_SESSION_TYPE=wayland and no QT_QPA_PLATFORM. The
+# runtime folder and the socket are private to the run.
+wayland_start() {  # work dir, width x height
+  xvfb_require weston Xwayland weston-screenshooter
+  xvfb_work=$1
+  mkdir -p "$xvfb_work"
+  rm -rf "${xvfb_work:?}"/*
+  trap xvfb_cleanup EXIT
+  export XDG_RUNTIME_DIR="$xvfb_work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  local socket="gameclock-$$" display=""
+  # No idle time: an idle Weston stops drawing, and a screenshot waits for a frame.
+  weston --backend=headless-backend.so --use-pixman --xwayland --socket="$socket" \
+    --width="${2%x*}" --height="${2#*x}" --idle-time=0 --debug \
+    --log="$xvfb_work/weston.log" >"$xvfb_work/weston.out" 2>&1 &
+  xvfb_pid=$!
+  local _
+  for _ in $(seq 100); do
+    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$xvfb_work/weston.log" 2>/dev/null)
+    [ -n "$display" ] && [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+    sleep 0.1
+  done
+  if [ -z "$display" ]; then
+    echo "SKIP: Weston with Xwayland did not start"
+    cat "$xvfb_work/weston.log" "$xvfb_work/weston.out"
+    exit 77
+  fi
+  export WAYLAND_DISPLAY=$socket DISPLAY=$display XDG_SESSION_TYPE=wayland
+  unset QT_QPA_PLATFORM
+}
+
+# A screenshot from the compositor itself: $xvfb_work/<name>.png.
+wayland_screenshot() {  # name
+  local dir="$xvfb_work/screenshooter"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  (cd "$dir" && timeout 20 weston-screenshooter) && mv "$dir"/*.png "$xvfb_work/$1.png"
+}
+
+# "X,Y": where window $1's top-left corner stands on the screen.
+window_position() {  # window
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x "," y}'
+}
+
+# The window's top-level ancestor: itself on a bare X server, the window
+# manager's frame around it otherwise.
+toplevel_of() {  # window
+  local id=$1 info parent root
+  while info=$(xwininfo -id "$id" -children 2>/dev/null); do
+    root=$(awk '/Root window id:/ {print $4}' <<<"$info")
+    parent=$(awk '/Parent window id:/ {print $4}' <<<"$info")
+    if [ "$parent" = "$root" ] || [ -z "$parent" ]; then
+      printf '0x%x\n' "$id"
+      return 0
+    fi
+    id=$parent
+  done
+  return 1
+}
+
+# How deep window $1 stands in the stacking order of the screen: 1 for the
+# topmost window; a window manager's frame stands for the window it holds.
+stack_depth() {  # window
+  local top
+  top=$(toplevel_of "$1") || return 1
+  # xwininfo lists the children from the top down.
+  xwininfo -root -children | awk -v id="$top" '$1 ~ /^0x/ {n++; if ($1 == id) print n}'
+}
+
+# The mapped windows of the program with pid $1 that no window manager
+# manages (override-redirect) and whose first window type is $2 (NOTIFICATION,
+# POPUP_MENU...; any type unless given).
+unmanaged_windows() {  # pid [type]
+  local id info
+  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+    info=$(xwininfo -id "$id" -stats 2>/dev/null)
+    grep -q "Override Redirect State: yes" <<<"$info" || continue
+    grep -q "Map State: IsViewable" <<<"$info" || continue
+    xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $1\$" || continue
+    if [ -n "${2:-}" ]; then
+      xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q "= _NET_WM_WINDOW_TYPE_$2\b" || continue
+    fi
+    echo "$id"
+  done
+}
+
+# How many pixels differ between two screenshots in a rectangle WxH+X+Y.
+differing_pixels() {  # image image geometry
+  convert "$xvfb_work/$1.png" -crop "$3" +repage "$xvfb_work/crop-1.png"
+  convert "$xvfb_work/$2.png" -crop "$3" +repage "$xvfb_work/crop-2.png"
+  compare -metric AE "$xvfb_work/crop-1.png" "$xvfb_work/crop-2.png" null: 2>&1
 }

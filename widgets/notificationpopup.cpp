@@ -18,8 +18,10 @@ NotificationPopup::NotificationPopup(const PopupLook& look, const PopupMotion& m
       full_(full),
       edge_(edge) {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The window type reaches only a native window that exists already.
+    create();
+    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
     setFocusPolicy(Qt::NoFocus);
     // Coarse timers may fire 5 % early or late: 750 ms of a 15 s stay.
     step_timer_.setTimerType(Qt::PreciseTimer);

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The real programs under a window manager with a compositor (openbox and
+# picom on Xvfb): the clock at its place and above; its opacity in the
+# pixels; a drag through the window manager; the popups at the corner; the
+# menu above the clock across a raise; the table window's title; quizglow's
+# 60 % level.
+# Usage: wm_e2e.sh <run folder> <work dir> <table source address>. Exit 77: skipped.
+set -uo pipefail
+run_dir=$(cd "$1" && pwd)
+caption="하운검협록 게임시간표(중국자료 $3)"
+source "$(dirname "$0")/../xvfb_lib.sh"
+xvfb_require Xvfb import convert compare xdotool xprop xwininfo
+xvfb_start "$2" 1024x768
+desktop_start_wm '#3366aa'  # the desktop: 51,102,170
+xdotool mousemove 5 5  # the pointer starts away from the windows
+
+# Every value of a property, as one line: `prop window name`.
+prop() {
+  xprop -id "$1" "$2" | sed 's/^[^=]*= //'
+}
+
+# The popups of program $1: its unmanaged windows typed as notifications, one
+# "X,Y" a line, top first.
+popup_places() {  # pid
+  local id
+  for id in $(unmanaged_windows "$1" NOTIFICATION); do
+    window_position "$id"
+  done | sort -t, -k2n
+}
+
+# hourglow at 00:10:17: the first tick arms the alarms and shows the three
+# example popups; the first raise comes at 00:10:20.
+app_start "$run_dir" ./hourglow "2026-12-19 00:10:17" hourglow
+hourglow_pid=$app_pid
+if ! id=$(xvfb_wait_window '^하운검협록-시간$' 300); then
+  echo "FAIL: the window did not come up"; cat "$xvfb_work/hourglow.log"; exit 1
+fi
+sleep 1  # the popups' slide
+check_eq "clock centred" "$(window_position "$id")" "418,353"
+check_eq "popups at the corner, 112 px apart" \
+  "$(popup_places "$hourglow_pid" | tr '\n' ' ')" "813,432 813,544 813,656 "
+client_list=$(xprop -root _NET_CLIENT_LIST)
+listed=0
+for popup in $(unmanaged_windows "$hourglow_pid"); do
+  grep -qw "$popup" <<<"$client_list" && listed=$((listed + 1))
+done
+check "popups are in no client list (no taskbar entry)" test "$listed" -eq 0
+eval "$(xdotool getwindowgeometry --shell "$id")"
+screenshot start
+check "first popup drawn at the corner" test "$(count_color start 815 658 191 4 153 255 153)" -gt 500
+check "third popup drawn above it" test "$(count_color start 815 434 191 4 255 202 111)" -gt 500
+check "panel opaque before the pointer comes" \
+  test "$(count_color start $((X + 180)) $((Y + 52)) 4 4 0 0 0 0)" -eq 16
+
+check "clock above other windows after the first raise" \
+  wait_for "no above state" 120 sh -c "xprop -id $id _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+
+# The menu opened over the clock just before a raise stays above it. Away
+# from the pointer only the texts and the bar take clicks: the bar it is.
+wait_app_time 23
+xdotool mousemove $((X + 60)) $((Y + 33)) click 3
+sleep 0.7
+# The menu: the program's unmanaged window that is no popup.
+menu=$(comm -23 <(unmanaged_windows "$hourglow_pid" | sort) \
+  <(unmanaged_windows "$hourglow_pid" NOTIFICATION | sort) | head -n1)
+if [ -z "$menu" ]; then
+  check "menu opened" false
+else
+  eval "$(xdotool getwindowgeometry --shell "$menu" | sed 's/^/MENU_/')"
+  screenshot menu_before
+  wait_app_time 8  # past the next raise
+  screenshot menu_after
+  check "menu above the clock after the raise" \
+    test "$(stack_depth "$menu")" -lt "$(stack_depth "$id")"
+  check_eq "menu drawn the same after the raise" \
+    "$(differing_pixels menu_before menu_after "${MENU_WIDTH}x$MENU_HEIGHT+$MENU_X+$MENU_Y")" 0
+fi
+xdotool key Escape
+
+# The panel over the desktop: 200/255 while the pointer is over it, and
+# see-through once it has left.
+xdotool mousemove $((X + 90)) $((Y + 50))
+sleep 0.7
+screenshot over
+# 0 * 200/255 + desktop * 55/255
+check "panel blends 200/255 over the desktop while the pointer is over it" \
+  test "$(count_color over $((X + 180)) $((Y + 52)) 4 4 11 22 37 2)" -eq 16
+check "game time blended too" test "$(count_color over $((X + 2)) $((Y + 3)) 185 28 255 255 255 4)" -eq 0
+xdotool mousemove 5 5
+sleep 0.7
+screenshot away
+check "panel see-through once the pointer left" \
+  test "$(count_color away $((X + 180)) $((Y + 52)) 4 4 51 102 170 0)" -eq 16
+check "game time opaque again" test "$(count_color away $((X + 2)) $((Y + 3)) 185 28 255 255 255 0)" -gt 150
+
+# A drag by the bar, through the window manager.
+xdotool mousemove $((X + 60)) $((Y + 33)) sleep 0.3 mousedown 1 sleep 0.2
+for step in 1 2 3 4 5; do
+  xdotool mousemove $((X + 60 + 20 * step)) $((Y + 33 + 12 * step)) sleep 0.1
+done
+xdotool mouseup 1
+sleep 0.5
+check_eq "a drag through the window manager moves the clock" \
+  "$(window_position "$id")" "$((X + 100)),$((Y + 60))"
+eval "$(xdotool getwindowgeometry --shell "$id")"
+
+# The table window from the menu: its third item.
+xdotool mousemove $((X + 60)) $((Y + 33)) click 3
+sleep 0.7
+xdotool key Down Down Return
+if ! table=$(xvfb_wait_window '게임시간표'); then
+  check "table window opened from the menu" false
+else
+  check_eq "table window's title is its caption alone" "$(prop "$table" _NET_WM_NAME)" "\"$caption\""
+  check_eq "table window active (the user opened it)" "$(xdotool getactivewindow)" "$table"
+fi
+screenshot table
+stop_tree "$hourglow_pid"
+sleep 0.5
+
+# quizglow at its 60 % level: the strip's face (240,240,240) over the desktop.
+app_start "$run_dir" ./quizglow "2026-12-19 00:10:17" quizglow
+quizglow_pid=$app_pid
+if ! id=$(xvfb_wait_window '문답족보' 300); then
+  echo "FAIL: the window did not come up"; cat "$xvfb_work/quizglow.log"; exit 1
+fi
+eval "$(xdotool getwindowgeometry --shell "$id")"
+xdotool mousemove $((X + 200)) $((Y + 10)) click 3
+sleep 0.7
+# 알림팝업 소리, 시계창 투명하게, into it (불투명), 20%, 40%, 60%.
+xdotool key Down Down Right Down Down Down Return
+xdotool mousemove 5 5
+sleep 0.7
+screenshot quiz60
+# 240 * 120/255 + desktop * 135/255
+check "quizglow at 120/255: the strip's face blends over the desktop" \
+  test "$(count_color quiz60 "$X" $((Y + 27)) "$WIDTH" 23 140 167 203 2)" -gt 2000
+check "quizglow at 120/255: no opaque face left" \
+  test "$(count_color quiz60 "$X" "$Y" "$WIDTH" "$HEIGHT" 240 240 240 3)" -eq 0
+
+echo "screenshots: $xvfb_work/{start,over,away,menu_after,table,quiz60}.png"
+[ "$failures" -eq 0 ]
