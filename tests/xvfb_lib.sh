@@ -133,6 +133,13 @@ app_start() {  # folder program time log
   xvfb_children+=("$app_pid")
 }
 
+# The seconds into the minute of the local time of the program app_start
+# started last, [0, 60).
+app_seconds() {
+  awk -v start="${app_clock[0]}" -v real="${app_clock[1]}" -v now="$(date +%s.%N)" '
+    BEGIN { printf "%d", (start + (now - real)) % 60 }'
+}
+
 # Waits until the local time of the program app_start started last is $1
 # tenths of a second past a count of seconds ending in 0, [0, 99].
 wait_app_time() {  # tenths into a ten-second count
@@ -166,7 +173,7 @@ wait_for() {  # what tenths command...
 # decorates, places and stacks windows, and picom, which draws the windows'
 # opacity, over a desktop of colour $1 ("#3366aa"). Skips when one is missing.
 desktop_start_wm() {  # desktop colour
-  xvfb_require openbox picom hsetroot xprop xwininfo
+  xvfb_require openbox picom hsetroot xlogo xprop xwininfo
   openbox --sm-disable >"$xvfb_work/openbox.log" 2>&1 &
   xvfb_children+=($!)
   if ! wait_for "openbox did not start" 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
@@ -182,7 +189,23 @@ desktop_start_wm() {  # desktop colour
   # A compositor draws the desktop from the root's pixmap property, which
   # xsetroot does not set.
   hsetroot -solid "$1" >/dev/null
-  sleep 0.3  # the first frame
+  # Openbox announces itself before it handles the first windows: a window
+  # mapped too early stays unmapped. Map probes until one is managed.
+  local try probe
+  for try in 1 2 3 4 5; do
+    xlogo -name desktop-probe -geometry 10x10+0+0 >/dev/null 2>&1 &
+    probe=$!
+    if wait_for "probe $try not managed" 20 sh -c \
+      'xwininfo -name desktop-probe -children | grep -q "Parent window id: 0x[0-9a-f]* (has no name)"'; then
+      kill "$probe"
+      wait "$probe" 2>/dev/null
+      return 0
+    fi
+    kill "$probe"
+    wait "$probe" 2>/dev/null
+  done
+  echo "FAIL: openbox manages no window"
+  exit 1
 }
 
 # A headless Wayland compositor (Weston) with Xwayland, and the environment of

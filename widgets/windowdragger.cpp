@@ -4,7 +4,9 @@
 #include <QWidget>
 #include <QWindow>
 
-WindowDragger::WindowDragger(QObject* parent) : QObject(parent) {}
+#include "widgets/windowsystem.h"
+
+WindowDragger::WindowDragger(QObject* parent) : QObject(parent), button_held_(MouseButtonHeldNow) {}
 
 void WindowDragger::Attach(QWidget* widget) {
     if (widget != nullptr) {
@@ -22,6 +24,9 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (!(buttons_ & mouse->button())) {
                 return false;
+            }
+            if (button_held_ && !button_held_(mouse->button())) {
+                return true;
             }
             QWidget* window = widget->window();
             QWindow* handle = window->windowHandle();

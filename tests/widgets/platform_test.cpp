@@ -124,6 +124,7 @@ class PlatformTest : public QObject {
 
     void dragMovesWindowByHand();
     void dragIgnoresOtherButtons();
+    void dragNeverStartsAfterTheClickIsOver();
 
     void raiseTopmostKeepsPlaceAndWindow();
 
@@ -562,6 +563,34 @@ void PlatformTest::dragIgnoresOtherButtons() {
     SendMouse(&window, QEvent::MouseButtonPress, Qt::RightButton, QPoint(5, 5),
               window.mapToGlobal(QPoint(5, 5)));
     QVERIFY(dragger.IsMovingManually());
+}
+
+void PlatformTest::dragNeverStartsAfterTheClickIsOver() {
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.resize(100, 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowDragger dragger;
+    dragger.Attach(&window);
+    bool held = false;
+    dragger.SetButtonHeldSource([&held](Qt::MouseButton) { return held; });
+    const QPoint start = window.frameGeometry().topLeft();
+    // The button came up before the press was handled: a click, no move.
+    SendMouse(&window, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5),
+              window.mapToGlobal(QPoint(5, 5)));
+    QVERIFY(!dragger.IsMovingManually());
+    SendMouse(&window, QEvent::MouseMove, Qt::NoButton, QPoint(5, 5),
+              window.mapToGlobal(QPoint(40, 30)));
+    QCOMPARE(window.frameGeometry().topLeft(), start);
+    SendMouse(&window, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 5),
+              window.mapToGlobal(QPoint(5, 5)));
+    // Still held: the drag starts.
+    held = true;
+    SendMouse(&window, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5),
+              window.mapToGlobal(QPoint(5, 5)));
+    if (!dragger.IsMovingManually()) {
+        QSKIP("the window system took the move");
+    }
 }
 
 void PlatformTest::raiseTopmostKeepsPlaceAndWindow() {

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Both programs beside a stand-in game under a window manager (openbox and
+# picom): the user clicks the clock, then the game, and types on. Through
+# 30 s of raises, popups sliding in and out and that loss of activation, the
+# game stays the active window and gets every key typed.
+# Usage: keyboard_e2e.sh <run folder> <work dir>. Exit 77: skipped.
+set -uo pipefail
+run_dir=$(cd "$1" && pwd)
+source "$(dirname "$0")/../xvfb_lib.sh"
+xvfb_require Xvfb xdotool xprop xwininfo xev stdbuf
+xvfb_start "$2" 1024x768
+desktop_start_wm '#3366aa'
+xdotool mousemove 5 5
+
+# The game: xev logs each key it gets. It lies under the middle of the
+# screen, where the two programs stand.
+stdbuf -oL xev -name game -geometry 700x500+150+150 -event keyboard >"$xvfb_work/game.log" 2>&1 &
+xvfb_children+=($!)
+if ! game=$(xvfb_wait_window '^game$' 100); then
+  echo "FAIL: the game did not come up"; exit 1
+fi
+
+# Both programs at 01:59:52. Each shows the three example popups at its first
+# tick, which slide out about 15 s later; at 02:00:10 the three alarms fire
+# again (both the real and the game hour have changed); raises come at
+# 02:00:00, 02:00:10 and 02:00:20.
+app_start "$run_dir" ./hourglow "2026-12-19 01:59:52" hourglow
+hourglow_pid=$app_pid
+app_start "$run_dir" ./quizglow "2026-12-19 01:59:52" quizglow
+quizglow_pid=$app_pid
+if ! clock=$(xvfb_wait_window '^하운검협록-시간$' 300) ||
+  ! study=$(xvfb_wait_window '문답족보' 300); then
+  echo "FAIL: the windows did not come up"; cat "$xvfb_work"/*glow.log; exit 1
+fi
+sleep 1
+
+active() {
+  xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'
+}
+hex() {
+  printf '0x%x' "$1"
+}
+
+# The user drags quizglow off the clock, clicks the clock's bar, then the
+# game: each program loses activation once. The click is as short as a program
+# can make it, over before its press is handled: no move may start.
+# quizglow is dragged by the left end of its strip, which the clock does not
+# cover.
+eval "$(xdotool getwindowgeometry --shell "$study")"
+xdotool mousemove $((X + 40)) $((Y + 40)) sleep 0.3 mousedown 1 sleep 0.2
+for step in 1 2 3 4 5; do
+  xdotool mousemove $((X + 40)) $((Y + 40 + 30 * step)) sleep 0.1
+done
+xdotool mouseup 1
+check "the drag makes quizglow active" \
+  wait_for "quizglow not active" 30 sh -c "test \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')\" = $(hex "$study")"
+eval "$(xdotool getwindowgeometry --shell "$clock")"
+xdotool mousemove $((X + 60)) $((Y + 33)) click 1
+check "a click makes the clock active" \
+  wait_for "clock not active" 30 sh -c "test \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')\" = $(hex "$clock")"
+xdotool mousemove 200 200 click 1
+check "a click on the game makes it active" \
+  wait_for "game not active" 30 sh -c "test \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')\" = $(hex "$game")"
+
+# 30 s of typing: a key about every second, the active window and the focus
+# read four times a second.
+letters=abcdefghijklmnopqrstuvwxyz
+sent=""
+lost_active=0
+lost_focus=0
+popups_seen=0
+start=$SECONDS
+while [ $((SECONDS - start)) -lt 30 ]; do
+  key=${letters:$((${#sent} % 26)):1}
+  xdotool key "$key"
+  sent+=$key
+  for _ in 1 2 3 4; do
+    [ "$(active)" = "$(hex "$game")" ] || lost_active=$((lost_active + 1))
+    [ "$(xdotool getwindowfocus)" = "$game" ] || lost_focus=$((lost_focus + 1))
+    sleep 0.25
+  done
+  # Once, while the popups of 02:00:10 are up: both programs show theirs.
+  second=$(app_seconds)
+  if [ "$popups_seen" -eq 0 ] && [ "$second" -ge 12 ] && [ "$second" -lt 22 ]; then
+    popups_seen=$(($(unmanaged_windows "$hourglow_pid" NOTIFICATION | wc -l) +
+      $(unmanaged_windows "$quizglow_pid" NOTIFICATION | wc -l)))
+  fi
+done
+sleep 0.5
+got=$(awk '/^KeyPress/ {press = 1} press && /keysym/ {sub(/.*keysym 0x[0-9a-f]*, /, ""); sub(/\).*/, ""); printf "%s", $0; press = 0}' "$xvfb_work/game.log")
+
+check_eq "the game stayed the active window" "$lost_active" 0
+check_eq "the game kept the keyboard focus" "$lost_focus" 0
+check_eq "the game got every key typed" "$got" "$sent"
+check "popups came up meanwhile" test "$popups_seen" -ge 2
+check "the clock was raised meanwhile" sh -c "xprop -id $clock _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+check "the clock stands above the game" test "$(stack_depth "$clock")" -lt "$(stack_depth "$game")"
+check "quizglow stands above the game" test "$(stack_depth "$study")" -lt "$(stack_depth "$game")"
+check_eq "the clock stayed where it was" "$(window_position "$clock")" "$X,$Y"
+echo "typed ${#sent} keys in $((SECONDS - start)) s"
+[ "$failures" -eq 0 ]
