@@ -302,3 +302,12 @@ differing_pixels() {  # image image geometry
   convert "$xvfb_work/$2.png" -crop "$3" +repage "$xvfb_work/crop-2.png"
   compare -metric AE "$xvfb_work/crop-1.png" "$xvfb_work/crop-2.png" null: 2>&1
 }
+
+# Where the popups of program $1 stand: its unmanaged windows typed as
+# notifications, "X,Y" each, top first, on one line.
+popup_places() {  # pid
+  local id
+  for id in $(unmanaged_windows "$1" NOTIFICATION); do
+    window_position "$id"
+  done | sort -t, -k2n | paste -sd' '
+}

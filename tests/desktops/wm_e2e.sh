@@ -19,15 +19,6 @@ prop() {
   xprop -id "$1" "$2" | sed 's/^[^=]*= //'
 }
 
-# The popups of program $1: its unmanaged windows typed as notifications, one
-# "X,Y" a line, top first.
-popup_places() {  # pid
-  local id
-  for id in $(unmanaged_windows "$1" NOTIFICATION); do
-    window_position "$id"
-  done | sort -t, -k2n
-}
-
 # hourglow at 00:10:17: the first tick arms the alarms and shows the three
 # example popups; the first raise comes at 00:10:20.
 app_start "$run_dir" ./hourglow "2026-12-19 00:10:17" hourglow
@@ -38,7 +29,7 @@ fi
 sleep 1  # the popups' slide
 check_eq "clock centred" "$(window_position "$id")" "418,353"
 check_eq "popups at the corner, 112 px apart" \
-  "$(popup_places "$hourglow_pid" | tr '\n' ' ')" "813,432 813,544 813,656 "
+  "$(popup_places "$hourglow_pid")" "813,432 813,544 813,656"
 client_list=$(xprop -root _NET_CLIENT_LIST)
 listed=0
 for popup in $(unmanaged_windows "$hourglow_pid"); do
