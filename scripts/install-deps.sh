@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
   xvfb xauth x11-apps x11-utils x11-xserver-utils xdotool imagemagick faketime hyperfine
   pulseaudio pulseaudio-utils openbox wmctrl conky-std
+  picom hsetroot weston xwayland qt6-wayland
   fonts-nanum fonts-nanum-coding fonts-dejavu-core
   pandoc gzip file dpkg-dev lintian appstream desktop-file-utils librsvg2-bin man-db
 )

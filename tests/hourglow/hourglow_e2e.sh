@@ -1,20 +1,18 @@
 #!/usr/bin/env bash
 # The real hourglow on an X server at a fixed time: the window, its texts, the
-# see-through panel once the pointer has left, and the alarm popups.
+# see-through panel once the pointer has left, the alarm popups, and the menu
+# across a raise.
 # Usage: hourglow_e2e.sh <run folder with hourglow> <work dir>. Exit 77: skipped.
 set -uo pipefail
 run_dir=$1
 source "$(dirname "$0")/../xvfb_lib.sh"
-xvfb_require Xvfb import convert xdotool xsetroot faketime
+xvfb_require Xvfb import convert compare xdotool xsetroot xwininfo xprop
 xvfb_start "$2" 1024x768
 xsetroot -solid '#3366aa'  # the desktop: 51,102,170
 
-# Starts at 00:09:58 so that the first ticks read 00:09:59 and 00:10:00.
-(cd "$run_dir" &&
-  ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    exec faketime -f '@2026-12-19 00:09:58' ./hourglow) >"$xvfb_work/app.log" 2>&1 &
-xvfb_children+=($!)
-if ! id=$(xvfb_wait_window '하운검협록-시간'); then
+# Starts at 00:09:58 so that the first ticks read 00:09:58, 00:09:59 and 00:10:00.
+app_start "$run_dir" ./hourglow "2026-12-19 00:09:58" app
+if ! id=$(xvfb_wait_window '^하운검협록-시간$'); then
   echo "FAIL: the window did not come up"; cat "$xvfb_work/app.log"; exit 1
 fi
 eval "$(xdotool getwindowgeometry --shell "$id")"
@@ -49,5 +47,24 @@ check "after the pointer left, the X button is gone" \
 check "after the pointer left, the game time still shows" \
   test "$(count_color left $((X + 2)) $((Y + 3)) 185 28 255 255 255)" -gt 150
 
-echo "screenshots: $xvfb_work/start.png $xvfb_work/left.png"
+# The menu opened over the clock just before a raise: with no window manager
+# the raise itself decides the stacking.
+wait_app_time 3
+xdotool mousemove $((X + 60)) $((Y + 33)) click 3  # on the bar, which takes clicks
+sleep 0.7
+menu=$(comm -23 <(unmanaged_windows "$app_pid" | sort) <(unmanaged_windows "$app_pid" NOTIFICATION | sort))
+if [ -z "$menu" ]; then
+  check "menu opened" false
+else
+  eval "$(xdotool getwindowgeometry --shell "$menu" | sed 's/^/MENU_/')"
+  screenshot menu_before
+  wait_app_time 8  # past the next raise
+  screenshot menu_after
+  check "menu above the clock after the raise" \
+    test "$(stack_depth "$menu")" -lt "$(stack_depth "$id")"
+  check_eq "menu drawn the same after the raise" \
+    "$(differing_pixels menu_before menu_after "${MENU_WIDTH}x$MENU_HEIGHT+$MENU_X+$MENU_Y")" 0
+fi
+
+echo "screenshots: $xvfb_work/start.png $xvfb_work/left.png $xvfb_work/menu_after.png"
 [ "$failures" -eq 0 ]
