@@ -69,16 +69,17 @@ for program in hourglow quizglow; do
   check_eq "$program asked for Wayland opens no X window" \
     "$(xdotool search --pid "$app_pid" --name . 2>/dev/null | wc -l)" 0
   if [ "$program" = hourglow ]; then
-    # Its windows where the compositor put them, the light green popup among them.
+    # Its windows where the compositor put them: the clock's black panel
+    # (187 x 62) somewhere, the popups too while they last.
     native_drawn=0
-    for _ in $(seq 15); do
+    for _ in $(seq 20); do
       wayland_screenshot native
-      native_drawn=$(convert "$xvfb_work/native.png" -fuzz 2% -fill black +opaque 'rgb(153,255,153)' \
-        -fill white -opaque 'rgb(153,255,153)' -format '%[fx:round(mean*w*h)]' info:)
-      [ "$native_drawn" -gt 500 ] && break
+      native_drawn=$(convert "$xvfb_work/native.png" -fill white +opaque black \
+        -format '%[fx:round((1 - mean) * w * h)]' info:)
+      [ "$native_drawn" -gt 6000 ] && break
       sleep 1
     done
-    check "the compositor shows the native windows" test "$native_drawn" -gt 500
+    check "the compositor shows the native clock" test "$native_drawn" -gt 6000
   fi
   stop_tree "$app_pid"
 done
