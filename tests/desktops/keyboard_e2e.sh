@@ -84,6 +84,7 @@ while [ $((SECONDS - start)) -lt 30 ]; do
   if [ "$popups_seen" -eq 0 ] && [ "$second" -ge 12 ] && [ "$second" -lt 22 ]; then
     popups_seen=$(($(unmanaged_windows "$hourglow_pid" NOTIFICATION | wc -l) +
       $(unmanaged_windows "$quizglow_pid" NOTIFICATION | wc -l)))
+    screenshot typing
   fi
 done
 sleep 0.5
@@ -97,5 +98,5 @@ check "the clock was raised meanwhile" sh -c "xprop -id $clock _NET_WM_STATE | g
 check "the clock stands above the game" test "$(stack_depth "$clock")" -lt "$(stack_depth "$game")"
 check "quizglow stands above the game" test "$(stack_depth "$study")" -lt "$(stack_depth "$game")"
 check_eq "the clock stayed where it was" "$(window_position "$clock")" "$X,$Y"
-echo "typed ${#sent} keys in $((SECONDS - start)) s"
+echo "typed ${#sent} keys in $((SECONDS - start)) s; screenshot: $xvfb_work/typing.png"
 [ "$failures" -eq 0 ]
