@@ -8,8 +8,8 @@
 #include "timetable/timetablewindow.h"
 #include "widgets/applicationtitle.h"
 #include "widgets/fonts.h"
-#include "widgets/startposition.h"
 #include "widgets/platformchoice.h"
+#include "widgets/startposition.h"
 
 int main(int argc, char** argv) {
     // In a Wayland session, through Xwayland where it answers: see platformchoice.h.

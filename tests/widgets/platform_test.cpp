@@ -654,6 +654,8 @@ void PlatformTest::startPosition() {
     QFETCH(QSize, size);
     QFETCH(QPoint, at);
     QCOMPARE(StartPosition(screen, available, size), at);
+}
+
 void PlatformTest::raiseTopmostSparesAnOpenMenu() {
     QWidget window(nullptr, Qt::FramelessWindowHint);
     window.setGeometry(200, 150, 187, 62);
