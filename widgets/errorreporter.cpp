@@ -1,5 +1,6 @@
 #include "widgets/errorreporter.h"
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWidget>
