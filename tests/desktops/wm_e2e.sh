@@ -70,16 +70,24 @@ xdotool key Escape
 
 # The panel over the desktop: 200/255 while the pointer is over it, and
 # see-through once it has left.
-xdotool mousemove $((X + 90)) $((Y + 50))
-sleep 0.7
-screenshot over
+# The pointer leaves first, so that it surely enters; the look follows the
+# enter event, which a loaded machine may deliver late.
+xdotool mousemove 5 5 sleep 0.2 mousemove $((X + 90)) $((Y + 50))
+for _ in $(seq 20); do
+  sleep 0.25
+  screenshot over
+  [ "$(count_color over $((X + 180)) $((Y + 52)) 4 4 11 22 37 2)" -eq 16 ] && break
+done
 # 0 * 200/255 + desktop * 55/255
 check "panel blends 200/255 over the desktop while the pointer is over it" \
   test "$(count_color over $((X + 180)) $((Y + 52)) 4 4 11 22 37 2)" -eq 16
 check "game time blended too" test "$(count_color over $((X + 2)) $((Y + 3)) 185 28 255 255 255 4)" -eq 0
 xdotool mousemove 5 5
-sleep 0.7
-screenshot away
+for _ in $(seq 20); do
+  sleep 0.25
+  screenshot away
+  [ "$(count_color away $((X + 180)) $((Y + 52)) 4 4 51 102 170 0)" -eq 16 ] && break
+done
 check "panel see-through once the pointer left" \
   test "$(count_color away $((X + 180)) $((Y + 52)) 4 4 51 102 170 0)" -eq 16
 check "game time opaque again" test "$(count_color away $((X + 2)) $((Y + 3)) 185 28 255 255 255 0)" -gt 150
