@@ -115,6 +115,17 @@ ColorKey::ColorKey(QWidget* window, const QColor& key)
     refresh_timer_.setSingleShot(true);
     refresh_timer_.setInterval(0);
     connect(&refresh_timer_, &QTimer::timeout, this, &ColorKey::RefreshDirty);
+    // An empty child above all others, covering the window: Qt paints it
+    // after everything else in each repaint and before it sends the picture
+    // to the display, which is when the new shape has to go out. Sent after
+    // the picture, the old shape would show the key colour for a moment
+    // where strokes have just gone.
+    last_painted_ = new QWidget(window_);
+    last_painted_->setObjectName(QStringLiteral("ColorKeyShapeStep"));
+    last_painted_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    last_painted_->setAttribute(Qt::WA_NoSystemBackground);
+    last_painted_->setGeometry(window_->rect());
+    last_painted_->raise();
     Watch(window_);
     if (window_->isVisible()) {
         Refresh();
@@ -165,21 +176,30 @@ QRegion ColorKey::Visible() const {
     return LogicalRegionCovering(device_visible_, ratio_) & window_->rect();
 }
 
+const QImage* ColorKey::StoreImage() const {
+    // Before the first paint, after a resize and after a change of screen the
+    // store may hold no picture, or none of this size; it is not read then.
+    QBackingStore* store = window_->backingStore();
+    if (!store_painted_ || store == nullptr) {
+        return nullptr;
+    }
+    const QPaintDevice* device = store->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    const auto* image = static_cast<const QImage*>(device);
+    const QSize device_size = DeviceSize(window_->size(), window_->devicePixelRatio());
+    return image->devicePixelRatio() == window_->devicePixelRatio() && image->size() == device_size
+               ? image
+               : nullptr;
+}
+
 QImage ColorKey::DrawnPixels(const QRect& device_bounds) {
     // The pixels the window has just been drawn with are in its backing store
     // (an image on the raster platforms); reading them back is much cheaper
-    // than drawing the window a second time. Before the first paint, after a
-    // resize and after a change of screen the store may hold no picture, or
-    // none of this size; it is not read then.
-    QBackingStore* store = window_->backingStore();
-    if (store_painted_ && store != nullptr) {
-        const QPaintDevice* device = store->paintDevice();
-        if (device != nullptr && device->devType() == QInternal::Image) {
-            const auto* image = static_cast<const QImage*>(device);
-            if (image->devicePixelRatio() == ratio_ && image->size() == device_size_) {
-                return image->copy(device_bounds);
-            }
-        }
+    // than drawing the window a second time.
+    if (const QImage* image = StoreImage()) {
+        return image->copy(device_bounds);
     }
     // Drawn whole at the window's ratio: a part drawn on its own could fall
     // differently on the device pixels at a fractional ratio.
@@ -290,7 +310,17 @@ bool ColorKey::eventFilter(QObject* watched, QEvent* event) {
                     widget == window_ ? QPoint() : widget->mapTo(window_, QPoint());
                 dirty_ += static_cast<QPaintEvent*>(event)->region().translated(offset);
                 store_painted_ = true;
-                refresh_timer_.start();
+                // Everything else of this repaint is in the store now.
+                if (widget == last_painted_ && StoreImage() != nullptr) {
+                    RefreshDirty();
+                } else {
+                    refresh_timer_.start();
+                }
+            }
+            break;
+        case QEvent::ChildAdded:
+            if (watched == window_ && last_painted_ != nullptr) {
+                last_painted_->raise();
             }
             break;
         case QEvent::ChildPolished:
@@ -308,6 +338,9 @@ bool ColorKey::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ScreenChangeInternal:
         case QEvent::Resize:
             if (watched == window_) {
+                if (last_painted_ != nullptr) {
+                    last_painted_->setGeometry(window_->rect());
+                }
                 // A new, empty backing store comes with the size or the screen.
                 store_painted_ = false;
                 dirty_ = QRegion(window_->rect());

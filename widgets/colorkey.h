@@ -85,12 +85,14 @@ class ColorKey : public QObject {
   private:
     void Watch(QWidget* widget);
     void RefreshDirty();
+    const QImage* StoreImage() const;
     QImage DrawnPixels(const QRect& device_bounds);
     void ApplyShape(bool changed);
     void ApplyNative();
     QRegion QtMask() const;
 
     QWidget* window_;
+    QWidget* last_painted_ = nullptr;
     QColor key_;
     bool enabled_ = true;
     int opacity_ = 255;
