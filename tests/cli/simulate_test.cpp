@@ -167,46 +167,27 @@ TEST_F(SimulateTest, WorkAreaLeavesOutThePopupsThatFindNoRoom) {
         return a;
     };
     const Case cases[] = {
-        {"without a work area every popup is listed",
-         Alarms(11, "00:00|23:59"),
-         Saturday(20, 0, 0),
-         Saturday(20, 0, 0),
-         std::nullopt,
-         Counts{{"2024-06-01 20:00:00", 11}}},
+        {"without a work area every popup is listed", Alarms(11, "00:00|23:59"), Saturday(20, 0, 0),
+         Saturday(20, 0, 0), std::nullopt, Counts{{"2024-06-01 20:00:00", 11}}},
         // What quizglow shows on a bare 1024 x 768 Xvfb screen.
-        {"11 at once on 1024 x 768: six",
-         Alarms(11, "00:00|23:59"),
-         Saturday(20, 0, 0),
-         Saturday(20, 0, 0),
-         PixelSize{1024, 768},
-         Counts{{"2024-06-01 20:00:00", 6}}},
-        {"11 at once on 1280 x 1024: nine",
-         Alarms(11, "00:00|23:59"),
-         Saturday(20, 0, 0),
-         Saturday(20, 0, 0),
-         PixelSize{1280, 1024},
-         Counts{{"2024-06-01 20:00:00", 9}}},
-        {"a screen lower than one popup still shows the first",
-         Alarms(3, "00:00|23:59"),
-         Saturday(20, 0, 0),
-         Saturday(20, 0, 0),
-         PixelSize{300, 50},
+        {"11 at once on 1024 x 768: six", Alarms(11, "00:00|23:59"), Saturday(20, 0, 0),
+         Saturday(20, 0, 0), PixelSize{1024, 768}, Counts{{"2024-06-01 20:00:00", 6}}},
+        {"11 at once on 1280 x 1024: nine", Alarms(11, "00:00|23:59"), Saturday(20, 0, 0),
+         Saturday(20, 0, 0), PixelSize{1280, 1024}, Counts{{"2024-06-01 20:00:00", 9}}},
+        {"a screen lower than one popup still shows the first", Alarms(3, "00:00|23:59"),
+         Saturday(20, 0, 0), Saturday(20, 0, 0), PixelSize{300, 50},
          Counts{{"2024-06-01 20:00:00", 1}}},
         // Four at the first tick, 19:59:55; five seconds later they still
         // stand, so the next pass's popups stack above them: two fit.
         {"popups still open take their room",
-         both(Alarms(4, "19:58|19:59"), Alarms(4, "20:00|20:30")),
-         Saturday(19, 59, 55),
-         Saturday(20, 0, 30),
-         PixelSize{1024, 768},
+         both(Alarms(4, "19:58|19:59"), Alarms(4, "20:00|20:30")), Saturday(19, 59, 55),
+         Saturday(20, 0, 30), PixelSize{1024, 768},
          Counts{{"2024-06-01 19:59:55", 4}, {"2024-06-01 20:00:00", 2}}},
         // At 20:01:00 the first four have gone (15.65 s after 19:59:55): the
         // cascade starts again at the corner and six fit.
         {"once all have closed the cascade starts at the corner",
-         both(Alarms(4, "19:58|19:59"), Alarms(8, "20:01|20:30")),
-         Saturday(19, 59, 55),
-         Saturday(20, 1, 30),
-         PixelSize{1024, 768},
+         both(Alarms(4, "19:58|19:59"), Alarms(8, "20:01|20:30")), Saturday(19, 59, 55),
+         Saturday(20, 1, 30), PixelSize{1024, 768},
          Counts{{"2024-06-01 19:59:55", 4}, {"2024-06-01 20:01:00", 6}}},
     };
     for (const Case& c : cases) {

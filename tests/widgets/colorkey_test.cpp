@@ -96,18 +96,17 @@ void ColorKeyTest::keyAsTheFormatHoldsIt_data() {
     QTest::addColumn<bool>("otherShows");
     // A 16-bit display keeps 5, 6 and 5 bits: (6, 6, 6) is stored as
     // (0, 4, 0), which must still count as the key.
-    QTest::newRow("16-bit, clock key") << QImage::Format_RGB16 << kClockKey << QColor(0, 0, 0)
-                                       << true;
-    QTest::newRow("16-bit, study key") << QImage::Format_RGB16 << kStudyKey << QColor(160, 0, 0)
-                                       << true;
+    QTest::newRow("16-bit, clock key")
+        << QImage::Format_RGB16 << kClockKey << QColor(0, 0, 0) << true;
+    QTest::newRow("16-bit, study key")
+        << QImage::Format_RGB16 << kStudyKey << QColor(160, 0, 0) << true;
     // (4, 4, 4) is held as the same 16-bit pixel as the key: nothing can
     // tell them apart, so it goes with the key.
     QTest::newRow("16-bit, a colour the display cannot tell from the key")
         << QImage::Format_RGB16 << kClockKey << QColor(4, 5, 4) << false;
     QTest::newRow("15-bit") << QImage::Format_RGB555 << kClockKey << QColor(16, 16, 16) << true;
     QTest::newRow("12-bit") << QImage::Format_RGB444 << kStudyKey << QColor(0, 0, 0) << true;
-    QTest::newRow("24-bit packed") << QImage::Format_RGB888 << kClockKey << QColor(6, 6, 7)
-                                   << true;
+    QTest::newRow("24-bit packed") << QImage::Format_RGB888 << kClockKey << QColor(6, 6, 7) << true;
     QTest::newRow("32-bit, one step off the key shows")
         << QImage::Format_RGB32 << kClockKey << QColor(6, 7, 6) << true;
     QTest::newRow("32-bit premultiplied, opaque")
@@ -145,8 +144,7 @@ void ColorKeyTest::deviceCovering_data() {
     QTest::newRow("1.5: odd start") << 1.5 << QRect(3, 0, 1, 2) << QRect(4, 0, 2, 3);
     // 187 x 62 at 1.25 ends at 233.75 and 77.5: the last, partly covered
     // pixels belong to the window too.
-    QTest::newRow("1.25: the whole clock") << 1.25 << QRect(0, 0, 187, 62)
-                                            << QRect(0, 0, 234, 78);
+    QTest::newRow("1.25: the whole clock") << 1.25 << QRect(0, 0, 187, 62) << QRect(0, 0, 234, 78);
     QTest::newRow("1.5: the whole clock") << 1.5 << QRect(0, 0, 187, 62) << QRect(0, 0, 281, 93);
 }
 
