@@ -96,6 +96,10 @@ int Run(int argc, char** argv) {
     simulate->add_option("--from", simulate_from, "First second, \"YYYY-MM-DD HH:MM:SS\"")
         ->required();
     simulate->add_option("--to", simulate_to, "Last second, \"YYYY-MM-DD HH:MM:SS\"")->required();
+    std::string simulate_work_area;
+    auto* work_area_option = simulate->add_option(
+        "--work-area", simulate_work_area,
+        "Leave out the popups that find no room on a screen of WIDTHxHEIGHT px");
 
     try {
         app.parse(argc, argv);
@@ -119,8 +123,16 @@ int Run(int argc, char** argv) {
             return Fail("'" + (from ? simulate_to : simulate_from) +
                         "' is not a date and time (\"YYYY-MM-DD HH:MM:SS\")");
         }
+        std::optional<PixelSize> work_area;
+        if (*work_area_option) {
+            work_area = cli::ParseWorkArea(simulate_work_area);
+            if (!work_area) {
+                return Fail("'" + simulate_work_area +
+                            "' is not a work area (WIDTHxHEIGHT in px, such as 1024x768)");
+            }
+        }
         return cli::RunSimulate(AlarmListArgument(simulate_file, argv[0]), *from, *to, std::cout,
-                                std::cerr);
+                                std::cerr, work_area);
     }
 
     const Calendar calendar;

@@ -1,5 +1,6 @@
 #include "cli/simulate.h"
 
+#include <charconv>
 #include <optional>
 
 #include "core/alarms.h"
@@ -21,13 +22,25 @@ class SimulationView final : public SilentClockView {
     std::optional<std::string> error;
 };
 
-/// Writes each popup as one line stamped with the simulated time.
+/// Writes each popup as one line stamped with the simulated time; with a
+/// work area, only those that find room there.
 class SimulationNotifier final : public AlarmNotifier {
   public:
-    SimulationNotifier(const Clock& clock, std::ostream& out) : clock_(clock), out_(out) {}
+    SimulationNotifier(const Clock& clock, std::ostream& out,
+                       const std::optional<PixelSize>& work_area)
+        : clock_(clock), out_(out) {
+        if (work_area) {
+            const PixelRect area{0, 0, work_area->width, work_area->height};
+            screen_.emplace(ScreenAreas{area, area});
+        }
+    }
 
     void ShowPopup(const AlarmPopup& popup) override {
-        out_ << clock_.Now().DateTimeText() << '\t' << popup.Slot << '\t' << popup.Kind << '\t'
+        const LocalTime now = clock_.Now();
+        if (screen_ && !screen_->Show(SerialSeconds(now) * 1000 + now.millisecond)) {
+            return;
+        }
+        out_ << now.DateTimeText() << '\t' << popup.Slot << '\t' << popup.Kind << '\t'
              << popup.GradientColor1 << '\t' << popup.Title << '\t' << popup.Message << '\n';
     }
     void PlaySound(const std::string&) override {}
@@ -35,6 +48,7 @@ class SimulationNotifier final : public AlarmNotifier {
   private:
     const Clock& clock_;
     std::ostream& out_;
+    std::optional<TimedPopupCascade> screen_;
 };
 
 bool IsValid(const LocalTime& t) {
@@ -45,8 +59,35 @@ bool IsValid(const LocalTime& t) {
 
 }  // namespace
 
+std::optional<PixelSize> ParseWorkArea(std::string_view text) {
+    constexpr int kMaxSide = 100000;
+    const auto side = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+            value < 1 || value > kMaxSide) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    for (const std::string_view separator : {"x", "X", "\u00D7"}) {
+        const std::size_t at = text.find(separator);
+        if (at == std::string_view::npos) {
+            continue;
+        }
+        const auto width = side(text.substr(0, at));
+        const auto height = side(text.substr(at + separator.size()));
+        if (width && height) {
+            return PixelSize{*width, *height};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 int RunSimulate(const FileSearch& list, const LocalTime& from, const LocalTime& to,
-                std::ostream& out, std::ostream& err) {
+                std::ostream& out, std::ostream& err, const std::optional<PixelSize>& work_area) {
     for (const auto* t : {&from, &to}) {
         if (!IsValid(*t)) {
             err << "gameclock: " << t->DateTimeText() << " is no valid date and time\n";
@@ -77,7 +118,7 @@ int RunSimulate(const FileSearch& list, const LocalTime& from, const LocalTime& 
 
     FakeClock clock(from);
     SimulationView view;
-    SimulationNotifier notifier(clock, out);
+    SimulationNotifier notifier(clock, out, work_area);
     ClockTick tick(clock, view, notifier, list);
     for (std::int64_t s = first; s <= last; ++s) {
         clock.Set(LocalTimeFromSerial(s));

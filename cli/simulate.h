@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "core/clock.h"
 #include "core/filesearch.h"
+#include "core/popupcascade.h"
 
 /// `gameclock simulate [FILE] --from ... --to ...`: when the alarms of a list fire.
 namespace gameclock::cli {
@@ -27,7 +30,18 @@ inline constexpr std::int64_t kMaxSimulateSeconds = kMaxSimulateDays * 86400;
 /// programs' message on `err`) or a write to `out` fails (it stops there); 2
 /// when a time is no valid date, `to` is before `from` or the span holds more
 /// than kMaxSimulateDays days of seconds.
+///
+/// Without `work_area` every popup the passes raise is listed. With it, only
+/// those the programs would show on a screen of that size with no taskbar:
+/// the popups cascade up from its bottom-right corner by the rules of the
+/// desktop's popups, each stays until its time is up (15.65 s: nobody clicks
+/// it), and one that finds no room is left out, as on the screen.
 int RunSimulate(const FileSearch& list, const LocalTime& from, const LocalTime& to,
-                std::ostream& out, std::ostream& err);
+                std::ostream& out, std::ostream& err,
+                const std::optional<PixelSize>& work_area = std::nullopt);
+
+/// A work area written "WIDTHxHEIGHT" in px, such as "1024x768" (an "X" or
+/// "×" also separates them), each side from 1 to 100000; nullopt otherwise.
+std::optional<PixelSize> ParseWorkArea(std::string_view text);
 
 }  // namespace gameclock::cli

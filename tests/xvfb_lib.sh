@@ -1,5 +1,6 @@
 # Shared by the end-to-end scripts: a private Xvfb display, screenshots and
-# pixel checks. Source it, then call xvfb_start <work dir> <width>x<height>.
+# pixel checks. Source it, then call xvfb_start <work dir> <width>x<height>
+# [depth, 24 unless given].
 # Scripts exit 77 (skipped) when a tool is missing.
 
 xvfb_require() {
@@ -35,14 +36,14 @@ xvfb_cleanup() {
   wait 2>/dev/null
 }
 
-xvfb_start() {  # work dir, screen size
+xvfb_start() {  # work dir, screen size, [depth]
   xvfb_work=$1
   mkdir -p "$xvfb_work"
   rm -rf "${xvfb_work:?}"/*
   trap xvfb_cleanup EXIT
   # Xvfb picks a free display and writes its number to the given descriptor.
   exec 3>"$xvfb_work/display"
-  Xvfb -displayfd 3 -screen 0 "${2}x24" -nolisten tcp -noreset >"$xvfb_work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${2}x${3:-24}" -nolisten tcp -noreset >"$xvfb_work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   local _
@@ -80,7 +81,7 @@ screenshot() {  # name: saves $xvfb_work/<name>.png
 }
 
 pixel() {  # image x y -> srgb(r,g,b)
-  convert "$xvfb_work/$1.png" -format "%[pixel:p{$2,$3}]" info: | sed 's/^srgba\{0,1\}(\([0-9]*,[0-9]*,[0-9]*\).*/\1/'
+  convert "$xvfb_work/$1.png" -depth 8 -format "%[pixel:p{$2,$3}]" info: | sed 's/^srgba\{0,1\}(\([0-9]*,[0-9]*,[0-9]*\).*/\1/'
 }
 
 check() {  # what, command...

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "widgets/windowsystem.h"
@@ -16,13 +17,24 @@
 #include <windows.h>
 #endif
 
+namespace {
+
+// The key as a pixel of `format` holds it, read back as RGB32.
+QRgb HeldKey(QImage::Format format, const QColor& key) {
+    QImage pixel(1, 1, format);
+    pixel.fill(key);
+    return pixel.convertToFormat(QImage::Format_RGB32).pixel(0, 0) & RGB_MASK;
+}
+
+}  // namespace
+
 QRegion VisibleRegion(const QImage& image, const QColor& key) {
     // 32-bit pixels are read as they are; only other formats are converted.
     const bool direct = image.format() == QImage::Format_RGB32 ||
                         image.format() == QImage::Format_ARGB32 ||
                         image.format() == QImage::Format_ARGB32_Premultiplied;
     const QImage rgb = direct ? image : image.convertToFormat(QImage::Format_RGB32);
-    const QRgb key_rgb = key.rgb() & RGB_MASK;
+    const QRgb key_rgb = direct ? key.rgb() & RGB_MASK : HeldKey(image.format(), key);
     const int width = rgb.width();
     const int height = rgb.height();
     // Runs of non-key pixels per row; rows with the same runs form one band,
@@ -64,11 +76,56 @@ QRegion VisibleRegion(const QImage& image, const QColor& key) {
     return region;
 }
 
+QSize DeviceSize(const QSize& logical, qreal ratio) {
+    return QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+}
+
+QRegion DeviceRegionCovering(const QRegion& logical, qreal ratio) {
+    if (ratio == 1.0) {
+        return logical;
+    }
+    QRegion device;
+    for (const QRect& r : logical) {
+        const int left = static_cast<int>(std::floor(r.x() * ratio));
+        const int top = static_cast<int>(std::floor(r.y() * ratio));
+        const int right = static_cast<int>(std::ceil((r.x() + r.width()) * ratio));
+        const int bottom = static_cast<int>(std::ceil((r.y() + r.height()) * ratio));
+        device += QRect(left, top, right - left, bottom - top);
+    }
+    return device;
+}
+
+QRegion LogicalRegionCovering(const QRegion& device, qreal ratio) {
+    if (ratio == 1.0 || ratio <= 0) {
+        return device;
+    }
+    QRegion logical;
+    for (const QRect& r : device) {
+        const int left = static_cast<int>(std::floor(r.x() / ratio));
+        const int top = static_cast<int>(std::floor(r.y() / ratio));
+        const int right = static_cast<int>(std::ceil((r.x() + r.width()) / ratio));
+        const int bottom = static_cast<int>(std::ceil((r.y() + r.height()) / ratio));
+        logical += QRect(left, top, right - left, bottom - top);
+    }
+    return logical;
+}
+
 ColorKey::ColorKey(QWidget* window, const QColor& key)
     : QObject(window), window_(window), key_(key) {
     refresh_timer_.setSingleShot(true);
     refresh_timer_.setInterval(0);
     connect(&refresh_timer_, &QTimer::timeout, this, &ColorKey::RefreshDirty);
+    // An empty child above all others, covering the window: Qt paints it
+    // after everything else in each repaint and before it sends the picture
+    // to the display, which is when the new shape has to go out. Sent after
+    // the picture, the old shape would show the key colour for a moment
+    // where strokes have just gone.
+    last_painted_ = new QWidget(window_);
+    last_painted_->setObjectName(QStringLiteral("ColorKeyShapeStep"));
+    last_painted_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    last_painted_->setAttribute(Qt::WA_NoSystemBackground);
+    last_painted_->setGeometry(window_->rect());
+    last_painted_->raise();
     Watch(window_);
     if (window_->isVisible()) {
         Refresh();
@@ -110,73 +167,122 @@ void ColorKey::Watch(QWidget* widget) {
 }
 
 void ColorKey::Refresh() {
-    visible_ = QRegion();
+    device_visible_ = QRegion();
     dirty_ = QRegion(window_->rect());
     RefreshDirty();
 }
 
-QImage ColorKey::DrawnPixels(const QRect& bounds, const QRegion& region) {
+QRegion ColorKey::Visible() const {
+    return LogicalRegionCovering(device_visible_, ratio_) & window_->rect();
+}
+
+const QImage* ColorKey::StoreImage() const {
+    // Before the first paint, after a resize and after a change of screen the
+    // store may hold no picture, or none of this size; it is not read then.
+    QBackingStore* store = window_->backingStore();
+    if (!store_painted_ || store == nullptr) {
+        return nullptr;
+    }
+    const QPaintDevice* device = store->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    const auto* image = static_cast<const QImage*>(device);
+    const QSize device_size = DeviceSize(window_->size(), window_->devicePixelRatio());
+    return image->devicePixelRatio() == window_->devicePixelRatio() && image->size() == device_size
+               ? image
+               : nullptr;
+}
+
+QImage ColorKey::DrawnPixels(const QRect& device_bounds) {
     // The pixels the window has just been drawn with are in its backing store
     // (an image on the raster platforms); reading them back is much cheaper
     // than drawing the window a second time.
-    QBackingStore* store = window_->backingStore();
-    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
-    if (store_painted_ && device != nullptr && device->devType() == QInternal::Image) {
-        const auto* image = static_cast<const QImage*>(device);
-        if (image->devicePixelRatio() == 1.0 && image->rect().contains(bounds)) {
-            return image->copy(bounds);
-        }
+    if (const QImage* image = StoreImage()) {
+        return image->copy(device_bounds);
     }
-    // render() puts the top-left of the region's bounds at the offset.
-    QImage part(bounds.size(), QImage::Format_RGB32);
-    part.fill(key_);
+    // Drawn whole at the window's ratio: a part drawn on its own could fall
+    // differently on the device pixels at a fractional ratio.
+    QImage whole(device_size_, QImage::Format_RGB32);
+    whole.setDevicePixelRatio(ratio_);
+    whole.fill(key_);
     rendering_ = true;
-    window_->render(&part, QPoint(), region);
+    window_->render(&whole);
     rendering_ = false;
-    return part;
+    return whole.copy(device_bounds);
 }
 
 void ColorKey::RefreshDirty() {
     refresh_timer_.stop();
     if (UsesNativeKey()) {
         dirty_ = QRegion();
-        visible_ = QRegion(window_->rect());
+        ratio_ = 1.0;
+        device_visible_ = QRegion(window_->rect());
         ApplyNative();
         return;
     }
-    QRegion visible(window_->rect());
-    if (enabled_ && !window_->size().isEmpty()) {
+    const qreal ratio = window_->devicePixelRatio();
+    const QSize device_size = DeviceSize(window_->size(), ratio);
+    if (ratio != ratio_ || device_size != device_size_) {
+        ratio_ = ratio;
+        device_size_ = device_size;
+        device_visible_ = QRegion();
+        dirty_ = QRegion(window_->rect());
+    }
+    const QRect device_rect(QPoint(), device_size_);
+    QRegion visible(device_rect);
+    if (enabled_ && !device_size_.isEmpty()) {
         // Drawing the whole window again after every repaint would cost more
         // than the repaint itself; only the repainted parts can have changed.
-        visible = visible_ & QRegion(window_->rect());
-        const QRegion dirty = dirty_ & QRegion(window_->rect());
+        visible = device_visible_ & device_rect;
+        const QRegion dirty = DeviceRegionCovering(dirty_, ratio_) & device_rect;
         if (!dirty.isEmpty()) {
             const QRect bounds = dirty.boundingRect();
-            const QImage part = DrawnPixels(bounds, dirty);
+            const QImage part = DrawnPixels(bounds);
             visible = (visible - dirty) +
                       (VisibleRegion(part, key_).translated(bounds.topLeft()) & dirty);
         }
     }
     dirty_ = QRegion();
-    const bool changed = visible != visible_;
-    visible_ = visible;
+    const bool changed = visible != device_visible_;
+    device_visible_ = visible;
+    ApplyShape(changed);
+}
+
+void ColorKey::ApplyShape(bool changed) {
     QWindow* handle = window_->windowHandle();
-    if (handle == nullptr || (!changed && handle->mask() == NativeMask())) {
+    if (handle == nullptr || handle->handle() == nullptr) {
+        return;
+    }
+    // On X11 in device pixels, so that a fractional ratio loses nothing.
+    const std::optional<QRegion> shape =
+        enabled_ ? std::optional<QRegion>(device_visible_) : std::nullopt;
+    if (x11_window_ == handle->winId() && x11_shape_ == shape) {
+        return;
+    }
+    if (SetX11WindowShape(handle, shape)) {
+        x11_window_ = handle->winId();
+        x11_shape_ = shape;
+        FlushWindowSystem();
+        return;
+    }
+    if (!changed && handle->mask() == QtMask()) {
         return;
     }
     // The mask goes on the native window only: a QWidget mask would also clip
     // render() above, and the next mask would be taken from a clipped picture.
-    handle->setMask(NativeMask());
+    handle->setMask(QtMask());
     FlushWindowSystem();
 }
 
-QRegion ColorKey::NativeMask() const {
+QRegion ColorKey::QtMask() const {
     if (!enabled_) {
         return QRegion();
     }
     // An empty mask means "no mask" and shows everything; a region that lies
     // wholly outside the window hides it all instead.
-    return visible_.isEmpty() ? QRegion(-1, -1, 1, 1) : visible_;
+    const QRegion visible = Visible();
+    return visible.isEmpty() ? QRegion(-1, -1, 1, 1) : visible;
 }
 
 void ColorKey::ApplyNative() {
@@ -204,7 +310,17 @@ bool ColorKey::eventFilter(QObject* watched, QEvent* event) {
                     widget == window_ ? QPoint() : widget->mapTo(window_, QPoint());
                 dirty_ += static_cast<QPaintEvent*>(event)->region().translated(offset);
                 store_painted_ = true;
-                refresh_timer_.start();
+                // Everything else of this repaint is in the store now.
+                if (widget == last_painted_ && StoreImage() != nullptr) {
+                    RefreshDirty();
+                } else {
+                    refresh_timer_.start();
+                }
+            }
+            break;
+        case QEvent::ChildAdded:
+            if (watched == window_ && last_painted_ != nullptr) {
+                last_painted_->raise();
             }
             break;
         case QEvent::ChildPolished:
@@ -219,9 +335,14 @@ bool ColorKey::eventFilter(QObject* watched, QEvent* event) {
                 Refresh();
             }
             break;
+        case QEvent::ScreenChangeInternal:
         case QEvent::Resize:
             if (watched == window_) {
-                store_painted_ = false;  // a new, empty backing store comes with the size
+                if (last_painted_ != nullptr) {
+                    last_painted_->setGeometry(window_->rect());
+                }
+                // A new, empty backing store comes with the size or the screen.
+                store_painted_ = false;
                 dirty_ = QRegion(window_->rect());
                 refresh_timer_.start();
             }

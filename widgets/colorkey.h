@@ -6,21 +6,42 @@
 #include <QRegion>
 #include <QTimer>
 
+#include <optional>
+
 class QWidget;
 
-/// The region of the pixels of `image` whose colour is not exactly `key`
-/// (alpha ignored), in image coordinates.
+/// The region of the pixels of `image` whose colour is not the key, in image
+/// coordinates (alpha ignored). The key is compared as the image's format
+/// holds it: on a 16-bit display RGB 6, 6, 6 is stored as 0, 4, 0, and the
+/// pixels drawn in the key are read back as that.
 QRegion VisibleRegion(const QImage& image, const QColor& key);
+
+/// The size in device pixels of a window of `logical` size at a device pixel
+/// ratio of `ratio`, as Qt sizes its native window and its backing store:
+/// each side rounded. 187 x 62 at 1.25 is 234 x 78.
+QSize DeviceSize(const QSize& logical, qreal ratio);
+
+/// The device pixels that a logical region touches at `ratio`: each rectangle
+/// widened to whole device pixels (floor of its start, ceiling of its end),
+/// so that nothing painted inside it is left out at a fractional ratio.
+QRegion DeviceRegionCovering(const QRegion& logical, qreal ratio);
+
+/// The logical pixels that hold some of the device pixels of `device` at
+/// `ratio`; at ratio 1 the region itself.
+QRegion LogicalRegionCovering(const QRegion& device, qreal ratio);
 
 /// See-through parts and opacity for a borderless top-level window: every
 /// pixel of exactly the key colour shows what lies behind the window and lets
 /// the mouse through to it, and the whole window can be made translucent.
 ///
 /// On Windows this uses the native colour key of layered windows. Elsewhere
-/// the window gets a shape mask of its non-key pixels, taken from the parts of
-/// the window drawn off screen again after each repaint; the mask works with
-/// or without a compositing manager. The opacity needs a compositing manager on X11:
-/// without one the window stays opaque.
+/// the window gets a shape of its non-key pixels, read from the pixels it has
+/// been drawn with after each repaint, in device pixels: on a scaled display
+/// (a device pixel ratio of 1.25, 1.5, 2) the shape follows the edges of the
+/// text as drawn, not a coarser grid. On X11 the shape is set in device
+/// pixels; on other platforms through Qt's mask, widened to whole logical
+/// pixels. The shape works with or without a compositing manager. The opacity
+/// needs a compositing manager on X11: without one the window stays opaque.
 class ColorKey : public QObject {
     Q_OBJECT
 
@@ -47,8 +68,13 @@ class ColorKey : public QObject {
     void Refresh();
 
     /// The part of the window that shows, in window coordinates, as last
-    /// computed; the whole window while the key is off.
-    QRegion Visible() const { return visible_; }
+    /// computed; the whole window while the key is off. At a fractional
+    /// ratio, the logical pixels that show at least one device pixel.
+    QRegion Visible() const;
+    /// The same in the device pixels of the window's backing store.
+    QRegion DeviceVisible() const { return device_visible_; }
+    /// The device pixel ratio the shape was last taken at.
+    qreal Ratio() const { return ratio_; }
 
     /// Whether the platform's own colour key is used instead of a mask.
     static bool UsesNativeKey();
@@ -59,17 +85,25 @@ class ColorKey : public QObject {
   private:
     void Watch(QWidget* widget);
     void RefreshDirty();
-    QImage DrawnPixels(const QRect& bounds, const QRegion& region);
+    const QImage* StoreImage() const;
+    QImage DrawnPixels(const QRect& device_bounds);
+    void ApplyShape(bool changed);
     void ApplyNative();
-    QRegion NativeMask() const;
+    QRegion QtMask() const;
 
     QWidget* window_;
+    QWidget* last_painted_ = nullptr;
     QColor key_;
     bool enabled_ = true;
     int opacity_ = 255;
-    QRegion visible_;
+    qreal ratio_ = 1.0;
+    QSize device_size_;
+    QRegion device_visible_;
     QRegion dirty_;  // repainted since the mask was last taken, window coordinates
     bool rendering_ = false;
     bool store_painted_ = false;  // the backing store holds the window as drawn
+    // The X11 shape last set, and on which native window.
+    std::optional<QRegion> x11_shape_;
+    WId x11_window_ = 0;
     QTimer refresh_timer_;
 };

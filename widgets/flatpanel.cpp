@@ -54,15 +54,15 @@ void FlatPanel::paintEvent(QPaintEvent* /*event*/) {
         const int right = all.right();
         const int bottom = all.bottom();
         // The face without the corner pixels, then the border lines that
-        // stop one pixel short of each corner.
+        // stop one pixel short of each corner; all filled rectangles, which
+        // cover whole device pixels at any scale, where lines may not.
         painter.fillRect(all.adjusted(1, 0, -1, 0), color_);
         painter.fillRect(QRect(0, 1, 1, all.height() - 2), color_);
         painter.fillRect(QRect(right, 1, 1, all.height() - 2), color_);
-        painter.setPen(flat_color_);
-        painter.drawLine(1, 0, right - 1, 0);
-        painter.drawLine(1, bottom, right - 1, bottom);
-        painter.drawLine(0, 1, 0, bottom - 1);
-        painter.drawLine(right, 1, right, bottom - 1);
+        painter.fillRect(QRect(1, 0, right - 1, 1), flat_color_);
+        painter.fillRect(QRect(1, bottom, right - 1, 1), flat_color_);
+        painter.fillRect(QRect(0, 1, 1, bottom - 1), flat_color_);
+        painter.fillRect(QRect(right, 1, 1, bottom - 1), flat_color_);
     }
     if (!caption_.isEmpty()) {
         painter.setFont(font());

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,24 +11,27 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "widgets/popupcascade.h"
 
 class NotificationPopup;
+class QScreen;
 
 /// The settings of an alarm popup component, with the values the clock
 /// windows give it.
 struct MsnPopupSettings {
-    int Width = 195;
-    int Height = 110;
-    std::chrono::milliseconds TimeOut{15000};  // fully shown, before it slides back
-    int ScrollSpeed = 9;                       // px per step
-    std::chrono::milliseconds ScrollInterval{25};
-    int PopupStartX = 16;                  // px from the work area's side edge
-    int PopupStartY = 2;                   // px from its top or bottom edge
-    int PopupMarge = 2;                    // px between cascaded popups
-    QColor GradientColor1{153, 204, 255};  // top row; 16764057 ($00FFCC99)
-    QColor GradientColor2{255, 255, 255};  // bottom row
+    int Width = gameclock::PopupLayout{}.size.width;    // 195
+    int Height = gameclock::PopupLayout{}.size.height;  // 110
+    // Fully shown, before it slides back: 15 s.
+    std::chrono::milliseconds TimeOut = gameclock::PopupTiming{}.time_out;
+    int ScrollSpeed = gameclock::PopupTiming{}.scroll_speed;  // px per step: 9
+    std::chrono::milliseconds ScrollInterval = gameclock::PopupTiming{}.scroll_interval;
+    int PopupStartX = gameclock::PopupLayout{}.start_x;  // px from the work area's side edge: 16
+    int PopupStartY = gameclock::PopupLayout{}.start_y;  // px from its top or bottom edge: 2
+    int PopupMarge = gameclock::PopupLayout{}.marge;     // px between cascaded popups: 2
+    QColor GradientColor1{153, 204, 255};                // top row; 16764057 ($00FFCC99)
+    QColor GradientColor2{255, 255, 255};                // bottom row
     Qt::Alignment TextAlignment = Qt::AlignHCenter;
     QFont Font;  // "굴림", 12 px, regular
     QColor FontColor{0, 0, 0};
@@ -41,7 +45,8 @@ struct MsnPopupSettings {
 
 /// The alarm popup component of a main window: its settings and the cascade
 /// of the popups it has shown. Each ShowPopup() takes the settings as they
-/// are at that moment; popups already on the screen keep their own.
+/// are at that moment; popups already on the screen keep their own. When the
+/// primary screen or its work area changes, the open popups follow it.
 class MsnPopup : public QObject {
     Q_OBJECT
 
@@ -63,6 +68,11 @@ class MsnPopup : public QObject {
     /// Returning nullopt means there is no screen to show popups on.
     void SetScreenAreas(std::function<std::optional<ScreenAreas>()> source);
 
+    /// Moves the open popups to their places on the screen as it is now and
+    /// closes those that find no room there. Called by itself when the primary
+    /// screen, its geometry or its work area changes.
+    void FollowScreen();
+
     /// Popups of this component that are open now, oldest first.
     QList<NotificationPopup*> OpenPopups() const;
     /// The cascade's count of open popups.
@@ -73,8 +83,16 @@ class MsnPopup : public QObject {
     void PopupShown(NotificationPopup* popup);
 
   private:
+    struct Shown {
+        gameclock::PopupCascade::PopupId id;
+        QPointer<NotificationPopup> popup;
+    };
+
+    void WatchScreen(QScreen* screen);
+
     MsnPopupSettings settings_;
-    PopupCascade cascade_;
+    gameclock::PopupCascade cascade_;
     std::function<std::optional<ScreenAreas>()> screen_areas_;
-    QList<QPointer<NotificationPopup>> popups_;
+    std::vector<Shown> popups_;  // oldest first
+    QList<QMetaObject::Connection> screen_connections_;
 };

@@ -13,7 +13,8 @@ NotificationPopup::NotificationPopup(const PopupLook& look, const PopupMotion& m
     // off the corner, restacks it, decorates it or hands it the focus.
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint),
-      picture_(RenderPopupImage(look)),
+      look_(look),
+      picture_(RenderPopupImage(look, devicePixelRatio())),
       motion_(motion),
       full_(full),
       edge_(edge) {
@@ -99,9 +100,31 @@ void NotificationPopup::Finish() {
     deleteLater();
 }
 
+void NotificationPopup::MoveTo(const QRect& full, TaskbarEdge edge) {
+    if (phase_ == Phase::kClosed) {
+        return;
+    }
+    const int old_full_depth = FullDepth();
+    full_ = full;
+    const bool turned = SlidesHorizontally(edge) != SlidesHorizontally(edge_);
+    edge_ = edge;
+    if (phase_ == Phase::kHidden) {
+        return;
+    }
+    int depth = depth_;
+    if (turned && old_full_depth > 0) {
+        depth = depth_ * FullDepth() / old_full_depth;
+    }
+    ApplyDepth(std::clamp(depth, 1, std::max(FullDepth(), 1)));
+}
+
 void NotificationPopup::paintEvent(QPaintEvent* /*event*/) {
+    // Drawn again for a screen of another scale, so the text stays crisp.
+    if (picture_.devicePixelRatio() != devicePixelRatio()) {
+        picture_ = RenderPopupImage(look_, devicePixelRatio());
+    }
     QPainter painter(this);
-    painter.drawImage(SlideContentOffset(picture_.size(), edge_, depth_), picture_);
+    painter.drawImage(SlideContentOffset(look_.size, edge_, depth_), picture_);
 }
 
 void NotificationPopup::mousePressEvent(QMouseEvent* event) {

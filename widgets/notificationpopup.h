@@ -41,13 +41,19 @@ class NotificationPopup : public QWidget {
     /// Closes the popup at once (as a click does); emits Closed() once.
     void Finish();
 
+    /// The screen has changed: the popup now stands at `full` once fully
+    /// shown and slides from `edge`. Keeps its phase and, in its new sliding
+    /// direction, the same share of its depth.
+    void MoveTo(const QRect& full, TaskbarEdge edge);
+
     Phase CurrentPhase() const { return phase_; }
     /// Current depth of the slide, px: height, or width with the taskbar on
     /// the left or the right.
     int Depth() const { return depth_; }
     /// Where the popup stands once fully shown.
     QRect FullRect() const { return full_; }
-    /// The full picture the popup shows.
+    /// The full picture the popup shows, drawn for the device pixel ratio of
+    /// its screen.
     const QImage& Picture() const { return picture_; }
 
   signals:
@@ -64,6 +70,7 @@ class NotificationPopup : public QWidget {
     void ApplyDepth(int depth);
     int FullDepth() const;
 
+    PopupLook look_;
     QImage picture_;
     PopupMotion motion_;
     QRect full_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "widgets/wincolor.h"
 
@@ -48,19 +49,20 @@ QStringList WrapParagraph(const QString& paragraph, const QFont& font, int width
 void DrawSunkenBevel(QPainter& painter, const QSize& size) {
     const int right = size.width() - 1;
     const int bottom = size.height() - 1;
-    // Outer ring, then inner ring: dark above and left, light below and right.
-    painter.setPen(ColorFromWin(wincolor::clBtnShadow));
-    painter.drawLine(0, 0, right - 1, 0);
-    painter.drawLine(0, 0, 0, bottom - 1);
-    painter.setPen(ColorFromWin(wincolor::clBtnHighlight));
-    painter.drawLine(0, bottom, right, bottom);
-    painter.drawLine(right, 0, right, bottom);
-    painter.setPen(ColorFromWin(wincolor::cl3DDkShadow));
-    painter.drawLine(1, 1, right - 2, 1);
-    painter.drawLine(1, 1, 1, bottom - 2);
-    painter.setPen(ColorFromWin(wincolor::cl3DLight));
-    painter.drawLine(1, bottom - 1, right - 1, bottom - 1);
-    painter.drawLine(right - 1, 1, right - 1, bottom - 1);
+    // Filled 1 px rectangles rather than lines, so that the bevel covers
+    // whole device pixels at any scale. Outer ring, then inner ring: dark
+    // above and left, light below and right.
+    const auto line = [&painter](int x1, int y1, int x2, int y2, std::uint32_t color) {
+        painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), ColorFromWin(color));
+    };
+    line(0, 0, right - 1, 0, wincolor::clBtnShadow);
+    line(0, 0, 0, bottom - 1, wincolor::clBtnShadow);
+    line(0, bottom, right, bottom, wincolor::clBtnHighlight);
+    line(right, 0, right, bottom, wincolor::clBtnHighlight);
+    line(1, 1, right - 2, 1, wincolor::cl3DDkShadow);
+    line(1, 1, 1, bottom - 2, wincolor::cl3DDkShadow);
+    line(1, bottom - 1, right - 1, bottom - 1, wincolor::cl3DLight);
+    line(right - 1, 1, right - 1, bottom - 1, wincolor::cl3DLight);
 }
 
 }  // namespace
@@ -107,8 +109,10 @@ QList<PopupTextLine> LayoutPopupText(const PopupLook& look) {
     return laid_out;
 }
 
-QImage RenderPopupImage(const PopupLook& look) {
-    QImage image(look.size, QImage::Format_RGB32);
+QImage RenderPopupImage(const PopupLook& look, qreal device_pixel_ratio) {
+    const qreal ratio = device_pixel_ratio > 0 ? device_pixel_ratio : 1.0;
+    QImage image((QSizeF(look.size) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(look.gradientColor2);
     const QRect inner = QRect(QPoint(0, 0), look.size)
                             .adjusted(kPopupBevel, kPopupBevel, -kPopupBevel, -kPopupBevel);
@@ -117,9 +121,9 @@ QImage RenderPopupImage(const PopupLook& look) {
     }
     QPainter painter(&image);
     for (int row = 0; row < inner.height(); ++row) {
-        painter.setPen(
+        painter.fillRect(
+            QRect(inner.left(), inner.top() + row, inner.width(), 1),
             GradientRowColor(look.gradientColor1, look.gradientColor2, row, inner.height()));
-        painter.drawLine(inner.left(), inner.top() + row, inner.right(), inner.top() + row);
     }
     DrawSunkenBevel(painter, look.size);
 

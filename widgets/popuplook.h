@@ -58,5 +58,8 @@ QList<PopupTextLine> LayoutPopupText(const PopupLook& look);
 /// one line 8 px from the left and the top, cut at the bevel, and the text
 /// wrapped to the inner width less 15 px, each line aligned by
 /// `textAlignment` within the block and the block centred both ways; text
-/// taller than the popup is cut at the top and the bottom.
-QImage RenderPopupImage(const PopupLook& look);
+/// taller than the popup is cut at the top and the bottom. The image has
+/// `device_pixel_ratio` device pixels per px, so that the text stays crisp on a
+/// scaled screen: the popup's size times the ratio, each side rounded as Qt
+/// rounds the window's.
+QImage RenderPopupImage(const PopupLook& look, qreal device_pixel_ratio = 1.0);

@@ -52,12 +52,13 @@ void StatusPane::paintEvent(QPaintEvent* /*event*/) {
     int inset = 0;
     if (frame_ == FrameStyle::kSunken) {
         inset = 1;
-        painter.setPen(ColorFromWin(wincolor::clBtnShadow));
-        painter.drawLine(all.topLeft(), all.topRight());
-        painter.drawLine(all.topLeft(), all.bottomLeft());
-        painter.setPen(ColorFromWin(wincolor::clBtnHighlight));
-        painter.drawLine(all.bottomLeft(), all.bottomRight());
-        painter.drawLine(all.topRight(), all.bottomRight());
+        // Filled rectangles cover whole device pixels at any scale.
+        const QColor shadow = ColorFromWin(wincolor::clBtnShadow);
+        const QColor highlight = ColorFromWin(wincolor::clBtnHighlight);
+        painter.fillRect(QRect(all.left(), all.top(), all.width(), 1), shadow);
+        painter.fillRect(QRect(all.left(), all.top(), 1, all.height()), shadow);
+        painter.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), highlight);
+        painter.fillRect(QRect(all.right(), all.top(), 1, all.height()), highlight);
     }
     painter.setFont(font());
     painter.setPen(CurrentTextColor());

@@ -1,10 +1,14 @@
 #include "widgets/windowsystem.h"
 
+#include <QWindow>
+
 #ifdef GAMECLOCK_HAVE_XCB
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <QGuiApplication>
 
 #include <cstdlib>
+#include <vector>
 #endif
 
 namespace {
@@ -61,5 +65,35 @@ bool MouseButtonHeldNow(Qt::MouseButton button) {
 #else
     (void)button;
     return true;
+#endif
+}
+
+bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_region) {
+#ifdef GAMECLOCK_HAVE_XCB
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr ||
+        QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return false;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (!device_region) {
+        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
+        return true;
+    }
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(static_cast<std::size_t>(device_region->rectCount()));
+    for (const QRect& r : *device_region) {
+        rects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                         static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
+    }
+    // No rectangles at all is a valid shape that shows nothing.
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                         XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, static_cast<uint32_t>(rects.size()),
+                         rects.data());
+    return true;
+#else
+    (void)window;
+    (void)device_region;
+    return false;
 #endif
 }

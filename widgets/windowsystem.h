@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QRegion>
 #include <Qt>
+
+#include <optional>
+
+class QWindow;
 
 /// Sends window-system requests still waiting in the application's buffer to
 /// the display server now. Qt's X11 connection sends its buffer when the
@@ -13,3 +18,10 @@ void FlushWindowSystem();
 /// it, which may be ahead of the events handled so far: a short click can be
 /// over before its press is handled. True where this cannot be told.
 bool MouseButtonHeldNow(Qt::MouseButton button);
+
+/// Gives the native X11 window of `window` the shape `device_region`, in the
+/// window's device pixels (Qt's own masks are in scaled pixels and cannot
+/// follow a picture drawn at a device pixel ratio of 1.5), or takes its shape
+/// away when nullopt. An empty region hides the whole window. Returns false,
+/// doing nothing, where `window` has no native X11 window.
+bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_region);

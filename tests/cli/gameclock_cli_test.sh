@@ -36,6 +36,8 @@ expect "short time" 2 - -- at 1:2
 expect "missing time" 2 - -- at
 expect "unknown subcommand" 2 - -- bogus
 expect "bad table time" 2 - -- table --at 24:00:00
+expect "simulate, work area without a height" 2 - -- simulate /dev/null --from "2024-06-01 00:00:00" \
+  --to "2024-06-01 00:00:01" --work-area 1024
 lines=$("$bin" day | wc -l)
 [ "$lines" -eq 86401 ] || { echo "FAIL day: $lines lines"; failures=$((failures + 1)); }
 

@@ -61,7 +61,8 @@ class ClockPartsTest : public QObject {
     void popupTakesTheAlarmsTitleTextAndColour() {
         MsnPopup component;
         component.SetScreenAreas([] {
-            return std::optional<ScreenAreas>({QRect(0, 0, 800, 600), QRect(0, 0, 800, 560)});
+            return std::optional<ScreenAreas>(ScreenAreas{ToPixelRect(QRect(0, 0, 800, 600)),
+                                                          ToPixelRect(QRect(0, 0, 800, 560))});
         });
         SoundPlayer sound;
         PopupAlarmNotifier notifier(component, sound);

@@ -1,5 +1,5 @@
-// Alarm popups: placement and cascade for every taskbar edge, the slide, the
-// time-out, clicks and the picture.
+// Alarm popups: the slide, the time-out, clicks, following a changed screen
+// and the picture. Where they stand is the core's cascade, tested there.
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,29 +18,33 @@ Q_DECLARE_METATYPE(TaskbarEdge)
 
 namespace {
 
-constexpr QSize kPopupSize(195, 110);
 const QRect kScreen(0, 0, 1920, 1080);
 
 // Screens with the taskbar on each edge, 40 px thick.
 ScreenAreas TaskbarAt(TaskbarEdge edge) {
+    QRect available = kScreen;
     switch (edge) {
         case TaskbarEdge::kBottom:
-            return {kScreen, QRect(0, 0, 1920, 1040)};
+            available = QRect(0, 0, 1920, 1040);
+            break;
         case TaskbarEdge::kTop:
-            return {kScreen, QRect(0, 40, 1920, 1040)};
+            available = QRect(0, 40, 1920, 1040);
+            break;
         case TaskbarEdge::kLeft:
-            return {kScreen, QRect(40, 0, 1880, 1080)};
+            available = QRect(40, 0, 1880, 1080);
+            break;
         case TaskbarEdge::kRight:
-            return {kScreen, QRect(0, 0, 1880, 1080)};
+            available = QRect(0, 0, 1880, 1080);
+            break;
         case TaskbarEdge::kNone:
             break;
     }
-    return {kScreen, kScreen};
+    return {ToPixelRect(kScreen), ToPixelRect(available)};
 }
 
-std::optional<PopupCascade::Placement> PlaceDefault(PopupCascade& cascade,
-                                                    const ScreenAreas& screen) {
-    return cascade.Place(screen, kPopupSize, 16, 2, 2);
+ScreenAreas Bare(int width, int height) {
+    const QRect screen(0, 0, width, height);
+    return {ToPixelRect(screen), ToPixelRect(screen)};
 }
 
 QColor PixelAt(const QImage& image, int x, int y) {
@@ -55,15 +59,6 @@ class PopupTest : public QObject {
   private slots:
     void initTestCase() { RegisterFontSubstitutes(); }
 
-    void taskbarEdge_data();
-    void taskbarEdge();
-    void cascadeOfThree_data();
-    void cascadeOfThree();
-    void offsetResetsOnlyWhenNoneOpen();
-    void taskbarMovedRestartsCount();
-    void noRoomIsNotShown_data();
-    void noRoomIsNotShown();
-    void slideSteps();
     void slideRect_data();
     void slideRect();
 
@@ -75,173 +70,20 @@ class PopupTest : public QObject {
     void clickCloses();
     void componentTakesSettingsAtShowTime();
     void componentFreesCascadeWhenPopupsClose();
+    void componentPopupsFollowTheScreen();
+    void movedPopupKeepsItsSlide_data();
+    void movedPopupKeepsItsSlide();
     void popupManner();
 
     void gradientRows_data();
     void gradientRows();
     void pictureGradientAndBevel();
+    void pictureAtDeviceRatio_data();
+    void pictureAtDeviceRatio();
     void textWrapAndCarriageReturns();
     void textBlockCentred();
     void titleCutAtTheRight();
 };
-
-void PopupTest::taskbarEdge_data() {
-    QTest::addColumn<QRect>("screen");
-    QTest::addColumn<QRect>("available");
-    QTest::addColumn<TaskbarEdge>("edge");
-    QTest::newRow("bottom") << kScreen << QRect(0, 0, 1920, 1040) << TaskbarEdge::kBottom;
-    QTest::newRow("top") << kScreen << QRect(0, 40, 1920, 1040) << TaskbarEdge::kTop;
-    QTest::newRow("left") << kScreen << QRect(40, 0, 1880, 1080) << TaskbarEdge::kLeft;
-    QTest::newRow("right") << kScreen << QRect(0, 0, 1880, 1080) << TaskbarEdge::kRight;
-    QTest::newRow("no taskbar") << kScreen << kScreen << TaskbarEdge::kNone;
-    QTest::newRow("empty work area") << kScreen << QRect() << TaskbarEdge::kNone;
-    QTest::newRow("work area outside the screen")
-        << kScreen << QRect(-10, 0, 1920, 1040) << TaskbarEdge::kNone;
-    QTest::newRow("dock wider than the menu bar")
-        << kScreen << QRect(64, 27, 1856, 1053) << TaskbarEdge::kLeft;
-    QTest::newRow("second screen to the right, taskbar at the top")
-        << QRect(1920, 0, 1280, 1024) << QRect(1920, 30, 1280, 994) << TaskbarEdge::kTop;
-}
-
-void PopupTest::taskbarEdge() {
-    QFETCH(QRect, screen);
-    QFETCH(QRect, available);
-    QFETCH(TaskbarEdge, edge);
-    QCOMPARE(FindTaskbarEdge(screen, available), edge);
-}
-
-void PopupTest::cascadeOfThree_data() {
-    QTest::addColumn<TaskbarEdge>("edge");
-    QTest::addColumn<QPoint>("first");
-    QTest::addColumn<QPoint>("second");
-    QTest::addColumn<QPoint>("third");
-    // 1920 - 16 - 195 = 1709; each popup 110 + 2 px beyond the one before.
-    QTest::newRow("bottom") << TaskbarEdge::kBottom << QPoint(1709, 928) << QPoint(1709, 816)
-                            << QPoint(1709, 704);
-    QTest::newRow("top") << TaskbarEdge::kTop << QPoint(1709, 42) << QPoint(1709, 154)
-                         << QPoint(1709, 266);
-    QTest::newRow("left") << TaskbarEdge::kLeft << QPoint(56, 968) << QPoint(56, 856)
-                          << QPoint(56, 744);
-    QTest::newRow("right") << TaskbarEdge::kRight << QPoint(1669, 968) << QPoint(1669, 856)
-                           << QPoint(1669, 744);
-    QTest::newRow("none: bottom-right of the screen")
-        << TaskbarEdge::kNone << QPoint(1709, 968) << QPoint(1709, 856) << QPoint(1709, 744);
-}
-
-void PopupTest::cascadeOfThree() {
-    QFETCH(TaskbarEdge, edge);
-    PopupCascade cascade;
-    const ScreenAreas screen = TaskbarAt(edge);
-    QList<QPoint> corners;
-    for (int i = 0; i < 3; ++i) {
-        const auto place = PlaceDefault(cascade, screen);
-        QVERIFY(place);
-        QCOMPARE(place->edge, edge);
-        QCOMPARE(place->rect.size(), kPopupSize);
-        corners.append(place->rect.topLeft());
-    }
-    QFETCH(QPoint, first);
-    QFETCH(QPoint, second);
-    QFETCH(QPoint, third);
-    QCOMPARE(corners, (QList<QPoint>{first, second, third}));
-    QCOMPARE(cascade.OpenCount(), 3);
-    QCOMPARE(cascade.Offset(), 3 * 112);
-}
-
-void PopupTest::offsetResetsOnlyWhenNoneOpen() {
-    PopupCascade cascade;
-    const ScreenAreas screen = TaskbarAt(TaskbarEdge::kBottom);
-    const auto a = PlaceDefault(cascade, screen);
-    const auto b = PlaceDefault(cascade, screen);
-    QVERIFY(a && b);
-    // The lower popup closes while the upper stays: the next one still
-    // stacks beyond both, it does not fill the gap.
-    cascade.Closed(a->generation);
-    QCOMPARE(cascade.OpenCount(), 1);
-    const auto c = PlaceDefault(cascade, screen);
-    QVERIFY(c);
-    QCOMPARE(c->rect.top(), 704);
-    // All closed: the next one starts at the corner again.
-    cascade.Closed(b->generation);
-    cascade.Closed(c->generation);
-    QCOMPARE(cascade.OpenCount(), 0);
-    const auto d = PlaceDefault(cascade, screen);
-    QVERIFY(d);
-    QCOMPARE(d->rect.top(), 928);
-    // More closings than popups never make the count negative.
-    cascade.Closed(d->generation);
-    cascade.Closed(d->generation);
-    QCOMPARE(cascade.OpenCount(), 0);
-}
-
-void PopupTest::taskbarMovedRestartsCount() {
-    PopupCascade cascade;
-    const auto a = PlaceDefault(cascade, TaskbarAt(TaskbarEdge::kBottom));
-    QVERIFY(PlaceDefault(cascade, TaskbarAt(TaskbarEdge::kBottom)));
-    const auto moved = PlaceDefault(cascade, TaskbarAt(TaskbarEdge::kTop));
-    QVERIFY(moved);
-    QCOMPARE(moved->rect.topLeft(), QPoint(1709, 42));
-    QCOMPARE(cascade.OpenCount(), 1);
-    // A popup from before the move closing does not free a place in the new
-    // stack.
-    cascade.Closed(a->generation);
-    QCOMPARE(cascade.OpenCount(), 1);
-    const auto next = PlaceDefault(cascade, TaskbarAt(TaskbarEdge::kTop));
-    QVERIFY(next);
-    QCOMPARE(next->rect.top(), 154);
-}
-
-void PopupTest::noRoomIsNotShown_data() {
-    QTest::addColumn<TaskbarEdge>("edge");
-    QTest::newRow("bottom") << TaskbarEdge::kBottom;
-    QTest::newRow("top") << TaskbarEdge::kTop;
-    QTest::newRow("left") << TaskbarEdge::kLeft;
-    QTest::newRow("right") << TaskbarEdge::kRight;
-}
-
-void PopupTest::noRoomIsNotShown() {
-    QFETCH(TaskbarEdge, edge);
-    // A 400 px high screen with a 40 px taskbar: 360 px of work area hold
-    // three popups (3 * 112 - 2 + 2 = 336 px) but not four.
-    ScreenAreas screen = TaskbarAt(edge);
-    screen.geometry.setHeight(400);
-    if (edge == TaskbarEdge::kBottom) {
-        screen.available.setHeight(360);
-    } else {
-        screen.available.setBottom(screen.geometry.bottom());
-    }
-    PopupCascade cascade;
-    for (int i = 0; i < 3; ++i) {
-        const auto place = PlaceDefault(cascade, screen);
-        QVERIFY(place);
-        QVERIFY(screen.available.contains(place->rect));
-    }
-    QVERIFY(!PlaceDefault(cascade, screen));
-    QCOMPARE(cascade.OpenCount(), 3);
-    QCOMPARE(cascade.Offset(), 3 * 112);
-
-    // The first popup shows even where it does not fit.
-    PopupCascade tiny;
-    const ScreenAreas small{QRect(0, 0, 100, 50), QRect(0, 0, 100, 50)};
-    QVERIFY(PlaceDefault(tiny, small));
-    QVERIFY(!PlaceDefault(tiny, small));
-}
-
-void PopupTest::slideSteps() {
-    QList<int> grow{1};
-    while (grow.last() < 110) {
-        grow.append(GrowDepth(grow.last(), 110, 9));
-    }
-    QCOMPARE(grow, (QList<int>{1, 10, 19, 28, 37, 46, 55, 64, 73, 82, 91, 100, 109, 110}));
-    QList<int> shrink{110};
-    for (int next = ShrinkDepth(110, 9); next > 0; next = ShrinkDepth(next, 9)) {
-        shrink.append(next);
-    }
-    QCOMPARE(shrink, (QList<int>{110, 101, 92, 83, 74, 65, 56, 47, 38, 29, 20, 11, 2}));
-    // A step of 0 would never end the slide.
-    QCOMPARE(GrowDepth(5, 110, 0), 6);
-    QCOMPARE(ShrinkDepth(5, 0), 4);
-}
 
 void PopupTest::slideRect_data() {
     QTest::addColumn<TaskbarEdge>("edge");
@@ -439,6 +281,78 @@ void PopupTest::componentFreesCascadeWhenPopupsClose() {
     QCOMPARE(headless.OpenCount(), 0);
 }
 
+void PopupTest::componentPopupsFollowTheScreen() {
+    // The screen of the issue: 1024 x 768 shrunk to 640 x 480 with popups
+    // open, then grown to 1600 x 1200.
+    ScreenAreas screen = Bare(1024, 768);
+    MsnPopup component;
+    component.SetScreenAreas([&screen] { return screen; });
+    component.Settings().TimeOut = std::chrono::minutes(1);
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(component.ShowPopup());
+    }
+    QList<NotificationPopup*> open = component.OpenPopups();
+    QCOMPARE(open.size(), 5);
+    QTRY_VERIFY(std::all_of(open.begin(), open.end(), [](NotificationPopup* p) {
+        return p->CurrentPhase() == NotificationPopup::Phase::kShown;
+    }));
+    QCOMPARE(open[0]->geometry(), QRect(813, 656, 195, 110));
+
+    screen = Bare(640, 480);
+    component.FollowScreen();
+    // Four fit at their places in the cascade; the fifth (offset 448) closes.
+    QTRY_COMPARE(component.OpenPopups().size(), 4);
+    QCOMPARE(component.OpenCount(), 4);
+    open = component.OpenPopups();
+    const int tops[] = {368, 256, 144, 32};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(open[i]->FullRect(), QRect(429, tops[i], 195, 110));
+        QCOMPARE(open[i]->geometry(), open[i]->FullRect());  // fully shown, moved whole
+    }
+    // No room is left above them.
+    QVERIFY(!component.ShowPopup());
+
+    // Grown: back at the corner, and the next one stacks right above them
+    // instead of standing mid-screen.
+    screen = Bare(1600, 1200);
+    QVERIFY(component.ShowPopup());  // follows by itself before placing
+    open = component.OpenPopups();
+    QCOMPARE(open.size(), 5);
+    QCOMPARE(open[0]->FullRect(), QRect(1389, 1088, 195, 110));
+    QCOMPARE(open[4]->FullRect(), QRect(1389, 1088 - 4 * 112, 195, 110));
+}
+
+void PopupTest::movedPopupKeepsItsSlide_data() {
+    QTest::addColumn<TaskbarEdge>("from");
+    QTest::addColumn<TaskbarEdge>("to");
+    QTest::newRow("bottom to top") << TaskbarEdge::kBottom << TaskbarEdge::kTop;
+    QTest::newRow("bottom to left: slides sideways now")
+        << TaskbarEdge::kBottom << TaskbarEdge::kLeft;
+    QTest::newRow("right to bottom") << TaskbarEdge::kRight << TaskbarEdge::kBottom;
+}
+
+void PopupTest::movedPopupKeepsItsSlide() {
+    QFETCH(TaskbarEdge, from);
+    QFETCH(TaskbarEdge, to);
+    // Moved while growing: it goes on growing from its new edge and ends at
+    // its new full place.
+    PopupMotion motion;
+    motion.timeOut = std::chrono::minutes(1);
+    motion.scrollInterval = std::chrono::milliseconds(40);
+    auto* popup = new NotificationPopup(PopupLook{}, motion, QRect(300, 200, 195, 110), from);
+    popup->Start();
+    QTRY_VERIFY(popup->Depth() >= 19);
+    QCOMPARE(popup->CurrentPhase(), NotificationPopup::Phase::kGrowing);
+    const QRect full(600, 400, 195, 110);
+    popup->MoveTo(full, to);
+    QCOMPARE(popup->FullRect(), full);
+    QCOMPARE(popup->geometry(), SlideRect(full, to, popup->Depth()));
+    QVERIFY(popup->Depth() < (SlidesHorizontally(to) ? 195 : 110));
+    QTRY_COMPARE(popup->CurrentPhase(), NotificationPopup::Phase::kShown);
+    QCOMPARE(popup->geometry(), full);
+    delete popup;
+}
+
 void PopupTest::popupManner() {
     NotificationPopup popup(PopupLook{}, PopupMotion{}, QRect(0, 0, 195, 110),
                             TaskbarEdge::kBottom);
@@ -499,6 +413,55 @@ void PopupTest::pictureGradientAndBevel() {
     QCOMPARE(PixelAt(image, 50, 109), ColorFromWin(wincolor::clBtnHighlight));
     QCOMPARE(PixelAt(image, 194, 50), ColorFromWin(wincolor::clBtnHighlight));
     QCOMPARE(PixelAt(image, 50, 108), ColorFromWin(wincolor::cl3DLight));
+}
+
+void PopupTest::pictureAtDeviceRatio_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("1.25: sides rounded as Qt sizes the window") << 1.25 << QSize(244, 138);
+    QTest::newRow("1.5") << 1.5 << QSize(293, 165);
+    QTest::newRow("2") << 2.0 << QSize(390, 220);
+}
+
+void PopupTest::pictureAtDeviceRatio() {
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, pixels);
+    PopupLook look;
+    look.gradientColor1 = ColorFromWin(10092441);
+    look.font = MsnPopupSettings().Font;
+    look.titleFont = MsnPopupSettings().TitleFont;
+    look.title = QStringLiteral("천하표행 ");
+    look.text = QStringLiteral("천하표행 가즈아~\r서두르세요");
+    const QImage image = RenderPopupImage(look, ratio);
+    QCOMPARE(image.size(), pixels);
+    QCOMPARE(image.devicePixelRatio(), ratio);
+    QCOMPARE(image.deviceIndependentSize().toSize(), QSize(195, 110));
+    // The bevel and the gradient in the same colours as at ratio 1, at the
+    // same places in px (the device pixel under the middle of each).
+    const auto at = [&](int x, int y) {
+        return PixelAt(image, static_cast<int>((x + 0.5) * ratio),
+                       static_cast<int>((y + 0.5) * ratio));
+    };
+    QCOMPARE(at(50, 0), ColorFromWin(wincolor::clBtnShadow));
+    QCOMPARE(at(2, 2), QColor(153, 255, 153));
+    QCOMPARE(at(97, 107), QColor(255, 255, 255));
+    QCOMPARE(at(194, 50), ColorFromWin(wincolor::clBtnHighlight));
+    // The text is drawn at the device's resolution, not drawn at ratio 1 and
+    // enlarged: at ratio 2 an enlarged picture has every 2 x 2 block of one
+    // colour, a crisp one has edges inside the blocks.
+    if (ratio == 2.0) {
+        int mixed = 0;
+        for (int y = 0; y + 1 < image.height(); y += 2) {
+            for (int x = 0; x + 1 < image.width(); x += 2) {
+                const QRgb p = image.pixel(x, y);
+                if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
+                    image.pixel(x + 1, y + 1) != p) {
+                    ++mixed;
+                }
+            }
+        }
+        QVERIFY2(mixed > 100, qPrintable(QString::number(mixed)));
+    }
 }
 
 void PopupTest::textWrapAndCarriageReturns() {
