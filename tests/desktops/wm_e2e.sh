@@ -70,9 +70,11 @@ xdotool key Escape
 
 # The panel over the desktop: 200/255 while the pointer is over it, and
 # see-through once it has left.
-# The pointer leaves first, so that it surely enters; the look follows the
-# enter event, which a loaded machine may deliver late.
-xdotool mousemove 5 5 sleep 0.2 mousemove $((X + 90)) $((Y + 50))
+# The pointer leaves first, so that it surely enters, and comes back onto the
+# bar: in the away look only drawn pixels take the pointer, and where the
+# texts stand depends on the fonts. The look follows the enter event, which a
+# loaded machine may deliver late.
+xdotool mousemove 5 5 sleep 0.2 mousemove $((X + 60)) $((Y + 33))
 for _ in $(seq 20); do
   sleep 0.25
   screenshot over
