@@ -312,3 +312,27 @@ popup_places() {  # pid
     window_position "$id"
   done | sort -t, -k2n | paste -sd' '
 }
+
+# Opens the clock's menu by a right click on its bar (away from the pointer
+# only the texts and the bar take clicks), lets the next raise pass and checks
+# that the menu stayed above the clock, drawn the same. The menu is the
+# program's unmanaged window that is no popup.
+check_menu_across_raise() {  # program pid, clock window, clock x, clock y
+  local menu
+  xdotool mousemove $(($3 + 60)) $(($4 + 33)) click 3
+  sleep 0.7
+  menu=$(comm -23 <(unmanaged_windows "$1" | sort) \
+    <(unmanaged_windows "$1" NOTIFICATION | sort) | head -n1)
+  if [ -z "$menu" ]; then
+    check "menu opened" false
+    return
+  fi
+  eval "$(xdotool getwindowgeometry --shell "$menu" | sed 's/^/MENU_/')"
+  screenshot menu_before
+  wait_app_time 8  # past the next raise
+  screenshot menu_after
+  check "menu above the clock after the raise" \
+    test "$(stack_depth "$menu")" -lt "$(stack_depth "$2")"
+  check_eq "menu drawn the same after the raise" \
+    "$(differing_pixels menu_before menu_after "${MENU_WIDTH}x$MENU_HEIGHT+$MENU_X+$MENU_Y")" 0
+}

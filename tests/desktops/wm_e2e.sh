@@ -46,26 +46,9 @@ check "panel opaque before the pointer comes" \
 check "clock above other windows after the first raise" \
   wait_for "no above state" 120 sh -c "xprop -id $id _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
 
-# The menu opened over the clock just before a raise stays above it. Away
-# from the pointer only the texts and the bar take clicks: the bar it is.
+# The menu opened over the clock just before a raise stays above it.
 wait_app_time 23
-xdotool mousemove $((X + 60)) $((Y + 33)) click 3
-sleep 0.7
-# The menu: the program's unmanaged window that is no popup.
-menu=$(comm -23 <(unmanaged_windows "$hourglow_pid" | sort) \
-  <(unmanaged_windows "$hourglow_pid" NOTIFICATION | sort) | head -n1)
-if [ -z "$menu" ]; then
-  check "menu opened" false
-else
-  eval "$(xdotool getwindowgeometry --shell "$menu" | sed 's/^/MENU_/')"
-  screenshot menu_before
-  wait_app_time 8  # past the next raise
-  screenshot menu_after
-  check "menu above the clock after the raise" \
-    test "$(stack_depth "$menu")" -lt "$(stack_depth "$id")"
-  check_eq "menu drawn the same after the raise" \
-    "$(differing_pixels menu_before menu_after "${MENU_WIDTH}x$MENU_HEIGHT+$MENU_X+$MENU_Y")" 0
-fi
+check_menu_across_raise "$hourglow_pid" "$id" "$X" "$Y"
 xdotool key Escape
 
 # The panel over the desktop: 200/255 while the pointer is over it, and

@@ -50,21 +50,7 @@ check "after the pointer left, the game time still shows" \
 # The menu opened over the clock just before a raise: with no window manager
 # the raise itself decides the stacking.
 wait_app_time 3
-xdotool mousemove $((X + 60)) $((Y + 33)) click 3  # on the bar, which takes clicks
-sleep 0.7
-menu=$(comm -23 <(unmanaged_windows "$app_pid" | sort) <(unmanaged_windows "$app_pid" NOTIFICATION | sort))
-if [ -z "$menu" ]; then
-  check "menu opened" false
-else
-  eval "$(xdotool getwindowgeometry --shell "$menu" | sed 's/^/MENU_/')"
-  screenshot menu_before
-  wait_app_time 8  # past the next raise
-  screenshot menu_after
-  check "menu above the clock after the raise" \
-    test "$(stack_depth "$menu")" -lt "$(stack_depth "$id")"
-  check_eq "menu drawn the same after the raise" \
-    "$(differing_pixels menu_before menu_after "${MENU_WIDTH}x$MENU_HEIGHT+$MENU_X+$MENU_Y")" 0
-fi
+check_menu_across_raise "$app_pid" "$id" "$X" "$Y"
 
 echo "screenshots: $xvfb_work/start.png $xvfb_work/left.png $xvfb_work/menu_after.png"
 [ "$failures" -eq 0 ]

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "tests/widgets/keyedwindow.h"
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
 #include "widgets/fonts.h"
@@ -17,23 +18,6 @@ namespace {
 
 const QColor kClockKey = ColorFromWin(394758);  // hourglow: (6, 6, 6)
 const QColor kStudyKey = ColorFromWin(153);     // quizglow: (153, 0, 0)
-
-std::unique_ptr<QWidget> KeyedWindow(const QSize& size, const QColor& key) {
-    auto window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, key);
-    window->setPalette(palette);
-    window->resize(size);
-    return window;
-}
-
-FlatPanel* Block(QWidget* parent, const QRect& rect, const QColor& color) {
-    auto* panel = new FlatPanel(parent);
-    panel->SetBorderOuter(FlatPanel::BorderStyle::kNone);
-    panel->SetColor(color);
-    panel->setGeometry(rect);
-    return panel;
-}
 
 // The window as drawn, in device pixels, drawn afresh (not read from the
 // backing store the key reads).

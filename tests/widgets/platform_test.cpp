@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "tests/widgets/keyedwindow.h"
 #include "widgets/colorkey.h"
 #include "widgets/errorreporter.h"
 #include "widgets/flatpanel.h"
@@ -33,24 +34,6 @@
 namespace {
 
 const QColor kKey = ColorFromWin(394758);  // (6, 6, 6)
-
-// A borderless top-level window whose face is the key colour.
-std::unique_ptr<QWidget> KeyedWindow(const QSize& size) {
-    auto window = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, kKey);
-    window->setPalette(palette);
-    window->resize(size);
-    return window;
-}
-
-FlatPanel* Block(QWidget* parent, const QRect& rect, const QColor& color) {
-    auto* panel = new FlatPanel(parent);
-    panel->SetBorderOuter(FlatPanel::BorderStyle::kNone);
-    panel->SetColor(color);
-    panel->setGeometry(rect);
-    return panel;
-}
 
 // A 16-bit mono wave of `frames` samples of silence.
 QByteArray Wave(int frames) {
@@ -181,7 +164,7 @@ void PlatformTest::visibleRegionIsExactlyTheNonKeyPixels() {
 }
 
 void PlatformTest::colorKeyFollowsRepaints() {
-    auto window = KeyedWindow(QSize(120, 60));
+    auto window = KeyedWindow(QSize(120, 60), kKey);
     FlatPanel* block = Block(window.get(), QRect(10, 10, 30, 20), QColor(200, 0, 0));
     auto* key = new ColorKey(window.get(), kKey);
     window->show();
@@ -214,7 +197,7 @@ void PlatformTest::colorKeyFollowsRepaints() {
 }
 
 void PlatformTest::colorKeyAllKeyHidesEverything() {
-    auto window = KeyedWindow(QSize(50, 20));
+    auto window = KeyedWindow(QSize(50, 20), kKey);
     auto* key = new ColorKey(window.get(), kKey);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -226,7 +209,7 @@ void PlatformTest::colorKeyAllKeyHidesEverything() {
 }
 
 void PlatformTest::colorKeyOffAndOpacity() {
-    auto window = KeyedWindow(QSize(40, 40));
+    auto window = KeyedWindow(QSize(40, 40), kKey);
     Block(window.get(), QRect(0, 0, 10, 10), Qt::white);
     auto* key = new ColorKey(window.get(), kKey);
     window->show();
