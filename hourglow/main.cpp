@@ -4,7 +4,7 @@
 
 #include "core/clock.h"
 #include "core/filesearch.h"
-#include "hourglow/form1.h"
+#include "hourglow/hourglowwindow.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/applicationtitle.h"
 #include "widgets/fonts.h"

@@ -4,7 +4,7 @@
 
 #include "core/clock.h"
 #include "core/filesearch.h"
-#include "quizglow/formstudy.h"
+#include "quizglow/quizglowwindow.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/applicationtitle.h"
 #include "widgets/fonts.h"

@@ -2,7 +2,7 @@
 // from the alarm pass to the popups.
 #include <QtTest>
 
-#include "widgets/alarmnotifier.h"
+#include "clockwindow/popupalarmnotifier.h"
 #include "widgets/msnpopup.h"
 #include "widgets/notificationpopup.h"
 #include "widgets/secondtimer.h"

@@ -15,8 +15,8 @@
 #include <optional>
 
 #include "core/clock.h"
-#include "quizglow/formstudy.h"
-#include "tests/widgets/clockwindowtesting.h"
+#include "quizglow/quizglowwindow.h"
+#include "tests/clockwindow/clockwindowtesting.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
@@ -520,4 +520,4 @@ class FormStudyTest : public QObject {
 };
 
 QTEST_MAIN(FormStudyTest)
-#include "formstudy_test.moc"
+#include "quizglowwindow_test.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "clockwindow/clockwindow.h"
 #include "core/clock.h"
-#include "widgets/clockwindow.h"
 
 class FlatPanel;
 class QAction;

@@ -1,4 +1,4 @@
-#include "hourglow/form1.h"
+#include "hourglow/hourglowwindow.h"
 
 #include <QContextMenuEvent>
 #include <QFont>

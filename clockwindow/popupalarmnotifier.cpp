@@ -1,4 +1,4 @@
-#include "widgets/alarmnotifier.h"
+#include "clockwindow/popupalarmnotifier.h"
 
 #include "widgets/msnpopup.h"
 #include "widgets/soundplayer.h"

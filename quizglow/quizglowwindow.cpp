@@ -1,4 +1,4 @@
-#include "quizglow/formstudy.h"
+#include "quizglow/quizglowwindow.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>

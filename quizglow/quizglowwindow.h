@@ -1,8 +1,8 @@
 #pragma once
 
+#include "clockwindow/clockwindow.h"
 #include "core/clock.h"
 #include "core/quiz.h"
-#include "widgets/clockwindow.h"
 
 class FlatPanel;
 class QAction;

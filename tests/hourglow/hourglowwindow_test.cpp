@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "core/clock.h"
-#include "hourglow/form1.h"
-#include "tests/widgets/clockwindowtesting.h"
+#include "hourglow/hourglowwindow.h"
+#include "tests/clockwindow/clockwindowtesting.h"
 #include "tests/widgets/soundtesting.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/colorkey.h"
@@ -407,4 +407,4 @@ class Form1Test : public QObject {
 };
 
 QTEST_MAIN(Form1Test)
-#include "form1_test.moc"
+#include "hourglowwindow_test.moc"

@@ -1,4 +1,4 @@
-#include "widgets/clockwindow.h"
+#include "clockwindow/clockwindow.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -10,10 +10,10 @@
 #include <tuple>
 #include <utility>
 
+#include "clockwindow/popupalarmnotifier.h"
 #include "core/clock.h"
 #include "core/filesearch.h"
 #include "core/tick.h"
-#include "widgets/alarmnotifier.h"
 #include "widgets/errorreporter.h"
 #include "widgets/msnpopup.h"
 #include "widgets/secondtimer.h"
