@@ -6,8 +6,8 @@
 
 StatusPane::StatusPane(QWidget* parent)
     : QWidget(parent),
-      fill_color_(ColorFromWin(wincolor::clBtnFace)),
-      font_color_(ColorFromWin(wincolor::clWindowText)) {
+      fill_color_(ColorFromWin(wincolor::kBtnFace)),
+      font_color_(ColorFromWin(wincolor::kWindowText)) {
     connect(&blinker_, &Blinker::PhaseChanged, this, [this] { update(); });
 }
 
@@ -53,8 +53,8 @@ void StatusPane::paintEvent(QPaintEvent* /*event*/) {
     if (frame_ == FrameStyle::kSunken) {
         inset = 1;
         // Filled rectangles cover whole device pixels at any scale.
-        const QColor shadow = ColorFromWin(wincolor::clBtnShadow);
-        const QColor highlight = ColorFromWin(wincolor::clBtnHighlight);
+        const QColor shadow = ColorFromWin(wincolor::kBtnShadow);
+        const QColor highlight = ColorFromWin(wincolor::kBtnHighlight);
         painter.fillRect(QRect(all.left(), all.top(), all.width(), 1), shadow);
         painter.fillRect(QRect(all.left(), all.top(), 1, all.height()), shadow);
         painter.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), highlight);

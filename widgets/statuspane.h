@@ -19,7 +19,7 @@ class StatusPane : public QWidget {
     void SetCaption(const QString& caption);
     QString Caption() const { return caption_; }
 
-    /// The face colour; clBtnFace unless set.
+    /// The face colour; kBtnFace unless set.
     void SetFillColor(const QColor& color);
     QColor FillColor() const { return fill_color_; }
 
