@@ -5,11 +5,8 @@
 #include "widgets/wincolor.h"
 
 StatusPane::StatusPane(QWidget* parent)
-    : QWidget(parent),
-      fill_color_(ColorFromWin(wincolor::kBtnFace)),
-      font_color_(ColorFromWin(wincolor::kWindowText)) {
-    connect(&blinker_, &Blinker::PhaseChanged, this, [this] { update(); });
-}
+    : BlinkingText(parent, ColorFromWin(wincolor::kWindowText)),
+      fill_color_(ColorFromWin(wincolor::kBtnFace)) {}
 
 void StatusPane::SetCaption(const QString& caption) {
     caption_ = caption;
@@ -21,11 +18,6 @@ void StatusPane::SetFillColor(const QColor& color) {
     update();
 }
 
-void StatusPane::SetFontColor(const QColor& color) {
-    font_color_ = color;
-    update();
-}
-
 void StatusPane::SetAlignment(Qt::Alignment alignment) {
     alignment_ = alignment;
     update();
@@ -34,15 +26,6 @@ void StatusPane::SetAlignment(Qt::Alignment alignment) {
 void StatusPane::SetFrameStyle(FrameStyle style) {
     frame_ = style;
     update();
-}
-
-void StatusPane::SetBlinkColor(const QColor& color) {
-    blink_color_ = color;
-    update();
-}
-
-QColor StatusPane::CurrentTextColor() const {
-    return blinker_.IsOn() ? blink_color_ : font_color_;
 }
 
 void StatusPane::paintEvent(QPaintEvent* /*event*/) {
