@@ -286,15 +286,15 @@ void TimeTableWindowTest::headingRowIsFixed() {
     QVERIFY(!SelectedRows(window).contains(0));
 
     // A line selects whole; nothing opens an editor.
-    const QStringList lineFourCells = Cells(window, 4);
-    const QPoint lineFour = CellRect(grid, 4, 3).center();
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, lineFour);
+    const QStringList line_four_cells = Cells(window, 4);
+    const QPoint line_four = CellRect(grid, 4, 3).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, line_four);
     QCOMPARE(SelectedRows(window), QList<int>{4});
     QCOMPARE(grid.selectionModel()->selectedIndexes().size(), 5);
-    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, lineFour);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, line_four);
     QTest::keyClick(&grid, Qt::Key_F2);
     QVERIFY(grid.viewport()->findChildren<QLineEdit*>().isEmpty());
-    QCOMPARE(Cells(window, 4), lineFourCells);
+    QCOMPARE(Cells(window, 4), line_four_cells);
 }
 
 void TimeTableWindowTest::drawCellCentresTextBelowTop_data() {
@@ -361,10 +361,10 @@ void TimeTableWindowTest::drawCellCentresTextBelowTop() {
     QCOMPARE(ink.right(), left + glyphs.right());
     // Centred across the cell: the margins left and right differ by at most the
     // rounding of the halving plus the glyphs' side bearings.
-    const int leftMargin = ink.left() - cell.left();
-    const int rightMargin = cell.right() - ink.right();
-    QVERIFY2(qAbs(leftMargin - rightMargin) <= 2,
-             qPrintable(QString("%1 vs %2").arg(leftMargin).arg(rightMargin)));
+    const int left_margin = ink.left() - cell.left();
+    const int right_margin = cell.right() - ink.right();
+    QVERIFY2(qAbs(left_margin - right_margin) <= 2,
+             qPrintable(QString("%1 vs %2").arg(left_margin).arg(right_margin)));
 }
 
 void TimeTableWindowTest::textLeftTruncatesTowardZero() {

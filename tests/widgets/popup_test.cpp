@@ -113,7 +113,7 @@ class PopupTest : public QObject {
 void PopupTest::slideRect_data() {
     QTest::addColumn<TaskbarEdge>("edge");
     QTest::addColumn<QRect>("first");
-    QTest::addColumn<QPoint>("contentOffset");
+    QTest::addColumn<QPoint>("content_offset");
     const QRect full(100, 200, 195, 110);
     QTest::newRow("bottom: bottom edge stays")
         << TaskbarEdge::kBottom << QRect(100, 309, 195, 1) << QPoint(0, 0);
@@ -130,10 +130,10 @@ void PopupTest::slideRect_data() {
 void PopupTest::slideRect() {
     QFETCH(TaskbarEdge, edge);
     QFETCH(QRect, first);
-    QFETCH(QPoint, contentOffset);
+    QFETCH(QPoint, content_offset);
     const QRect full(100, 200, 195, 110);
     QCOMPARE(SlideRect(full, edge, 1), first);
-    QCOMPARE(SlideContentOffset(full.size(), edge, 1), contentOffset);
+    QCOMPARE(SlideContentOffset(full.size(), edge, 1), content_offset);
     const int depth = SlidesHorizontally(edge) ? full.width() : full.height();
     QCOMPARE(SlideRect(full, edge, depth), full);
     QCOMPARE(SlideContentOffset(full.size(), edge, depth), QPoint(0, 0));
