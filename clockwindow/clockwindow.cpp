@@ -70,8 +70,7 @@ QStringList ClockWindow::DoubleHourLabelTexts() {
 }
 
 void ClockWindow::ShowError(const std::string& message) {
-    errors_.Clear();
-    errors_.Report(QString::fromStdString(message));
+    errors_.Show(QString::fromStdString(message));
 }
 
 std::pair<QMenu*, QAction*> ClockWindow::NewPopupMenu(const QString& heading) {
@@ -128,8 +127,8 @@ std::tuple<QMenu*, QAction*, QAction*, QAction*, QAction*, QAction*> ClockWindow
     };
     using namespace wincolor;
     const ColorItem items[] = {
-        {"White", clWhite},   {"Lime", clLime},       {"Blue", clAqua},
-        {"Yellow", clYellow}, {"Fuchsia", clFuchsia},
+        {"White", kWhite},   {"Lime", kLime},       {"Blue", kAqua},
+        {"Yellow", kYellow}, {"Fuchsia", kFuchsia},
     };
     QAction* actions[std::size(items)] = {};
     for (std::size_t i = 0; i < std::size(items); ++i) {

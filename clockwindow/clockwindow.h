@@ -14,8 +14,8 @@
 #include "core/clock.h"
 #include "core/filesearch.h"
 #include "core/tick.h"
-#include "widgets/errorreporter.h"
-#include "widgets/msnpopup.h"
+#include "widgets/errorbox.h"
+#include "widgets/popupstack.h"
 #include "widgets/secondtimer.h"
 #include "widgets/soundplayer.h"
 
@@ -59,10 +59,10 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     void AppDeactivate();
 
     gameclock::ClockTick& Tick() { return *tick_; }
-    MsnPopup& MSNPU() { return msnpu_; }
+    PopupStack& MSNPU() { return msnpu_; }
     SoundPlayer& Sound() { return sound_; }
     ColorKey& Key() { return *color_key_; }
-    ErrorReporter& Errors() { return errors_; }
+    ErrorBox& Errors() { return errors_; }
 
   protected:
     /// A new popup menu named "PopupMenu1" whose first item is the disabled
@@ -109,10 +109,10 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
   private:
     gameclock::ProgramFiles files_;
     TimeTableWindow* table_ = nullptr;
-    MsnPopup msnpu_;
+    PopupStack msnpu_;
     SoundPlayer sound_;
     PopupAlarmNotifier notifier_{msnpu_, sound_};
-    ErrorReporter errors_;
+    ErrorBox errors_;
     std::unique_ptr<gameclock::ClockTick> tick_;
     SecondTimer timer1_;
     ColorKey* color_key_ = nullptr;

@@ -68,18 +68,16 @@ void Form1::BuildControls() {
 
     using namespace wincolor;
     RzLabel1 = MakeLabel(Panel1, "RzLabel1", {2, 3}, "00:00:00", PixelFont(kGulimChe, 27, true),
-                         clWhite, clGray);
+                         kWhite, kGray);
     RzLabel1->resize(185, 37);
     RzLabel1->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
     RzLabel1->SetBlinkColor(ColorFromWin(16750899));
-    Label3 = MakeLabel(Panel1, "Label3", {5, 41}, "00:00:00", PixelFont(kGulim, 15, true), clYellow,
-                       clBlack);
-    Label1 =
-        MakeLabel(Panel1, "Label1", {74, 43}, "자(00)", PixelFont(kGulim, 12), clLime, clBlack);
+    Label3 = MakeLabel(Panel1, "Label3", {5, 41}, "00:00:00", PixelFont(kGulim, 15, true), kYellow,
+                       kBlack);
+    Label1 = MakeLabel(Panel1, "Label1", {74, 43}, "자(00)", PixelFont(kGulim, 12), kLime, kBlack);
     Label4 =
-        MakeLabel(Panel1, "Label4", {111, 42}, "00:00", PixelFont(kGulim, 13), clYellow, clBlack);
-    Label2 =
-        MakeLabel(Panel1, "Label2", {146, 43}, "오(00)", PixelFont(kGulim, 12), clLime, clBlack);
+        MakeLabel(Panel1, "Label4", {111, 42}, "00:00", PixelFont(kGulim, 13), kYellow, kBlack);
+    Label2 = MakeLabel(Panel1, "Label2", {146, 43}, "오(00)", PixelFont(kGulim, 12), kLime, kBlack);
     for (ShadowLabel* label : {Label3, Label1, Label4, Label2}) {
         label->SetAutoSize(true);
     }

@@ -103,7 +103,7 @@ void FormStudy::BuildControls() {
     RzStatusPane1->SetCaption("00:00:00");
     RzStatusPane1->SetFillColor(Qt::black);
     RzStatusPane1->setFont(PixelFont(kGulim, 19, true));
-    RzStatusPane1->SetFontColor(ColorFromWin(wincolor::clLime));
+    RzStatusPane1->SetFontColor(ColorFromWin(wincolor::kLime));
     RzStatusPane1->SetBlinkColor(ColorFromWin(kBlinkColor));
     RzStatusPane1->SetAlignment(Qt::AlignCenter);
 

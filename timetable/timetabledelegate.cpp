@@ -5,11 +5,11 @@
 
 void TimeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
-    SG1DrawCell(painter, option, index);
+    DrawCell(painter, option, index);
 }
 
-void TimeTableDelegate::SG1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) const {
+void TimeTableDelegate::DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
     const QPalette& palette = option.palette;
     const QPalette::ColorGroup group =
         option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;

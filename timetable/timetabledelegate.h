@@ -14,7 +14,7 @@ class TimeTableDelegate : public QStyledItemDelegate {
 
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    /// Draws the cell through SG1DrawCell.
+    /// Draws the cell through DrawCell.
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
@@ -22,12 +22,12 @@ class TimeTableDelegate : public QStyledItemDelegate {
     /// draws the cell's display text in `option.font`, its left edge at
     /// rect.left + (rect.width - text width) / 2 (truncated toward zero) and
     /// its top kTextTop pixels below rect.top. Row 0 is the heading row.
-    void SG1DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) const;
+    void DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) const;
 
-    /// Left edge of a text `textWidth` wide centred in a cell; the division
+    /// Left edge of a text `text_width` wide centred in a cell; the division
     /// truncates toward zero, so a text wider than the cell starts left of it.
-    static constexpr int TextLeft(int rectLeft, int rectWidth, int textWidth) {
-        return rectLeft + (rectWidth - textWidth) / 2;
+    static constexpr int TextLeft(int rect_left, int rect_width, int text_width) {
+        return rect_left + (rect_width - text_width) / 2;
     }
 };

@@ -39,44 +39,44 @@ TimeTableWindow::TimeTableWindow(const gameclock::Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       clock_(clock),
-      sg1_(new QTableView(this)),
+      grid_(new QTableView(this)),
       model_(new QStandardItemModel(kGridRows, gameclock::kTimeTableColumns, this)) {
-    setObjectName(QStringLiteral("Form_TimeTable"));
+    setObjectName(QStringLiteral("time_table"));
     setWindowTitle(Caption());
     setFixedSize(kClientWidth, kClientHeight);
     // The main window alone decides when the program ends; closing this one
     // only hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    sg1_->setObjectName(QStringLiteral("SG1"));
-    sg1_->setModel(model_);
-    sg1_->setItemDelegate(new TimeTableDelegate(sg1_));
-    sg1_->setFont(GridFont());
-    sg1_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    sg1_->setLineWidth(1);
-    sg1_->setShowGrid(true);
-    sg1_->setGridStyle(Qt::SolidLine);
-    sg1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sg1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    sg1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sg1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sg1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sg1_->setWordWrap(false);
-    sg1_->setTabKeyNavigation(false);
-    sg1_->horizontalHeader()->hide();
-    sg1_->verticalHeader()->hide();
-    for (QHeaderView* header : {sg1_->horizontalHeader(), sg1_->verticalHeader()}) {
+    grid_->setObjectName(QStringLiteral("grid"));
+    grid_->setModel(model_);
+    grid_->setItemDelegate(new TimeTableDelegate(grid_));
+    grid_->setFont(GridFont());
+    grid_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    grid_->setLineWidth(1);
+    grid_->setShowGrid(true);
+    grid_->setGridStyle(Qt::SolidLine);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setWordWrap(false);
+    grid_->setTabKeyNavigation(false);
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    for (QHeaderView* header : {grid_->horizontalHeader(), grid_->verticalHeader()}) {
         header->setMinimumSectionSize(1);
         header->setSectionResizeMode(QHeaderView::Fixed);
     }
-    sg1_->verticalHeader()->setDefaultSectionSize(kRowHeight + kGridLine);
+    grid_->verticalHeader()->setDefaultSectionSize(kRowHeight + kGridLine);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(sg1_);
+    layout->addWidget(grid_);
 
-    FormCreate();
+    BuildGrid();
 }
 
 TimeTableWindow::~TimeTableWindow() = default;
@@ -86,7 +86,7 @@ QString TimeTableWindow::Caption() {
            QString::fromUtf8(GAMECLOCK_TABLE_SOURCE_URL) + QStringLiteral(")");
 }
 
-void TimeTableWindow::FormCreate() {
+void TimeTableWindow::BuildGrid() {
     for (int column = 0; column < gameclock::kTimeTableColumns; ++column) {
         const auto heading = gameclock::kTimeTableHeadings[static_cast<std::size_t>(column)];
         auto* item = new QStandardItem(
@@ -99,10 +99,10 @@ void TimeTableWindow::FormCreate() {
             cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             model_->setItem(row, column, cell);
         }
-        sg1_->setColumnWidth(column, kColumnWidths[column] + kGridLine);
+        grid_->setColumnWidth(column, kColumnWidths[column] + kGridLine);
     }
     for (int row = 0; row < kGridRows; ++row) {
-        sg1_->setRowHeight(row, kRowHeight + kGridLine);
+        grid_->setRowHeight(row, kRowHeight + kGridLine);
     }
 
     gameclock::LoadSchedule(schedule_);
@@ -120,7 +120,7 @@ void TimeTableWindow::ShowTimeGrid() {
                 ->setText(QString::fromStdString(line.cells[static_cast<std::size_t>(column)]));
         }
     }
-    sg1_->selectRow(1);
+    grid_->selectRow(1);
 }
 
 void TimeTableWindow::ShowOrRaise() {
@@ -156,11 +156,11 @@ void TimeTableWindow::showEvent(QShowEvent* event) {
     // A spontaneous show is the window system restoring the window, not a
     // showing by the program: the lines stay as they are then.
     if (!event->spontaneous()) {
-        FormShow();
+        OnShown();
     }
 }
 
-void TimeTableWindow::FormShow() {
+void TimeTableWindow::OnShown() {
     raise();
     activateWindow();
     ShowTimeGrid();

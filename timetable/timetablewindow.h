@@ -29,7 +29,7 @@ class TimeTableWindow : public QWidget {
     static constexpr int kGridRows = gameclock::kTimeTableLines + 1;
 
     /// Creates the window hidden and fills headings and lines for the time of
-    /// creation (FormCreate). `clock` must outlive the window.
+    /// creation. `clock` must outlive the window.
     explicit TimeTableWindow(const gameclock::Clock& clock, QWidget* parent = nullptr);
     ~TimeTableWindow() override;
 
@@ -41,10 +41,10 @@ class TimeTableWindow : public QWidget {
     /// Fills lines 1 to 12 for the clock's current time and selects line 1.
     void ShowTimeGrid();
 
-    /// The grid (SG1) and its model: row 0 holds the headings, rows 1 to 12
-    /// the lines, columns 0 to 4 as in gameclock::kTimeTableHeadings.
-    QTableView* grid() const { return sg1_; }
-    QStandardItemModel* model() const { return model_; }
+    /// The grid and its model: row 0 holds the headings, rows 1 to 12 the
+    /// lines, columns 0 to 4 as in gameclock::kTimeTableHeadings.
+    QTableView* Grid() const { return grid_; }
+    QStandardItemModel* Model() const { return model_; }
 
     /// "하운검협록 게임시간표(중국자료 <address>)", the address being the
     /// build setting GAMECLOCK_TABLE_SOURCE_URL.
@@ -55,13 +55,15 @@ class TimeTableWindow : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void FormCreate();
-    void FormShow();
+    // Fills the headings, sizes the cells and shows the lines of now.
+    void BuildGrid();
+    // Shown by the program: comes to the front with the lines of now.
+    void OnShown();
 
     const gameclock::Clock& clock_;
     gameclock::ScheduleTable schedule_;
     gameclock::HourLists lists_;
-    QTableView* sg1_ = nullptr;
+    QTableView* grid_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     bool centred_ = false;
 };

@@ -6,9 +6,9 @@
 
 FlatPanel::FlatPanel(QWidget* parent)
     : QWidget(parent),
-      flat_color_(ColorFromWin(wincolor::clBtnShadow)),
-      color_(ColorFromWin(wincolor::clBtnFace)),
-      font_color_(ColorFromWin(wincolor::clWindowText)) {}
+      flat_color_(ColorFromWin(wincolor::kBtnShadow)),
+      color_(ColorFromWin(wincolor::kBtnFace)),
+      font_color_(ColorFromWin(wincolor::kWindowText)) {}
 
 void FlatPanel::SetBorderOuter(BorderStyle style) {
     border_ = style;

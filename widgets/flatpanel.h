@@ -19,11 +19,11 @@ class FlatPanel : public QWidget {
     void SetBorderOuter(BorderStyle style);
     BorderStyle BorderOuter() const { return border_; }
 
-    /// Colour of the flat border; clBtnShadow unless set.
+    /// Colour of the flat border; kBtnShadow unless set.
     void SetFlatColor(const QColor& color);
     QColor FlatColor() const { return flat_color_; }
 
-    /// The face colour; clBtnFace unless set.
+    /// The face colour; kBtnFace unless set.
     void SetColor(const QColor& color);
     QColor Color() const { return color_; }
 
@@ -35,7 +35,7 @@ class FlatPanel : public QWidget {
     void SetAlignment(Qt::Alignment alignment);
     Qt::Alignment Alignment() const { return alignment_; }
 
-    /// Colour of the caption's text; clWindowText unless set.
+    /// Colour of the caption's text; kWindowText unless set.
     void SetFontColor(const QColor& color);
     QColor FontColor() const { return font_color_; }
 

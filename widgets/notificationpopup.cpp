@@ -7,7 +7,7 @@
 
 #include "widgets/windowsystem.h"
 
-NotificationPopup::NotificationPopup(const PopupLook& look, const PopupMotion& motion,
+NotificationPopup::NotificationPopup(const PopupLook& look, const gameclock::PopupTiming& timing,
                                      const QRect& full, TaskbarEdge edge)
     // Not managed by an X11 window manager (override-redirect): none moves it
     // off the corner, restacks it, decorates it or hands it the focus.
@@ -15,7 +15,7 @@ NotificationPopup::NotificationPopup(const PopupLook& look, const PopupMotion& m
                            Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint),
       look_(look),
       picture_(RenderPopupImage(look, devicePixelRatio())),
-      motion_(motion),
+      timing_(timing),
       full_(full),
       edge_(edge) {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -26,10 +26,10 @@ NotificationPopup::NotificationPopup(const PopupLook& look, const PopupMotion& m
     setFocusPolicy(Qt::NoFocus);
     // Coarse timers may fire 5 % early or late: 750 ms of a 15 s stay.
     step_timer_.setTimerType(Qt::PreciseTimer);
-    step_timer_.setInterval(motion_.scrollInterval);
+    step_timer_.setInterval(timing_.scroll_interval);
     stay_timer_.setTimerType(Qt::PreciseTimer);
     stay_timer_.setSingleShot(true);
-    stay_timer_.setInterval(motion_.timeOut);
+    stay_timer_.setInterval(timing_.time_out);
     connect(&step_timer_, &QTimer::timeout, this, &NotificationPopup::Step);
     connect(&stay_timer_, &QTimer::timeout, this, &NotificationPopup::StartShrinking);
 }
@@ -64,14 +64,14 @@ void NotificationPopup::Start() {
 
 void NotificationPopup::Step() {
     if (phase_ == Phase::kGrowing) {
-        ApplyDepth(GrowDepth(depth_, FullDepth(), motion_.scrollSpeed));
+        ApplyDepth(GrowDepth(depth_, FullDepth(), timing_.scroll_speed));
         if (depth_ >= FullDepth()) {
             step_timer_.stop();
             phase_ = Phase::kShown;
             stay_timer_.start();
         }
     } else if (phase_ == Phase::kShrinking) {
-        const int next = ShrinkDepth(depth_, motion_.scrollSpeed);
+        const int next = ShrinkDepth(depth_, timing_.scroll_speed);
         if (next <= 0) {
             Finish();
         } else {

@@ -4,17 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <chrono>
-
 #include "widgets/popupcascade.h"
 #include "widgets/popuplook.h"
-
-/// How a popup slides and how long it stays.
-struct PopupMotion {
-    int scrollSpeed = 9;                           // px per step
-    std::chrono::milliseconds scrollInterval{25};  // time between steps
-    std::chrono::milliseconds timeOut{15000};      // fully shown, before it shrinks
-};
 
 /// One alarm popup on the screen, typed as a notification. It never takes
 /// the keyboard focus, stays above normal windows and has no taskbar button;
@@ -29,10 +20,10 @@ class NotificationPopup : public QWidget {
     enum class Phase { kHidden, kGrowing, kShown, kShrinking, kClosed };
 
     /// A popup that will stand at `full` once fully shown, sliding from
-    /// `edge`. Its picture is drawn now, so later changes to the component's
-    /// settings do not touch it.
-    NotificationPopup(const PopupLook& look, const PopupMotion& motion, const QRect& full,
-                      TaskbarEdge edge);
+    /// `edge`, `timing.scroll_speed` px every `timing.scroll_interval`, and
+    /// staying `timing.time_out` fully shown. Its picture is drawn now.
+    NotificationPopup(const PopupLook& look, const gameclock::PopupTiming& timing,
+                      const QRect& full, TaskbarEdge edge);
     ~NotificationPopup() override;
 
     /// Shows the popup 1 px deep and starts the slide; once only.
@@ -52,6 +43,8 @@ class NotificationPopup : public QWidget {
     int Depth() const { return depth_; }
     /// Where the popup stands once fully shown.
     QRect FullRect() const { return full_; }
+    /// What the popup shows.
+    const PopupLook& Look() const { return look_; }
     /// The full picture the popup shows, drawn for the device pixel ratio of
     /// its screen.
     const QImage& Picture() const { return picture_; }
@@ -72,7 +65,7 @@ class NotificationPopup : public QWidget {
 
     PopupLook look_;
     QImage picture_;
-    PopupMotion motion_;
+    gameclock::PopupTiming timing_;
     QRect full_;
     TaskbarEdge edge_;
     Phase phase_ = Phase::kHidden;

@@ -55,14 +55,14 @@ void DrawSunkenBevel(QPainter& painter, const QSize& size) {
     const auto line = [&painter](int x1, int y1, int x2, int y2, std::uint32_t color) {
         painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), ColorFromWin(color));
     };
-    line(0, 0, right - 1, 0, wincolor::clBtnShadow);
-    line(0, 0, 0, bottom - 1, wincolor::clBtnShadow);
-    line(0, bottom, right, bottom, wincolor::clBtnHighlight);
-    line(right, 0, right, bottom, wincolor::clBtnHighlight);
-    line(1, 1, right - 2, 1, wincolor::cl3DDkShadow);
-    line(1, 1, 1, bottom - 2, wincolor::cl3DDkShadow);
-    line(1, bottom - 1, right - 1, bottom - 1, wincolor::cl3DLight);
-    line(right - 1, 1, right - 1, bottom - 1, wincolor::cl3DLight);
+    line(0, 0, right - 1, 0, wincolor::kBtnShadow);
+    line(0, 0, 0, bottom - 1, wincolor::kBtnShadow);
+    line(0, bottom, right, bottom, wincolor::kBtnHighlight);
+    line(right, 0, right, bottom, wincolor::kBtnHighlight);
+    line(1, 1, right - 2, 1, wincolor::kDarkShadow3D);
+    line(1, 1, 1, bottom - 2, wincolor::kDarkShadow3D);
+    line(1, bottom - 1, right - 1, bottom - 1, wincolor::kLight3D);
+    line(right - 1, 1, right - 1, bottom - 1, wincolor::kLight3D);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ QList<PopupTextLine> LayoutPopupText(const PopupLook& look) {
     const int line_height = metrics.height();
     const int block_height = line_height * static_cast<int>(lines.size());
     const int block_left = (look.size.width() - wrap_width) / 2;
-    const Qt::Alignment horizontal = look.textAlignment & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment horizontal = look.text_alignment & Qt::AlignHorizontal_Mask;
     QList<PopupTextLine> laid_out;
     int y = (look.size.height() - block_height) / 2;
     for (const QString& line : lines) {
@@ -113,7 +113,7 @@ QImage RenderPopupImage(const PopupLook& look, qreal device_pixel_ratio) {
     const qreal ratio = device_pixel_ratio > 0 ? device_pixel_ratio : 1.0;
     QImage image((QSizeF(look.size) * ratio).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    image.fill(look.gradientColor2);
+    image.fill(look.gradient_bottom);
     const QRect inner = QRect(QPoint(0, 0), look.size)
                             .adjusted(kPopupBevel, kPopupBevel, -kPopupBevel, -kPopupBevel);
     if (inner.isEmpty()) {
@@ -123,20 +123,20 @@ QImage RenderPopupImage(const PopupLook& look, qreal device_pixel_ratio) {
     for (int row = 0; row < inner.height(); ++row) {
         painter.fillRect(
             QRect(inner.left(), inner.top() + row, inner.width(), 1),
-            GradientRowColor(look.gradientColor1, look.gradientColor2, row, inner.height()));
+            GradientRowColor(look.gradient_top, look.gradient_bottom, row, inner.height()));
     }
     DrawSunkenBevel(painter, look.size);
 
     painter.setClipRect(inner);
-    painter.setFont(look.titleFont);
-    painter.setPen(look.titleFontColor);
-    const QFontMetrics title_metrics(look.titleFont);
+    painter.setFont(look.title_font);
+    painter.setPen(look.title_font_color);
+    const QFontMetrics title_metrics(look.title_font);
     painter.drawText(QRect(kPopupTitleInset, kPopupTitleInset, inner.right() + 1 - kPopupTitleInset,
                            title_metrics.height()),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, look.title);
 
     painter.setFont(look.font);
-    painter.setPen(look.fontColor);
+    painter.setPen(look.font_color);
     const int ascent = QFontMetrics(look.font).ascent();
     for (const PopupTextLine& line : LayoutPopupText(look)) {
         painter.drawText(line.rect.left(), line.rect.top() + ascent, line.text);

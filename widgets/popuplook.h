@@ -8,19 +8,19 @@
 #include <QSize>
 #include <QString>
 
-/// The picture of an alarm popup: what a popup takes from its component when
-/// it is shown, and how it is drawn.
+/// The picture of an alarm popup: what a popup is drawn from. No field has
+/// a value of its own; whoever shows a popup sets them all.
 struct PopupLook {
-    QSize size{195, 110};
+    QSize size;  // px
     QString title;
-    QString text;  // a carriage return starts a new line
-    QColor gradientColor1{153, 204, 255};
-    QColor gradientColor2{255, 255, 255};
-    QFont font;  // the text
-    QColor fontColor{0, 0, 0};
-    QFont titleFont;  // the title
-    QColor titleFontColor{0, 0, 0};
-    Qt::Alignment textAlignment = Qt::AlignHCenter;  // of each line within the block
+    QString text;                                  // a carriage return starts a new line
+    QColor gradient_top;                           // the first row inside the bevel
+    QColor gradient_bottom;                        // the last row inside the bevel
+    QFont font;                                    // the text
+    QColor font_color;                             // the text
+    QFont title_font;                              // the title
+    QColor title_font_color;                       // the title
+    Qt::Alignment text_alignment = Qt::AlignLeft;  // of each line within the block
 };
 
 /// Width of the sunken bevel around the popup's content, px.
@@ -49,15 +49,15 @@ struct PopupTextLine {
 };
 
 /// Lays out the popup's text: wrapped to the inner width less 15 px, each
-/// line placed by `textAlignment` within the wrapped block (centred for
-/// taCenter), the block centred horizontally and vertically in the popup.
+/// line placed by `text_alignment` within the wrapped block (centred for
+/// Qt::AlignHCenter), the block centred horizontally and vertically in the popup.
 /// Lines may lie partly outside the popup when the text is too tall.
 QList<PopupTextLine> LayoutPopupText(const PopupLook& look);
 
 /// Draws the full popup: the gradient inside a 2 px sunken bevel, the title on
 /// one line 8 px from the left and the top, cut at the bevel, and the text
 /// wrapped to the inner width less 15 px, each line aligned by
-/// `textAlignment` within the block and the block centred both ways; text
+/// `text_alignment` within the block and the block centred both ways; text
 /// taller than the popup is cut at the top and the bottom. The image has
 /// `device_pixel_ratio` device pixels per px, so that the text stays crisp on a
 /// scaled screen: the popup's size times the ratio, each side rounded as Qt

@@ -8,11 +8,11 @@
 
 ShadowLabel::ShadowLabel(QWidget* parent) : ShadowLabel(QString(), parent) {}
 
-ShadowLabel::ShadowLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+ShadowLabel::ShadowLabel(const QString& text, QWidget* parent)
+    : BlinkingText(parent, QColor(0, 0, 0)), text_(text) {
     static_text_.setTextFormat(Qt::PlainText);
     static_text_.setPerformanceHint(QStaticText::AggressiveCaching);
     PrepareText();
-    connect(&blinker_, &Blinker::PhaseChanged, this, [this] { update(TextArea()); });
 }
 
 void ShadowLabel::SetText(const QString& text) {
@@ -41,11 +41,6 @@ QRect ShadowLabel::TextArea() const {
     return bounds.adjusted(-1, -1, shadow_depth_ + 1, shadow_depth_ + 1) & rect();
 }
 
-void ShadowLabel::SetFontColor(const QColor& color) {
-    font_color_ = color;
-    update();
-}
-
 void ShadowLabel::SetShadowColor(const QColor& color) {
     shadow_color_ = color;
     update();
@@ -64,15 +59,6 @@ void ShadowLabel::SetAlignment(Qt::Alignment alignment) {
 void ShadowLabel::SetAutoSize(bool on) {
     auto_size_ = on;
     TextLayoutChanged();
-}
-
-void ShadowLabel::SetBlinkColor(const QColor& color) {
-    blink_color_ = color;
-    update();
-}
-
-QColor ShadowLabel::CurrentTextColor() const {
-    return blinker_.IsOn() ? blink_color_ : font_color_;
 }
 
 QSize ShadowLabel::sizeHint() const {

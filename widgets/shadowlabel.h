@@ -5,13 +5,13 @@
 #include <QString>
 #include <QWidget>
 
-#include "widgets/blinker.h"
+#include "widgets/blinkingtext.h"
 
 /// A label with shadowed text: the text is drawn first in the shadow colour,
 /// moved right and down by the shadow depth, then in place in its current
 /// colour (the font colour, or the blink colour during a blink's "on"
 /// phase). It paints no background, so its parent shows through.
-class ShadowLabel : public QWidget {
+class ShadowLabel : public BlinkingText {
     Q_OBJECT
 
   public:
@@ -20,10 +20,6 @@ class ShadowLabel : public QWidget {
 
     void SetText(const QString& text);
     QString Text() const { return text_; }
-
-    /// The text's colour when not in a blink's "on" phase.
-    void SetFontColor(const QColor& color);
-    QColor FontColor() const { return font_color_; }
 
     void SetShadowColor(const QColor& color);
     QColor ShadowColor() const { return shadow_color_; }
@@ -40,17 +36,6 @@ class ShadowLabel : public QWidget {
     void SetAutoSize(bool on);
     bool AutoSize() const { return auto_size_; }
 
-    void SetBlinkColor(const QColor& color);
-    QColor BlinkColor() const { return blink_color_; }
-    /// Starts or stops the blink; stopping shows the font colour again.
-    void SetBlinking(bool blinking) { blinker_.SetBlinking(blinking); }
-    bool IsBlinking() const { return blinker_.IsBlinking(); }
-    /// The blink beat, to set its intervals.
-    Blinker& BlinkBeat() { return blinker_; }
-
-    /// The colour the text is drawn in now.
-    QColor CurrentTextColor() const;
-
     /// Where the text and its shadow are drawn, in the label's coordinates.
     QRect TextArea() const;
 
@@ -60,6 +45,8 @@ class ShadowLabel : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Only the text changes colour.
+    QRect BlinkArea() const override { return TextArea(); }
 
   private:
     void TextLayoutChanged();
@@ -68,11 +55,8 @@ class ShadowLabel : public QWidget {
 
     QString text_;
     QStaticText static_text_;  // laid out once per text and font, drawn twice a repaint
-    QColor font_color_{0, 0, 0};
     QColor shadow_color_{128, 128, 128};
-    QColor blink_color_{255, 0, 0};
     int shadow_depth_ = 1;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;
     bool auto_size_ = false;
-    Blinker blinker_;
 };

@@ -22,7 +22,7 @@ int SmoothProgressBar::FilledWidth(int inner_width, int value, int minimum, int 
 void SmoothProgressBar::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QRect inner = rect().adjusted(1, 1, -1, -1);
-    painter.fillRect(rect(), ColorFromWin(wincolor::clBtnShadow));
+    painter.fillRect(rect(), ColorFromWin(wincolor::kBtnShadow));
     painter.fillRect(inner, palette().color(QPalette::Base));
     const int filled = FilledWidth(inner.width(), value(), minimum(), maximum());
     painter.fillRect(QRect(inner.left(), inner.top(), filled, inner.height()),

@@ -5,11 +5,8 @@
 #include "widgets/wincolor.h"
 
 StatusPane::StatusPane(QWidget* parent)
-    : QWidget(parent),
-      fill_color_(ColorFromWin(wincolor::clBtnFace)),
-      font_color_(ColorFromWin(wincolor::clWindowText)) {
-    connect(&blinker_, &Blinker::PhaseChanged, this, [this] { update(); });
-}
+    : BlinkingText(parent, ColorFromWin(wincolor::kWindowText)),
+      fill_color_(ColorFromWin(wincolor::kBtnFace)) {}
 
 void StatusPane::SetCaption(const QString& caption) {
     caption_ = caption;
@@ -18,11 +15,6 @@ void StatusPane::SetCaption(const QString& caption) {
 
 void StatusPane::SetFillColor(const QColor& color) {
     fill_color_ = color;
-    update();
-}
-
-void StatusPane::SetFontColor(const QColor& color) {
-    font_color_ = color;
     update();
 }
 
@@ -36,15 +28,6 @@ void StatusPane::SetFrameStyle(FrameStyle style) {
     update();
 }
 
-void StatusPane::SetBlinkColor(const QColor& color) {
-    blink_color_ = color;
-    update();
-}
-
-QColor StatusPane::CurrentTextColor() const {
-    return blinker_.IsOn() ? blink_color_ : font_color_;
-}
-
 void StatusPane::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QRect all = rect();
@@ -53,8 +36,8 @@ void StatusPane::paintEvent(QPaintEvent* /*event*/) {
     if (frame_ == FrameStyle::kSunken) {
         inset = 1;
         // Filled rectangles cover whole device pixels at any scale.
-        const QColor shadow = ColorFromWin(wincolor::clBtnShadow);
-        const QColor highlight = ColorFromWin(wincolor::clBtnHighlight);
+        const QColor shadow = ColorFromWin(wincolor::kBtnShadow);
+        const QColor highlight = ColorFromWin(wincolor::kBtnHighlight);
         painter.fillRect(QRect(all.left(), all.top(), all.width(), 1), shadow);
         painter.fillRect(QRect(all.left(), all.top(), 1, all.height()), shadow);
         painter.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), highlight);

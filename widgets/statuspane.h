@@ -4,11 +4,11 @@
 #include <QString>
 #include <QWidget>
 
-#include "widgets/blinker.h"
+#include "widgets/blinkingtext.h"
 
 /// A status pane: a caption on a face of its own fill colour (not the
 /// parent's), with a thin sunken frame, and the same blink as ShadowLabel.
-class StatusPane : public QWidget {
+class StatusPane : public BlinkingText {
     Q_OBJECT
 
   public:
@@ -19,13 +19,9 @@ class StatusPane : public QWidget {
     void SetCaption(const QString& caption);
     QString Caption() const { return caption_; }
 
-    /// The face colour; clBtnFace unless set.
+    /// The face colour; kBtnFace unless set.
     void SetFillColor(const QColor& color);
     QColor FillColor() const { return fill_color_; }
-
-    /// The caption's colour when not in a blink's "on" phase.
-    void SetFontColor(const QColor& color);
-    QColor FontColor() const { return font_color_; }
 
     /// Placement of the caption inside the frame; left and vertically centred
     /// unless set.
@@ -36,26 +32,12 @@ class StatusPane : public QWidget {
     void SetFrameStyle(FrameStyle style);
     FrameStyle Frame() const { return frame_; }
 
-    void SetBlinkColor(const QColor& color);
-    QColor BlinkColor() const { return blink_color_; }
-    /// Starts or stops the blink; stopping shows the font colour again.
-    void SetBlinking(bool blinking) { blinker_.SetBlinking(blinking); }
-    bool IsBlinking() const { return blinker_.IsBlinking(); }
-    /// The blink beat, to set its intervals.
-    Blinker& BlinkBeat() { return blinker_; }
-
-    /// The colour the caption is drawn in now.
-    QColor CurrentTextColor() const;
-
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QString caption_;
     QColor fill_color_;
-    QColor font_color_;
-    QColor blink_color_{255, 0, 0};
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     FrameStyle frame_ = FrameStyle::kSunken;
-    Blinker blinker_;
 };

@@ -26,15 +26,15 @@ gameclock::LocalTime At(int hour, int minute, int second) {
 
 QStringList Cells(const TimeTableWindow& window, int row) {
     QStringList cells;
-    for (int column = 0; column < window.model()->columnCount(); ++column) {
-        cells << window.model()->index(row, column).data().toString();
+    for (int column = 0; column < window.Model()->columnCount(); ++column) {
+        cells << window.Model()->index(row, column).data().toString();
     }
     return cells;
 }
 
 QList<int> SelectedRows(const TimeTableWindow& window) {
     QList<int> rows;
-    for (const QModelIndex& index : window.grid()->selectionModel()->selectedRows()) {
+    for (const QModelIndex& index : window.Grid()->selectionModel()->selectedRows()) {
         rows << index.row();
     }
     return rows;
@@ -44,6 +44,17 @@ const QStringList kAtTenPastTwoLine1 = {"축시(丑時) 01~03", "14:09:36~(07:12
                                         "22:09:36 ~", "02:09:36 ~"};
 const QStringList kBeforeMidnightLine1 = {"오시(午時) 11~13", "23:55:12~(07:12)", "03:55:12 ~",
                                           "07:55:12 ~", "11:55:12 ~"};
+
+// Shows `window` as the menu item does and selects `row` by hand, as a user
+// clicking a line would; false when the window never shows.
+[[nodiscard]] bool ShowWithSelection(TimeTableWindow& window, int row) {
+    window.ShowOrRaise();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        return false;
+    }
+    window.Grid()->selectRow(row);
+    return true;
+}
 
 // The rectangle the view hands to the delegate: the section minus its grid line.
 QRect CellRect(const QTableView& grid, int row, int column) {
@@ -112,8 +123,8 @@ void TimeTableWindowTest::linesAtTimeOfCreation() {
     gameclock::FakeClock clock(At(hour, minute, second));
     TimeTableWindow window(clock);
     QVERIFY(!window.isVisible());
-    QCOMPARE(window.model()->rowCount(), 13);
-    QCOMPARE(window.model()->columnCount(), 5);
+    QCOMPARE(window.Model()->rowCount(), 13);
+    QCOMPARE(window.Model()->columnCount(), 5);
     QCOMPARE(Cells(window, line), cells);
     QCOMPARE(SelectedRows(window), QList<int>{1});
 }
@@ -155,7 +166,7 @@ void TimeTableWindowTest::fixedGeometry() {
     QVERIFY2(offset.manhattanLength() <= 1,
              qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
 
-    const QTableView& grid = *window.grid();
+    const QTableView& grid = *window.Grid();
     QCOMPARE(grid.geometry(), window.rect());
     const int widths[] = {115, 115, 80, 80, 80};
     int left = 0;
@@ -188,21 +199,19 @@ void TimeTableWindowTest::fixedGeometry() {
 void TimeTableWindowTest::showSelectsLineOneForTimeOfShowing() {
     gameclock::FakeClock clock(At(23, 56, 0));
     TimeTableWindow window(clock);
-    window.grid()->selectRow(7);
+    window.Grid()->selectRow(7);
     clock.Set(At(14, 10, 0));  // created at one time, shown at another
     window.ShowOrRaise();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(Cells(window, 1), kAtTenPastTwoLine1);
     QCOMPARE(SelectedRows(window), QList<int>{1});
-    QCOMPARE(window.grid()->currentIndex().row(), 1);
+    QCOMPARE(window.Grid()->currentIndex().row(), 1);
 }
 
 void TimeTableWindowTest::showingWhileVisibleOnlyRaises() {
     gameclock::FakeClock clock(At(14, 10, 0));
     TimeTableWindow window(clock);
-    window.ShowOrRaise();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.grid()->selectRow(3);
+    QVERIFY(ShowWithSelection(window, 3));
 
     clock.Set(At(23, 56, 0));
     window.ShowOrRaise();
@@ -216,9 +225,7 @@ void TimeTableWindowTest::showingWhileVisibleOnlyRaises() {
 void TimeTableWindowTest::closeThenShowRefills() {
     gameclock::FakeClock clock(At(14, 10, 0));
     TimeTableWindow window(clock);
-    window.ShowOrRaise();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.grid()->selectRow(5);
+    QVERIFY(ShowWithSelection(window, 5));
 
     QVERIFY(window.close());
     QVERIFY(!window.isVisible());
@@ -235,9 +242,7 @@ void TimeTableWindowTest::closeThenShowRefills() {
 void TimeTableWindowTest::restoreFromMinimisedKeepsLines() {
     gameclock::FakeClock clock(At(14, 10, 0));
     TimeTableWindow window(clock);
-    window.ShowOrRaise();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.grid()->selectRow(3);
+    QVERIFY(ShowWithSelection(window, 3));
 
     // The window system hiding and restoring the window is no showing by the
     // program: the lines keep their time.
@@ -270,7 +275,7 @@ void TimeTableWindowTest::headingRowIsFixed() {
     TimeTableWindow window(clock);
     window.ShowOrRaise();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTableView& grid = *window.grid();
+    QTableView& grid = *window.Grid();
     grid.setFocus();
 
     QTest::keyClick(grid.viewport(), Qt::Key_Up);
@@ -281,15 +286,15 @@ void TimeTableWindowTest::headingRowIsFixed() {
     QVERIFY(!SelectedRows(window).contains(0));
 
     // A line selects whole; nothing opens an editor.
-    const QStringList lineFourCells = Cells(window, 4);
-    const QPoint lineFour = CellRect(grid, 4, 3).center();
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, lineFour);
+    const QStringList line_four_cells = Cells(window, 4);
+    const QPoint line_four = CellRect(grid, 4, 3).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, line_four);
     QCOMPARE(SelectedRows(window), QList<int>{4});
     QCOMPARE(grid.selectionModel()->selectedIndexes().size(), 5);
-    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, lineFour);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, line_four);
     QTest::keyClick(&grid, Qt::Key_F2);
     QVERIFY(grid.viewport()->findChildren<QLineEdit*>().isEmpty());
-    QCOMPARE(Cells(window, 4), lineFourCells);
+    QCOMPARE(Cells(window, 4), line_four_cells);
 }
 
 void TimeTableWindowTest::drawCellCentresTextBelowTop_data() {
@@ -314,7 +319,7 @@ void TimeTableWindowTest::drawCellCentresTextBelowTop() {
     TimeTableWindow window(clock);
     window.ShowOrRaise();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QTableView& grid = *window.grid();
+    const QTableView& grid = *window.Grid();
     const QImage image = grid.viewport()->grab().toImage();
     if (qEnvironmentVariableIsSet("GAMECLOCK_TIMETABLE_GRAB")) {
         window.grab().save(qEnvironmentVariable("GAMECLOCK_TIMETABLE_GRAB"));
@@ -356,10 +361,10 @@ void TimeTableWindowTest::drawCellCentresTextBelowTop() {
     QCOMPARE(ink.right(), left + glyphs.right());
     // Centred across the cell: the margins left and right differ by at most the
     // rounding of the halving plus the glyphs' side bearings.
-    const int leftMargin = ink.left() - cell.left();
-    const int rightMargin = cell.right() - ink.right();
-    QVERIFY2(qAbs(leftMargin - rightMargin) <= 2,
-             qPrintable(QString("%1 vs %2").arg(leftMargin).arg(rightMargin)));
+    const int left_margin = ink.left() - cell.left();
+    const int right_margin = cell.right() - ink.right();
+    QVERIFY2(qAbs(left_margin - right_margin) <= 2,
+             qPrintable(QString("%1 vs %2").arg(left_margin).arg(right_margin)));
 }
 
 void TimeTableWindowTest::textLeftTruncatesTowardZero() {

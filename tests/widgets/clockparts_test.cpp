@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "clockwindow/popupalarmnotifier.h"
-#include "widgets/msnpopup.h"
 #include "widgets/notificationpopup.h"
+#include "widgets/popupstack.h"
 #include "widgets/secondtimer.h"
 #include "widgets/smoothprogressbar.h"
 #include "widgets/soundplayer.h"
@@ -59,22 +59,23 @@ class ClockPartsTest : public QObject {
     }
 
     void popupTakesTheAlarmsTitleTextAndColour() {
-        MsnPopup component;
-        component.SetScreenAreas([] {
+        PopupStack popups;
+        popups.SetScreenAreas([] {
             return std::optional<ScreenAreas>(ScreenAreas{ToPixelRect(QRect(0, 0, 800, 600)),
                                                           ToPixelRect(QRect(0, 0, 800, 560))});
         });
         SoundPlayer sound;
-        PopupAlarmNotifier notifier(component, sound);
+        PopupAlarmNotifier notifier(popups, sound);
         gameclock::AlarmPopup popup;
         popup.Title = "천하표행 ";
         popup.Text = "가즈아\r~";
         popup.GradientColor1 = 10092441;  // $0099FF99
         notifier.ShowPopup(popup);
-        QCOMPARE(component.Settings().Title, "천하표행 ");
-        QCOMPARE(component.Settings().Text, "가즈아\r~");
-        QCOMPARE(component.Settings().GradientColor1, QColor(153, 255, 153));
-        QCOMPARE(component.OpenCount(), 1);
+        QCOMPARE(popups.OpenCount(), 1);
+        const PopupLook& look = popups.OpenPopups().value(0)->Look();
+        QCOMPARE(look.title, "천하표행 ");
+        QCOMPARE(look.text, "가즈아\r~");
+        QCOMPARE(look.gradient_top, QColor(153, 255, 153));
         notifier.PlaySound("./no-such-sound.wav");  // silent, no box, no wait
     }
 };

@@ -186,17 +186,17 @@ void LabelsTest::blinkerBeat() {
 void LabelsTest::statusPaneOwnFillAndBlink() {
     FlatPanel panel;
     panel.resize(257, 24);
-    panel.SetColor(ColorFromWin(wincolor::clBtnFace));
+    panel.SetColor(ColorFromWin(wincolor::kBtnFace));
     auto* pane = new StatusPane(&panel);
     pane->setGeometry(46, 2, 89, 21);
     pane->SetFillColor(Qt::black);
     pane->setFont(SharpFont(19));
-    pane->SetFontColor(ColorFromWin(wincolor::clLime));
+    pane->SetFontColor(ColorFromWin(wincolor::kLime));
     pane->SetBlinkColor(kBlink);
     pane->SetCaption(QStringLiteral("13:58:06"));
     QImage image = RenderOver(panel);
     QCOMPARE(image.pixelColor(47, 3), QColor(Qt::black));  // inside the frame
-    QCOMPARE(image.pixelColor(40, 12), ColorFromWin(wincolor::clBtnFace));
+    QCOMPARE(image.pixelColor(40, 12), ColorFromWin(wincolor::kBtnFace));
     QVERIFY(!PixelsOf(image, QColor(0, 255, 0)).empty());
 
     pane->BlinkBeat().SetIntervals(std::chrono::milliseconds(30), std::chrono::milliseconds(30));

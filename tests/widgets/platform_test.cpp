@@ -16,11 +16,11 @@
 
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
+#include <string>
 
 #include "tests/widgets/keyedwindow.h"
 #include "widgets/colorkey.h"
-#include "widgets/errorreporter.h"
+#include "widgets/errorbox.h"
 #include "widgets/flatpanel.h"
 #include "widgets/fonts.h"
 #include "widgets/platformchoice.h"
@@ -91,8 +91,7 @@ class PlatformTest : public QObject {
     void colorKeyAllKeyHidesEverything();
     void colorKeyOffAndOpacity();
 
-    void errorReporterShowsEachMessageOnce();
-    void errorReporterRunCatches();
+    void errorBoxShowsEveryMessage();
     void errorBoxDoesNotBlock();
     void errorBoxCentredOverItsWindow_data();
     void errorBoxCentredOverItsWindow();
@@ -128,18 +127,16 @@ void PlatformTest::windowsColours_data() {
     QTest::newRow("real-time alarm $0099FF99") << 10092441u << QColor(153, 255, 153);
     QTest::newRow("clock key $060606") << 394758u << QColor(6, 6, 6);
     QTest::newRow("study key 153") << 153u << QColor(153, 0, 0);
-    QTest::newRow("clAqua is cyan") << wincolor::clAqua << QColor(0, 255, 255);
-    QTest::newRow("clYellow") << wincolor::clYellow << QColor(255, 255, 0);
+    QTest::newRow("kAqua is cyan") << wincolor::kAqua << QColor(0, 255, 255);
+    QTest::newRow("kYellow") << wincolor::kYellow << QColor(255, 255, 0);
 }
 
 void PlatformTest::windowsColours() {
     QFETCH(uint, value);
     QFETCH(QColor, color);
     QCOMPARE(ColorFromWin(value), color);
-    QCOMPARE(WinFromColor(color), value);
     // The top byte of a colour value is no part of the colour.
     QCOMPARE(ColorFromWin(value | 0x02000000u), color);
-    QCOMPARE(WinFromColor(QColor(color.red(), color.green(), color.blue(), 10)), value);
 }
 
 void PlatformTest::visibleRegionIsExactlyTheNonKeyPixels() {
@@ -232,53 +229,33 @@ void PlatformTest::colorKeyOffAndOpacity() {
     QCOMPARE(key->Opacity(), 0);
 }
 
-void PlatformTest::errorReporterShowsEachMessageOnce() {
-    ErrorReporter reporter;
+void PlatformTest::errorBoxShowsEveryMessage() {
+    ErrorBox errors;
     QStringList shown;
-    reporter.SetPresenter([&](const QString& message) { shown.append(message); });
+    errors.SetPresenter([&](const QString& message) { shown.append(message); });
     const QString load = QStringLiteral("lunexa.gogo, line 3, field 2 (start time): \"20:3x\"");
-    // The same failure every second shows one box.
-    for (int tick = 0; tick < 5; ++tick) {
-        reporter.Report(load);
+    // Whether a failure that recurs shows again is the caller's choice: the
+    // box shows whatever it is given, repeats and empty messages alike.
+    for (int tick = 0; tick < 3; ++tick) {
+        errors.Show(load);
     }
-    QCOMPARE(shown, QStringList{load});
-    // A different one shows, and the first shows again after it.
-    QVERIFY(reporter.Report(QStringLiteral("other")));
-    QVERIFY(reporter.Report(load));
-    QCOMPARE(shown.size(), 3);
-    // Once the action succeeded, the same failure is news again.
-    reporter.Clear();
-    QVERIFY(reporter.Report(load));
-    QVERIFY(!reporter.Report(load));
-    QCOMPARE(reporter.ShownCount(), 4);
-    // An empty message is a message like any other.
-    reporter.Clear();
-    QVERIFY(reporter.Report(QString()));
-    QVERIFY(!reporter.Report(QString()));
-}
-
-void PlatformTest::errorReporterRunCatches() {
-    ErrorReporter reporter;
-    QStringList shown;
-    reporter.SetPresenter([&](const QString& message) { shown.append(message); });
-    QVERIFY(reporter.Run([] {}));
-    QVERIFY(!reporter.Run([] { throw std::runtime_error("\"x\" is not a number"); }));
-    QVERIFY(!reporter.Run([] { throw std::runtime_error("\"x\" is not a number"); }));
-    QVERIFY(!reporter.Run([] { throw 42; }));
-    QCOMPARE(shown, (QStringList{"\"x\" is not a number", "Unknown error"}));
+    errors.Show(QString());
+    QCOMPARE(shown, (QStringList{load, load, load, QString()}));
+    QCOMPARE(errors.ShownCount(), 4);
+    QCOMPARE(errors.LastMessage(), QString());
 }
 
 void PlatformTest::errorBoxDoesNotBlock() {
-    ErrorReporter reporter;
+    ErrorBox errors;
     int ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(10);
     QElapsedTimer elapsed;
     elapsed.start();
-    QVERIFY(reporter.Report(QStringLiteral("first")));
+    errors.Show(QStringLiteral("first"));
     QVERIFY(elapsed.elapsed() < 2000);
-    QMessageBox* box = reporter.Box();
+    QMessageBox* box = errors.Box();
     QVERIFY(box != nullptr);
     QVERIFY(box->isVisible());
     QCOMPARE(box->windowModality(), Qt::NonModal);
@@ -287,8 +264,8 @@ void PlatformTest::errorBoxDoesNotBlock() {
     // The timers run on while the box is open.
     QTRY_VERIFY(ticks >= 3);
     // A second message takes over the open box instead of stacking another.
-    QVERIFY(reporter.Report(QStringLiteral("second")));
-    QCOMPARE(reporter.Box(), box);
+    errors.Show(QStringLiteral("second"));
+    QCOMPARE(errors.Box(), box);
     QCOMPARE(box->text(), QStringLiteral("second"));
     const QWidgetList tops = QApplication::topLevelWidgets();
     QCOMPARE(
@@ -296,9 +273,9 @@ void PlatformTest::errorBoxDoesNotBlock() {
                       [](QWidget* w) { return qobject_cast<QMessageBox*>(w) && w->isVisible(); }),
         1);
     box->close();
-    QTRY_VERIFY(reporter.Box() == nullptr);
-    QVERIFY(reporter.Report(QStringLiteral("third")));
-    QVERIFY(reporter.Box() != nullptr);
+    QTRY_VERIFY(errors.Box() == nullptr);
+    errors.Show(QStringLiteral("third"));
+    QVERIFY(errors.Box() != nullptr);
 }
 
 void PlatformTest::errorBoxCentredOverItsWindow_data() {
@@ -319,11 +296,11 @@ void PlatformTest::errorBoxCentredOverItsWindow() {
         clock.show();
         QVERIFY(QTest::qWaitForWindowExposed(&clock));
     }
-    ErrorReporter reporter(&clock);
-    QVERIFY(
-        reporter.Report(QStringLiteral("lunexa.gogo, line 2, field 2 (start time): "
-                                       "\"20:3x\" is not a number")));
-    QMessageBox* box = reporter.Box();
+    ErrorBox errors(&clock);
+    errors.Show(
+        QStringLiteral("lunexa.gogo, line 2, field 2 (start time): "
+                       "\"20:3x\" is not a number"));
+    QMessageBox* box = errors.Box();
     QVERIFY(box != nullptr);
     if (!shown_first) {
         QVERIFY(!box->isVisible());

@@ -8,10 +8,10 @@
 #include <chrono>
 
 #include "widgets/fonts.h"
-#include "widgets/msnpopup.h"
 #include "widgets/notificationpopup.h"
 #include "widgets/popupcascade.h"
 #include "widgets/popuplook.h"
+#include "widgets/popupstack.h"
 #include "widgets/wincolor.h"
 
 Q_DECLARE_METATYPE(TaskbarEdge)
@@ -47,6 +47,31 @@ ScreenAreas Bare(int width, int height) {
     return {ToPixelRect(screen), ToPixelRect(screen)};
 }
 
+// The clocks' popup, in the tests' own copy: 195 x 110 px, 16 px from the
+// side and 2 px from the taskbar, 2 px apart; 9 px every 25 ms, 15 s fully
+// shown; light blue fading to white, black Gulim text centred.
+PopupStyle TestStyle() {
+    PopupStyle style;
+    style.layout = {{195, 110}, 16, 2, 2};
+    style.timing = {9, std::chrono::milliseconds(25), std::chrono::milliseconds(15000)};
+    style.look.size = QSize(195, 110);
+    style.look.gradient_top = QColor(153, 204, 255);
+    style.look.gradient_bottom = QColor(255, 255, 255);
+    style.look.font = PixelFont(kGulim, 12);
+    style.look.font_color = QColor(0, 0, 0);
+    style.look.title_font = PixelFont(kGulim, 13, true);
+    style.look.title_font_color = QColor(0, 0, 0);
+    style.look.text_alignment = Qt::AlignHCenter;
+    return style;
+}
+
+// The same style with its top colour changed.
+PopupStyle TestStyle(const QColor& top) {
+    PopupStyle style = TestStyle();
+    style.look.gradient_top = top;
+    return style;
+}
+
 QColor PixelAt(const QImage& image, int x, int y) {
     return image.pixelColor(x, y);
 }
@@ -68,9 +93,9 @@ class PopupTest : public QObject {
     void popupStaysItsWholeTimeOut();
     void clickCloses_data();
     void clickCloses();
-    void componentTakesSettingsAtShowTime();
-    void componentFreesCascadeWhenPopupsClose();
-    void componentPopupsFollowTheScreen();
+    void stackKeepsEachPopupsStyle();
+    void stackFreesCascadeWhenPopupsClose();
+    void stackPopupsFollowTheScreen();
     void movedPopupKeepsItsSlide_data();
     void movedPopupKeepsItsSlide();
     void popupManner();
@@ -88,7 +113,7 @@ class PopupTest : public QObject {
 void PopupTest::slideRect_data() {
     QTest::addColumn<TaskbarEdge>("edge");
     QTest::addColumn<QRect>("first");
-    QTest::addColumn<QPoint>("contentOffset");
+    QTest::addColumn<QPoint>("content_offset");
     const QRect full(100, 200, 195, 110);
     QTest::newRow("bottom: bottom edge stays")
         << TaskbarEdge::kBottom << QRect(100, 309, 195, 1) << QPoint(0, 0);
@@ -105,10 +130,10 @@ void PopupTest::slideRect_data() {
 void PopupTest::slideRect() {
     QFETCH(TaskbarEdge, edge);
     QFETCH(QRect, first);
-    QFETCH(QPoint, contentOffset);
+    QFETCH(QPoint, content_offset);
     const QRect full(100, 200, 195, 110);
     QCOMPARE(SlideRect(full, edge, 1), first);
-    QCOMPARE(SlideContentOffset(full.size(), edge, 1), contentOffset);
+    QCOMPARE(SlideContentOffset(full.size(), edge, 1), content_offset);
     const int depth = SlidesHorizontally(edge) ? full.width() : full.height();
     QCOMPARE(SlideRect(full, edge, depth), full);
     QCOMPARE(SlideContentOffset(full.size(), edge, depth), QPoint(0, 0));
@@ -125,9 +150,9 @@ void PopupTest::popupStartsOneDeepAndGrowsToFull_data() {
 void PopupTest::popupStartsOneDeepAndGrowsToFull() {
     QFETCH(TaskbarEdge, edge);
     const QRect full(300, 200, 195, 110);
-    PopupMotion motion;
-    motion.timeOut = std::chrono::minutes(1);
-    auto* popup = new NotificationPopup(PopupLook{}, motion, full, edge);
+    gameclock::PopupTiming timing = TestStyle().timing;
+    timing.time_out = std::chrono::minutes(1);
+    auto* popup = new NotificationPopup(TestStyle().look, timing, full, edge);
     popup->Start();
     QCOMPARE(popup->CurrentPhase(), NotificationPopup::Phase::kGrowing);
     QCOMPARE(popup->Depth(), 1);
@@ -144,10 +169,10 @@ void PopupTest::popupStartsOneDeepAndGrowsToFull() {
 
 void PopupTest::popupClosesAfterTimeOut() {
     const QRect full(300, 200, 195, 110);
-    PopupMotion motion;
-    motion.timeOut = std::chrono::milliseconds(60);
+    gameclock::PopupTiming timing = TestStyle().timing;
+    timing.time_out = std::chrono::milliseconds(60);
     QPointer<NotificationPopup> popup =
-        new NotificationPopup(PopupLook{}, motion, full, TaskbarEdge::kBottom);
+        new NotificationPopup(TestStyle().look, timing, full, TaskbarEdge::kBottom);
     QSignalSpy closed(popup.data(), &NotificationPopup::Closed);
     QList<NotificationPopup::Phase> phases;
     QList<int> shrinking_depths;
@@ -182,10 +207,10 @@ void PopupTest::popupStaysItsWholeTimeOut() {
     // phase between its last reading before and its first after: a busy
     // machine that holds back the event loop widens the brackets instead of
     // failing the test.
-    PopupMotion motion;
-    QCOMPARE(motion.timeOut, std::chrono::milliseconds(15000));
-    QPointer<NotificationPopup> popup =
-        new NotificationPopup(PopupLook{}, motion, QRect(300, 200, 195, 1), TaskbarEdge::kBottom);
+    const gameclock::PopupTiming timing = TestStyle().timing;
+    QCOMPARE(timing.time_out, std::chrono::milliseconds(15000));
+    QPointer<NotificationPopup> popup = new NotificationPopup(
+        TestStyle().look, timing, QRect(300, 200, 195, 1), TaskbarEdge::kBottom);
     using std::chrono::steady_clock;
     auto millisecond = [] {
         const auto since = steady_clock::now().time_since_epoch();
@@ -231,30 +256,30 @@ void PopupTest::clickCloses_data() {
 void PopupTest::clickCloses() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, closes);
-    MsnPopup component;
-    component.SetScreenAreas([] { return TaskbarAt(TaskbarEdge::kBottom); });
-    component.Settings().TimeOut = std::chrono::minutes(1);
-    QVERIFY(component.ShowPopup());
-    NotificationPopup* popup = component.OpenPopups().value(0);
+    PopupStack stack;
+    stack.SetScreenAreas([] { return TaskbarAt(TaskbarEdge::kBottom); });
+    PopupStyle style = TestStyle();
+    style.timing.time_out = std::chrono::minutes(1);
+    QVERIFY(stack.Show(QString(), QString(), style));
+    NotificationPopup* popup = stack.OpenPopups().value(0);
     QVERIFY(popup != nullptr);
     QTRY_COMPARE(popup->CurrentPhase(), NotificationPopup::Phase::kShown);
     QSignalSpy closed(popup, &NotificationPopup::Closed);
     QTest::mouseClick(popup, button, {}, QPoint(97, 55));
     QCOMPARE(closed.count(), closes ? 1 : 0);
-    QCOMPARE(component.OpenCount(), closes ? 0 : 1);
-    QCOMPARE(component.OpenPopups().size(), closes ? 0 : 1);
+    QCOMPARE(stack.OpenCount(), closes ? 0 : 1);
+    QCOMPARE(stack.OpenPopups().size(), closes ? 0 : 1);
 }
 
-void PopupTest::componentTakesSettingsAtShowTime() {
-    MsnPopup component;
-    component.SetScreenAreas([] { return TaskbarAt(TaskbarEdge::kBottom); });
-    component.Settings().TimeOut = std::chrono::minutes(1);
-    component.Settings().Title = QStringLiteral("first ");
-    component.Settings().GradientColor1 = ColorFromWin(10092441);
-    QVERIFY(component.ShowPopup());
-    component.Settings().GradientColor1 = ColorFromWin(7326463);
-    QVERIFY(component.ShowPopup());
-    const QList<NotificationPopup*> open = component.OpenPopups();
+void PopupTest::stackKeepsEachPopupsStyle() {
+    PopupStack stack;
+    stack.SetScreenAreas([] { return TaskbarAt(TaskbarEdge::kBottom); });
+    PopupStyle style = TestStyle(ColorFromWin(10092441));
+    style.timing.time_out = std::chrono::minutes(1);
+    QVERIFY(stack.Show(QStringLiteral("first "), QString(), style));
+    style.look.gradient_top = ColorFromWin(7326463);
+    QVERIFY(stack.Show(QStringLiteral("first "), QString(), style));
+    const QList<NotificationPopup*> open = stack.OpenPopups();
     QCOMPARE(open.size(), 2);
     QCOMPARE(PixelAt(open[0]->Picture(), 2, 2), QColor(153, 255, 153));
     QCOMPARE(PixelAt(open[1]->Picture(), 2, 2), QColor(255, 202, 111));
@@ -262,36 +287,38 @@ void PopupTest::componentTakesSettingsAtShowTime() {
     QCOMPARE(open[1]->FullRect(), QRect(1709, 816, 195, 110));
 }
 
-void PopupTest::componentFreesCascadeWhenPopupsClose() {
-    MsnPopup component;
-    component.SetScreenAreas([] { return TaskbarAt(TaskbarEdge::kRight); });
-    component.Settings().TimeOut = std::chrono::milliseconds(10);
-    component.Settings().ScrollSpeed = 60;
-    QVERIFY(component.ShowPopup());
-    QVERIFY(component.ShowPopup());
-    QCOMPARE(component.OpenCount(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(component.OpenCount(), 0, 5000);
-    QVERIFY(component.ShowPopup());
-    QCOMPARE(component.OpenPopups().value(0)->FullRect().topLeft(), QPoint(1669, 968));
+void PopupTest::stackFreesCascadeWhenPopupsClose() {
+    PopupStack stack;
+    stack.SetScreenAreas([] { return TaskbarAt(TaskbarEdge::kRight); });
+    PopupStyle style = TestStyle();
+    style.timing.time_out = std::chrono::milliseconds(10);
+    style.timing.scroll_speed = 60;
+    QVERIFY(stack.Show(QString(), QString(), style));
+    QVERIFY(stack.Show(QString(), QString(), style));
+    QCOMPARE(stack.OpenCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(stack.OpenCount(), 0, 5000);
+    QVERIFY(stack.Show(QString(), QString(), style));
+    QCOMPARE(stack.OpenPopups().value(0)->FullRect().topLeft(), QPoint(1669, 968));
 
     // No screen at all: nothing shows and nothing is counted.
-    MsnPopup headless;
+    PopupStack headless;
     headless.SetScreenAreas([] { return std::optional<ScreenAreas>(); });
-    QVERIFY(!headless.ShowPopup());
+    QVERIFY(!headless.Show(QString(), QString(), style));
     QCOMPARE(headless.OpenCount(), 0);
 }
 
-void PopupTest::componentPopupsFollowTheScreen() {
+void PopupTest::stackPopupsFollowTheScreen() {
     // The screen of the issue: 1024 x 768 shrunk to 640 x 480 with popups
     // open, then grown to 1600 x 1200.
     ScreenAreas screen = Bare(1024, 768);
-    MsnPopup component;
-    component.SetScreenAreas([&screen] { return screen; });
-    component.Settings().TimeOut = std::chrono::minutes(1);
+    PopupStack stack;
+    stack.SetScreenAreas([&screen] { return screen; });
+    PopupStyle style = TestStyle();
+    style.timing.time_out = std::chrono::minutes(1);
     for (int i = 0; i < 5; ++i) {
-        QVERIFY(component.ShowPopup());
+        QVERIFY(stack.Show(QString(), QString(), style));
     }
-    QList<NotificationPopup*> open = component.OpenPopups();
+    QList<NotificationPopup*> open = stack.OpenPopups();
     QCOMPARE(open.size(), 5);
     QTRY_VERIFY(std::all_of(open.begin(), open.end(), [](NotificationPopup* p) {
         return p->CurrentPhase() == NotificationPopup::Phase::kShown;
@@ -299,24 +326,24 @@ void PopupTest::componentPopupsFollowTheScreen() {
     QCOMPARE(open[0]->geometry(), QRect(813, 656, 195, 110));
 
     screen = Bare(640, 480);
-    component.FollowScreen();
+    stack.FollowScreen();
     // Four fit at their places in the cascade; the fifth (offset 448) closes.
-    QTRY_COMPARE(component.OpenPopups().size(), 4);
-    QCOMPARE(component.OpenCount(), 4);
-    open = component.OpenPopups();
+    QTRY_COMPARE(stack.OpenPopups().size(), 4);
+    QCOMPARE(stack.OpenCount(), 4);
+    open = stack.OpenPopups();
     const int tops[] = {368, 256, 144, 32};
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(open[i]->FullRect(), QRect(429, tops[i], 195, 110));
         QCOMPARE(open[i]->geometry(), open[i]->FullRect());  // fully shown, moved whole
     }
     // No room is left above them.
-    QVERIFY(!component.ShowPopup());
+    QVERIFY(!stack.Show(QString(), QString(), style));
 
     // Grown: back at the corner, and the next one stacks right above them
     // instead of standing mid-screen.
     screen = Bare(1600, 1200);
-    QVERIFY(component.ShowPopup());  // follows by itself before placing
-    open = component.OpenPopups();
+    QVERIFY(stack.Show(QString(), QString(), style));  // follows by itself before placing
+    open = stack.OpenPopups();
     QCOMPARE(open.size(), 5);
     QCOMPARE(open[0]->FullRect(), QRect(1389, 1088, 195, 110));
     QCOMPARE(open[4]->FullRect(), QRect(1389, 1088 - 4 * 112, 195, 110));
@@ -336,10 +363,10 @@ void PopupTest::movedPopupKeepsItsSlide() {
     QFETCH(TaskbarEdge, to);
     // Moved while growing: it goes on growing from its new edge and ends at
     // its new full place.
-    PopupMotion motion;
-    motion.timeOut = std::chrono::minutes(1);
-    motion.scrollInterval = std::chrono::milliseconds(40);
-    auto* popup = new NotificationPopup(PopupLook{}, motion, QRect(300, 200, 195, 110), from);
+    gameclock::PopupTiming timing = TestStyle().timing;
+    timing.time_out = std::chrono::minutes(1);
+    timing.scroll_interval = std::chrono::milliseconds(40);
+    auto* popup = new NotificationPopup(TestStyle().look, timing, QRect(300, 200, 195, 110), from);
     popup->Start();
     QTRY_VERIFY(popup->Depth() >= 19);
     QCOMPARE(popup->CurrentPhase(), NotificationPopup::Phase::kGrowing);
@@ -354,7 +381,7 @@ void PopupTest::movedPopupKeepsItsSlide() {
 }
 
 void PopupTest::popupManner() {
-    NotificationPopup popup(PopupLook{}, PopupMotion{}, QRect(0, 0, 195, 110),
+    NotificationPopup popup(TestStyle().look, TestStyle().timing, QRect(0, 0, 195, 110),
                             TaskbarEdge::kBottom);
     const Qt::WindowFlags flags = popup.windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
@@ -393,8 +420,7 @@ void PopupTest::gradientRows() {
 }
 
 void PopupTest::pictureGradientAndBevel() {
-    PopupLook look;
-    look.gradientColor1 = ColorFromWin(7326463);
+    PopupLook look = TestStyle(ColorFromWin(7326463)).look;
     const QImage image = RenderPopupImage(look);
     QCOMPARE(image.size(), QSize(195, 110));
     // The gradient fills the inside of the bevel, rows 2 to 107.
@@ -407,12 +433,12 @@ void PopupTest::pictureGradientAndBevel() {
                  GradientRowColor(QColor(255, 202, 111), Qt::white, row, 106));
     }
     // Sunken: dark above and left, light below and right.
-    QCOMPARE(PixelAt(image, 50, 0), ColorFromWin(wincolor::clBtnShadow));
-    QCOMPARE(PixelAt(image, 0, 50), ColorFromWin(wincolor::clBtnShadow));
-    QCOMPARE(PixelAt(image, 50, 1), ColorFromWin(wincolor::cl3DDkShadow));
-    QCOMPARE(PixelAt(image, 50, 109), ColorFromWin(wincolor::clBtnHighlight));
-    QCOMPARE(PixelAt(image, 194, 50), ColorFromWin(wincolor::clBtnHighlight));
-    QCOMPARE(PixelAt(image, 50, 108), ColorFromWin(wincolor::cl3DLight));
+    QCOMPARE(PixelAt(image, 50, 0), ColorFromWin(wincolor::kBtnShadow));
+    QCOMPARE(PixelAt(image, 0, 50), ColorFromWin(wincolor::kBtnShadow));
+    QCOMPARE(PixelAt(image, 50, 1), ColorFromWin(wincolor::kDarkShadow3D));
+    QCOMPARE(PixelAt(image, 50, 109), ColorFromWin(wincolor::kBtnHighlight));
+    QCOMPARE(PixelAt(image, 194, 50), ColorFromWin(wincolor::kBtnHighlight));
+    QCOMPARE(PixelAt(image, 50, 108), ColorFromWin(wincolor::kLight3D));
 }
 
 void PopupTest::pictureAtDeviceRatio_data() {
@@ -426,10 +452,7 @@ void PopupTest::pictureAtDeviceRatio_data() {
 void PopupTest::pictureAtDeviceRatio() {
     QFETCH(qreal, ratio);
     QFETCH(QSize, pixels);
-    PopupLook look;
-    look.gradientColor1 = ColorFromWin(10092441);
-    look.font = MsnPopupSettings().Font;
-    look.titleFont = MsnPopupSettings().TitleFont;
+    PopupLook look = TestStyle(ColorFromWin(10092441)).look;
     look.title = QStringLiteral("천하표행 ");
     look.text = QStringLiteral("천하표행 가즈아~\r서두르세요");
     const QImage image = RenderPopupImage(look, ratio);
@@ -442,10 +465,10 @@ void PopupTest::pictureAtDeviceRatio() {
         return PixelAt(image, static_cast<int>((x + 0.5) * ratio),
                        static_cast<int>((y + 0.5) * ratio));
     };
-    QCOMPARE(at(50, 0), ColorFromWin(wincolor::clBtnShadow));
+    QCOMPARE(at(50, 0), ColorFromWin(wincolor::kBtnShadow));
     QCOMPARE(at(2, 2), QColor(153, 255, 153));
     QCOMPARE(at(97, 107), QColor(255, 255, 255));
-    QCOMPARE(at(194, 50), ColorFromWin(wincolor::clBtnHighlight));
+    QCOMPARE(at(194, 50), ColorFromWin(wincolor::kBtnHighlight));
     // The text is drawn at the device's resolution, not drawn at ratio 1 and
     // enlarged: at ratio 2 an enlarged picture has every 2 x 2 block of one
     // colour, a crisp one has edges inside the blocks.
@@ -465,8 +488,7 @@ void PopupTest::pictureAtDeviceRatio() {
 }
 
 void PopupTest::textWrapAndCarriageReturns() {
-    PopupLook look;
-    look.font = MsnPopupSettings().Font;
+    PopupLook look = TestStyle().look;
     QCOMPARE(WrapPopupText(QStringLiteral("one\rtwo"), look.font, 176),
              (QStringList{"one", "two"}));
     QCOMPARE(WrapPopupText(QStringLiteral("one\r\rtwo"), look.font, 176),
@@ -485,8 +507,7 @@ void PopupTest::textWrapAndCarriageReturns() {
 }
 
 void PopupTest::textBlockCentred() {
-    PopupLook look;
-    look.font = MsnPopupSettings().Font;
+    PopupLook look = TestStyle().look;
     look.text = QStringLiteral("짧은 줄\r\r조금 더 긴 두 번째 줄");
     const QList<PopupTextLine> lines = LayoutPopupText(look);
     QCOMPARE(lines.size(), 3);
@@ -508,15 +529,13 @@ void PopupTest::textBlockCentred() {
 
     // The picture shows ink only inside the bevel.
     const QImage image = RenderPopupImage(look);
-    QCOMPARE(PixelAt(image, 100, 0), ColorFromWin(wincolor::clBtnShadow));
-    QCOMPARE(PixelAt(image, 100, 109), ColorFromWin(wincolor::clBtnHighlight));
+    QCOMPARE(PixelAt(image, 100, 0), ColorFromWin(wincolor::kBtnShadow));
+    QCOMPARE(PixelAt(image, 100, 109), ColorFromWin(wincolor::kBtnHighlight));
 }
 
 void PopupTest::titleCutAtTheRight() {
-    PopupLook look;
-    look.gradientColor1 = Qt::white;
-    look.titleFont = MsnPopupSettings().TitleFont;
-    look.titleFontColor = QColor(255, 0, 0);
+    PopupLook look = TestStyle(Qt::white).look;
+    look.title_font_color = QColor(255, 0, 0);
     look.title = QString(60, QChar(0x2588));  // full blocks, far wider than the popup
     const QImage image = RenderPopupImage(look);
     auto is_title = [&](int x, int y) {
@@ -536,9 +555,9 @@ void PopupTest::titleCutAtTheRight() {
     QVERIFY(!ink.isEmpty());
     QVERIFY2(ink.left() >= 8 && ink.top() >= 8, qPrintable(QString::number(ink.left())));
     QCOMPARE(ink.right(), 192);
-    QVERIFY(ink.bottom() < 8 + QFontMetrics(look.titleFont).height());
-    QCOMPARE(PixelAt(image, 193, 12), ColorFromWin(wincolor::cl3DLight));
-    QCOMPARE(PixelAt(image, 194, 12), ColorFromWin(wincolor::clBtnHighlight));
+    QVERIFY(ink.bottom() < 8 + QFontMetrics(look.title_font).height());
+    QCOMPARE(PixelAt(image, 193, 12), ColorFromWin(wincolor::kLight3D));
+    QCOMPARE(PixelAt(image, 194, 12), ColorFromWin(wincolor::kBtnHighlight));
 }
 
 QTEST_MAIN(PopupTest)

@@ -11,13 +11,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <memory>
 
 #include "widgets/colorkey.h"
-#include "widgets/errorreporter.h"
+#include "widgets/errorbox.h"
 #include "widgets/flatpanel.h"
 #include "widgets/fonts.h"
-#include "widgets/msnpopup.h"
+#include "widgets/popupstack.h"
 #include "widgets/shadowlabel.h"
 #include "widgets/soundplayer.h"
 #include "widgets/statuspane.h"
@@ -38,6 +39,41 @@ ShadowLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int p
     return label;
 }
 
+// The big blinking game time of the clock face.
+ShadowLabel* MakeGameTimeLabel(QWidget* parent) {
+    auto* game_time = new ShadowLabel(QStringLiteral("13:58:06"), parent);
+    game_time->setGeometry(2, 3, 185, 37);
+    game_time->setFont(PixelFont(kGulimChe, 27, true));
+    game_time->SetFontColor(Qt::white);
+    game_time->SetShadowColor(ColorFromWin(wincolor::kGray));
+    game_time->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    game_time->SetBlinkColor(ColorFromWin(16750899));
+    return game_time;
+}
+
+// The clock face's small labels: real time, double-hour, time left, next.
+void MakeSmallLabels(QWidget* parent) {
+    MakeLabel(parent, QStringLiteral("20:15:07"), 5, 41, 15, true, wincolor::kYellow);
+    MakeLabel(parent, QStringLiteral("미(13)"), 74, 43, 12, false, wincolor::kLime);
+    MakeLabel(parent, QStringLiteral("06:47"), 111, 42, 13, false, wincolor::kYellow);
+    MakeLabel(parent, QStringLiteral("신(15)"), 146, 43, 12, false, wincolor::kLime);
+}
+
+// A popup style like the clocks' ones, with sample colours of its own.
+PopupStyle SamplePopupStyle(const QColor& top) {
+    PopupStyle style;
+    style.layout = {{195, 110}, 16, 2, 2};
+    style.timing = {9, std::chrono::milliseconds(25), std::chrono::milliseconds(15000)};
+    style.look.gradient_top = top;
+    style.look.gradient_bottom = Qt::white;
+    style.look.font = PixelFont(kGulim, 12);
+    style.look.font_color = Qt::black;
+    style.look.title_font = PixelFont(kGulim, 13, true);
+    style.look.title_font_color = Qt::black;
+    style.look.text_alignment = Qt::AlignHCenter;
+    return style;
+}
+
 // A borderless clock-like strip on the colour key: only the texts stand on
 // the desktop, and a drag on them moves it.
 QWidget* MakeColorKeyWindow(WindowDragger* dragger) {
@@ -54,18 +90,8 @@ QWidget* MakeColorKeyWindow(WindowDragger* dragger) {
     panel->SetColor(key);
     panel->SetBorderOuter(FlatPanel::BorderStyle::kNone);
 
-    auto* game_time = new ShadowLabel(QStringLiteral("13:58:06"), panel);
-    game_time->setGeometry(2, 3, 185, 37);
-    game_time->setFont(PixelFont(kGulimChe, 27, true));
-    game_time->SetFontColor(Qt::white);
-    game_time->SetShadowColor(ColorFromWin(wincolor::clGray));
-    game_time->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    game_time->SetBlinkColor(ColorFromWin(16750899));
-    game_time->SetBlinking(true);
-    MakeLabel(panel, QStringLiteral("20:15:07"), 5, 41, 15, true, wincolor::clYellow);
-    MakeLabel(panel, QStringLiteral("미(13)"), 74, 43, 12, false, wincolor::clLime);
-    MakeLabel(panel, QStringLiteral("06:47"), 111, 42, 13, false, wincolor::clYellow);
-    MakeLabel(panel, QStringLiteral("신(15)"), 146, 43, 12, false, wincolor::clLime);
+    MakeGameTimeLabel(panel)->SetBlinking(true);
+    MakeSmallLabels(panel);
 
     dragger->Attach(panel);
     for (QWidget* child : panel->findChildren<QWidget*>()) {
@@ -119,17 +145,8 @@ int main(int argc, char** argv) {
     auto* clock_panel = new FlatPanel;
     clock_panel->setFixedSize(187, 62);
     clock_panel->SetColor(Qt::black);
-    auto* game_time = new ShadowLabel(QStringLiteral("13:58:06"), clock_panel);
-    game_time->setGeometry(2, 3, 185, 37);
-    game_time->setFont(PixelFont(kGulimChe, 27, true));
-    game_time->SetFontColor(Qt::white);
-    game_time->SetShadowColor(ColorFromWin(wincolor::clGray));
-    game_time->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    game_time->SetBlinkColor(ColorFromWin(16750899));
-    MakeLabel(clock_panel, QStringLiteral("20:15:07"), 5, 41, 15, true, wincolor::clYellow);
-    MakeLabel(clock_panel, QStringLiteral("미(13)"), 74, 43, 12, false, wincolor::clLime);
-    MakeLabel(clock_panel, QStringLiteral("06:47"), 111, 42, 13, false, wincolor::clYellow);
-    MakeLabel(clock_panel, QStringLiteral("신(15)"), 146, 43, 12, false, wincolor::clLime);
+    ShadowLabel* game_time = MakeGameTimeLabel(clock_panel);
+    MakeSmallLabels(clock_panel);
     clock_layout->addWidget(clock_panel);
     auto* blink_button = new QPushButton(QStringLiteral("Blink"));
     blink_button->setCheckable(true);
@@ -151,7 +168,7 @@ int main(int argc, char** argv) {
     pane->setGeometry(46, 2, 89, 21);
     pane->SetFillColor(Qt::black);
     pane->setFont(PixelFont(kGulim, 19, true));
-    pane->SetFontColor(ColorFromWin(wincolor::clLime));
+    pane->SetFontColor(ColorFromWin(wincolor::kLime));
     pane->SetBlinkColor(ColorFromWin(16750899));
     pane->SetCaption(QStringLiteral("13:58:06"));
     pane->SetBlinking(true);
@@ -175,23 +192,23 @@ int main(int argc, char** argv) {
     layout->addWidget(panel_box);
 
     // Popups, sound and the error box.
-    MsnPopup popup_component;
+    PopupStack popup_stack;
     SoundPlayer sound;
     sound.SetBackendFactory(
         SoundPlayer::ModuleBackend(QStringLiteral(GAMECLOCK_SOUND_MODULE_PATH)));
-    ErrorReporter errors(&gallery);
+    ErrorBox errors(&gallery);
     int popup_count = 0;
-    const std::uint32_t colors[] = {10092441, 7326463, 16764057};
+    // Samples: light green, light orange, light blue.
+    const QColor colors[] = {QColor(153, 255, 153), QColor(255, 202, 111), QColor(153, 204, 255)};
     auto show_popup = [&] {
         const int n = popup_count++;
-        popup_component.Settings().Title = QStringLiteral("알림 %1 ").arg(n + 1);
-        popup_component.Settings().Text = QStringLiteral(
-            "뭉게솔 자시입니다\r\r두 줄 사이에 빈 줄 하나, 긴 줄은 폭에 맞춰 "
-            "줄바꿈됩니다");
-        popup_component.Settings().GradientColor1 = ColorFromWin(colors[n % 3]);
-        popup_component.ShowPopup();
+        popup_stack.Show(
+            QStringLiteral("알림 %1 ").arg(n + 1),
+            QStringLiteral("뭉게솔 자시입니다\r\r두 줄 사이에 빈 줄 하나, 긴 줄은 폭에 맞춰 "
+                           "줄바꿈됩니다"),
+            SamplePopupStyle(colors[n % 3]));
     };
-    auto* actions = new QGroupBox(QStringLiteral("MsnPopup, SoundPlayer, ErrorReporter"));
+    auto* actions = new QGroupBox(QStringLiteral("PopupStack, SoundPlayer, ErrorBox"));
     auto* action_layout = new QGridLayout(actions);
     auto* popup_button = new QPushButton(QStringLiteral("Show popup"));
     QObject::connect(popup_button, &QPushButton::clicked, show_popup);
@@ -200,13 +217,10 @@ int main(int argc, char** argv) {
                      [&] { sound.Play(QStringLiteral("./lunexa00.wav")); });
     auto* error_button = new QPushButton(QStringLiteral("Report error"));
     QObject::connect(error_button, &QPushButton::clicked,
-                     [&] { errors.Report(QStringLiteral("\"lunexa.gogo\" cannot be read")); });
-    auto* clear_button = new QPushButton(QStringLiteral("Clear error"));
-    QObject::connect(clear_button, &QPushButton::clicked, [&] { errors.Clear(); });
+                     [&] { errors.Show(QStringLiteral("\"lunexa.gogo\" cannot be read")); });
     action_layout->addWidget(popup_button, 0, 0);
     action_layout->addWidget(sound_button, 0, 1);
     action_layout->addWidget(error_button, 1, 0);
-    action_layout->addWidget(clear_button, 1, 1);
     layout->addWidget(actions);
     layout->addWidget(new QLabel(
         QStringLiteral("The borderless strip is a colour-key window: drag it by its texts.")));
@@ -226,7 +240,7 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(error)) {
         QTimer::singleShot(400, [&] {
-            errors.Report(
+            errors.Show(
                 QStringLiteral("lunexa.gogo, line 3, field 2 (start time): \"20:3x\" is "
                                "not a number"));
         });

@@ -1,11 +1,10 @@
-#include "widgets/msnpopup.h"
+#include "widgets/popupstack.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
 
-#include "widgets/fonts.h"
 #include "widgets/notificationpopup.h"
 
 namespace {
@@ -20,10 +19,7 @@ std::optional<ScreenAreas> PrimaryScreenAreas() {
 
 }  // namespace
 
-MsnPopupSettings::MsnPopupSettings()
-    : Font(PixelFont(kGulim, 12, false)), TitleFont(PixelFont(kGulim, 13, true)) {}
-
-MsnPopup::MsnPopup(QObject* parent) : QObject(parent), screen_areas_(PrimaryScreenAreas) {
+PopupStack::PopupStack(QObject* parent) : QObject(parent), screen_areas_(PrimaryScreenAreas) {
     if (qGuiApp != nullptr) {
         connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* screen) {
             WatchScreen(screen);
@@ -33,17 +29,17 @@ MsnPopup::MsnPopup(QObject* parent) : QObject(parent), screen_areas_(PrimaryScre
     }
 }
 
-MsnPopup::~MsnPopup() {
+PopupStack::~PopupStack() {
     for (const Shown& shown : popups_) {
         delete shown.popup.data();
     }
 }
 
-void MsnPopup::SetScreenAreas(std::function<std::optional<ScreenAreas>()> source) {
+void PopupStack::SetScreenAreas(std::function<std::optional<ScreenAreas>()> source) {
     screen_areas_ = std::move(source);
 }
 
-void MsnPopup::WatchScreen(QScreen* screen) {
+void PopupStack::WatchScreen(QScreen* screen) {
     for (const QMetaObject::Connection& connection : screen_connections_) {
         disconnect(connection);
     }
@@ -54,12 +50,12 @@ void MsnPopup::WatchScreen(QScreen* screen) {
     // A taskbar that appears, moves or changes size changes only the work
     // area; a resolution change (xrandr) changes both.
     screen_connections_.append(
-        connect(screen, &QScreen::geometryChanged, this, &MsnPopup::FollowScreen));
+        connect(screen, &QScreen::geometryChanged, this, &PopupStack::FollowScreen));
     screen_connections_.append(
-        connect(screen, &QScreen::availableGeometryChanged, this, &MsnPopup::FollowScreen));
+        connect(screen, &QScreen::availableGeometryChanged, this, &PopupStack::FollowScreen));
 }
 
-void MsnPopup::FollowScreen() {
+void PopupStack::FollowScreen() {
     const std::optional<ScreenAreas> areas = screen_areas_ ? screen_areas_() : std::nullopt;
     if (!areas) {
         return;
@@ -78,7 +74,7 @@ void MsnPopup::FollowScreen() {
     }
 }
 
-bool MsnPopup::ShowPopup() {
+bool PopupStack::Show(const QString& title, const QString& text, const PopupStyle& style) {
     const std::optional<ScreenAreas> areas = screen_areas_ ? screen_areas_() : std::nullopt;
     if (!areas) {
         return false;
@@ -86,29 +82,16 @@ bool MsnPopup::ShowPopup() {
     // A change nobody signalled (a source set by hand, a missed event) is
     // followed before the new popup is placed.
     FollowScreen();
-    gameclock::PopupLayout layout;
-    layout.size = {settings_.Width, settings_.Height};
-    layout.start_x = settings_.PopupStartX;
-    layout.start_y = settings_.PopupStartY;
-    layout.marge = settings_.PopupMarge;
-    const std::optional<gameclock::PopupCascade::Placement> place = cascade_.Place(layout);
+    const std::optional<gameclock::PopupCascade::Placement> place = cascade_.Place(style.layout);
     if (!place) {
         return false;
     }
-    PopupLook look;
-    look.size = QSize(settings_.Width, settings_.Height);
-    look.title = settings_.Title;
-    look.text = settings_.Text;
-    look.gradientColor1 = settings_.GradientColor1;
-    look.gradientColor2 = settings_.GradientColor2;
-    look.font = settings_.Font;
-    look.fontColor = settings_.FontColor;
-    look.titleFont = settings_.TitleFont;
-    look.titleFontColor = settings_.TitleFontColor;
-    look.textAlignment = settings_.TextAlignment;
-    const PopupMotion motion{settings_.ScrollSpeed, settings_.ScrollInterval, settings_.TimeOut};
+    PopupLook look = style.look;
+    look.size = QSize(style.layout.size.width, style.layout.size.height);
+    look.title = title;
+    look.text = text;
 
-    auto* popup = new NotificationPopup(look, motion, ToQRect(place->rect), place->edge);
+    auto* popup = new NotificationPopup(look, style.timing, ToQRect(place->rect), place->edge);
     const gameclock::PopupCascade::PopupId id = place->id;
     connect(popup, &NotificationPopup::Closed, this, [this, id] { cascade_.Closed(id); });
     std::erase_if(popups_, [](const Shown& shown) { return shown.popup.isNull(); });
@@ -118,7 +101,7 @@ bool MsnPopup::ShowPopup() {
     return true;
 }
 
-QList<NotificationPopup*> MsnPopup::OpenPopups() const {
+QList<NotificationPopup*> PopupStack::OpenPopups() const {
     QList<NotificationPopup*> open;
     for (const Shown& shown : popups_) {
         if (shown.popup && shown.popup->CurrentPhase() != NotificationPopup::Phase::kClosed) {

@@ -1,4 +1,4 @@
-#include "widgets/errorreporter.h"
+#include "widgets/errorbox.h"
 
 #include <QEvent>
 #include <QMessageBox>
@@ -6,24 +6,20 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <exception>
 
 #include "widgets/applicationtitle.h"
 
-ErrorReporter::ErrorReporter(QWidget* window, QObject* parent) : QObject(parent), window_(window) {}
+ErrorBox::ErrorBox(QWidget* window, QObject* parent) : QObject(parent), window_(window) {}
 
-ErrorReporter::~ErrorReporter() {
+ErrorBox::~ErrorBox() {
     delete box_.data();
 }
 
-QMessageBox* ErrorReporter::Box() const {
+QMessageBox* ErrorBox::Box() const {
     return box_.data();
 }
 
-bool ErrorReporter::Report(const QString& message) {
-    if (last_ && *last_ == message) {
-        return false;
-    }
+void ErrorBox::Show(const QString& message) {
     last_ = message;
     ++shown_count_;
     if (present_) {
@@ -31,28 +27,15 @@ bool ErrorReporter::Report(const QString& message) {
     } else {
         ShowBox(message);
     }
-    return true;
 }
 
-bool ErrorReporter::Run(const std::function<void()>& handler) {
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& error) {
-        Report(QString::fromUtf8(error.what()));
-    } catch (...) {
-        Report(QStringLiteral("Unknown error"));
-    }
-    return false;
-}
-
-void ErrorReporter::RaiseBox() {
+void ErrorBox::RaiseBox() {
     if (box_ != nullptr && box_->isVisible()) {
         box_->raise();
     }
 }
 
-void ErrorReporter::ShowBox(const QString& message) {
+void ErrorBox::ShowBox(const QString& message) {
     if (box_ == nullptr) {
         box_ = new QMessageBox(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok,
                                window_.data());
@@ -72,7 +55,7 @@ void ErrorReporter::ShowBox(const QString& message) {
     PresentBox();
 }
 
-void ErrorReporter::PresentBox() {
+void ErrorBox::PresentBox() {
     // The box takes its size for its text as it is shown; it is placed then,
     // before it reaches the screen.
     box_->show();
@@ -91,7 +74,7 @@ void ErrorReporter::PresentBox() {
     box_->raise();
 }
 
-bool ErrorReporter::eventFilter(QObject* watched, QEvent* event) {
+bool ErrorBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Show) {
         window_->removeEventFilter(this);
         if (box_ != nullptr && !box_->isVisible()) {
