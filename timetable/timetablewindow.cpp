@@ -112,7 +112,7 @@ void TimeTableWindow::FormCreate() {
 
 void TimeTableWindow::ShowTimeGrid() {
     const gameclock::TimeTableLines lines =
-        gameclock::ShowTimeGridLines(schedule_, lists_, clock_.Now().HHMMSS());
+        gameclock::TimeTableLinesAt(schedule_, lists_, clock_.Now().HHMMSS());
     for (int k = 0; k < gameclock::kTimeTableLines; ++k) {
         const gameclock::TimeTableLine& line = lines[static_cast<std::size_t>(k)];
         for (int column = 0; column < gameclock::kTimeTableColumns; ++column) {

@@ -90,7 +90,7 @@ bool MsnPopup::ShowPopup() {
     layout.size = {settings_.Width, settings_.Height};
     layout.start_x = settings_.PopupStartX;
     layout.start_y = settings_.PopupStartY;
-    layout.marge = settings_.PopupMarge;
+    layout.gap = settings_.PopupMarge;
     const std::optional<gameclock::PopupCascade::Placement> place = cascade_.Place(layout);
     if (!place) {
         return false;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "clockwindow/alarmpopups.h"
 #include "widgets/popupcascade.h"
 
 class NotificationPopup;
@@ -21,17 +22,18 @@ class QScreen;
 /// The settings of an alarm popup component, with the values the clock
 /// windows give it.
 struct MsnPopupSettings {
-    int Width = gameclock::PopupLayout{}.size.width;    // 195
-    int Height = gameclock::PopupLayout{}.size.height;  // 110
+    int Width = gameclock::kAlarmPopupLayout.size.width;    // 195
+    int Height = gameclock::kAlarmPopupLayout.size.height;  // 110
     // Fully shown, before it slides back: 15 s.
-    std::chrono::milliseconds TimeOut = gameclock::PopupTiming{}.time_out;
-    int ScrollSpeed = gameclock::PopupTiming{}.scroll_speed;  // px per step: 9
-    std::chrono::milliseconds ScrollInterval = gameclock::PopupTiming{}.scroll_interval;
-    int PopupStartX = gameclock::PopupLayout{}.start_x;  // px from the work area's side edge: 16
-    int PopupStartY = gameclock::PopupLayout{}.start_y;  // px from its top or bottom edge: 2
-    int PopupMarge = gameclock::PopupLayout{}.marge;     // px between cascaded popups: 2
-    QColor GradientColor1{153, 204, 255};                // top row; 16764057 ($00FFCC99)
-    QColor GradientColor2{255, 255, 255};                // bottom row
+    std::chrono::milliseconds TimeOut = gameclock::kAlarmPopupTiming.time_out;
+    int ScrollSpeed = gameclock::kAlarmPopupTiming.scroll_speed;  // px per step: 9
+    std::chrono::milliseconds ScrollInterval = gameclock::kAlarmPopupTiming.scroll_interval;
+    int PopupStartX =
+        gameclock::kAlarmPopupLayout.start_x;  // px from the work area's side edge: 16
+    int PopupStartY = gameclock::kAlarmPopupLayout.start_y;  // px from its top or bottom edge: 2
+    int PopupMarge = gameclock::kAlarmPopupLayout.gap;       // px between cascaded popups: 2
+    QColor GradientColor1{153, 204, 255};                    // top row; 16764057 ($00FFCC99)
+    QColor GradientColor2{255, 255, 255};                    // bottom row
     Qt::Alignment TextAlignment = Qt::AlignHCenter;
     QFont Font;  // "굴림", 12 px, regular
     QColor FontColor{0, 0, 0};
