@@ -97,8 +97,8 @@ int ShrinkDepth(int depth, int step);
 /// How long a popup `full_depth` px deep in its sliding direction stays on the
 /// screen: it starts 1 px deep, grows one step per interval to its full depth,
 /// stays for the time-out, then shrinks one step per interval and closes on
-/// the step that would leave nothing of it. 15.65 s for a popup 110 px deep
-/// sliding 9 px every 25 ms and standing 15 s.
+/// the step that would leave nothing of it (15.65 s for the clocks' alarm
+/// popups).
 std::chrono::milliseconds PopupLifetime(const PopupTiming& timing, int full_depth);
 
 /// The cascade of one popup component: the popups it has open, each at the

@@ -59,8 +59,6 @@ class TimeTableWindow : public QWidget {
     void FormShow();
 
     const gameclock::Clock& clock_;
-    gameclock::ScheduleTable schedule_;
-    gameclock::HourLists lists_;
     QTableView* sg1_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     bool centred_ = false;
