@@ -46,7 +46,7 @@ int PassEnd(const AlarmTable& table) {
 void RequireArmed(const AlarmTable& table) {
     for (int slot = 1; slot <= kAlarmSlots; ++slot) {
         Require(table[slot].last_fired_hour == kArmed);
-        if (table[slot].kind == 0) {
+        if (table[slot].kind == AlarmKind::kEndOfList) {
             break;
         }
     }
