@@ -32,19 +32,20 @@ LocalTime Saturday(int hour, int minute) {
 
 /// Slot i of 100 varied alarms of all three kinds: windows of 0 to 4 hours,
 /// weekdays on the real-time ones.
-TqelAlarm VariedAlarm(int i) {
-    static constexpr std::int32_t kKinds[] = {akRealTime, akGameTime, akGroupTime};
-    TqelAlarm a;
-    a.Number = i + 1;
-    a.Kind = kKinds[i % 3];
+AlarmSlot VariedAlarm(int i) {
+    static constexpr AlarmKind kKinds[] = {AlarmKind::kRealTime, AlarmKind::kGameTime,
+                                           AlarmKind::kGroupTime};
+    AlarmSlot a;
+    a.number = i + 1;
+    a.kind = kKinds[i % 3];
     const int hour = (i * 7) % 24;
     const int minute = (i * 13) % 60;
-    a.StartTime = hour * 100 + minute;
-    a.EndTime = ((hour + i % 5) % 24) * 100 + minute;
-    a.Weekday = a.Kind == akRealTime ? i % 8 : 0;
-    a.Title = "title " + std::to_string(i + 1);
-    a.Message = "message " + std::to_string(i + 1) + "//second line";
-    a.State = ArmedState;
+    a.start_time = hour * 100 + minute;
+    a.end_time = ((hour + i % 5) % 24) * 100 + minute;
+    a.weekday = a.kind == AlarmKind::kRealTime ? i % 8 : 0;
+    a.title = "title " + std::to_string(i + 1);
+    a.message = "message " + std::to_string(i + 1) + "//second line";
+    a.last_fired_hour = kArmed;
     return a;
 }
 
@@ -55,8 +56,8 @@ void BM_CheckAlarmsNoneDue(benchmark::State& state) {
     AlarmPass pass(clock, notifier, "unused");
     for (int slot = 1; slot <= kAlarmSlots; ++slot) {
         pass.Table()[slot] = VariedAlarm(slot - 1);
-        pass.Table()[slot].StartTime = 2300;
-        pass.Table()[slot].EndTime = 2330;
+        pass.Table()[slot].start_time = 2300;
+        pass.Table()[slot].end_time = 2330;
     }
     for (auto _ : state) {
         pass.CheckAlarms(1200, 1200);
@@ -74,13 +75,13 @@ void BM_CheckAlarmsAllDue(benchmark::State& state) {
     pass.SetFileExists([](const std::string&) { return true; });
     for (int slot = 1; slot <= kAlarmSlots; ++slot) {
         pass.Table()[slot] = VariedAlarm(slot - 1);
-        pass.Table()[slot].StartTime = 0;
-        pass.Table()[slot].EndTime = 2359;
-        pass.Table()[slot].Weekday = 0;
+        pass.Table()[slot].start_time = 0;
+        pass.Table()[slot].end_time = 2359;
+        pass.Table()[slot].weekday = 0;
     }
     for (auto _ : state) {
         for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-            pass.Table()[slot].State = ArmedState;
+            pass.Table()[slot].last_fired_hour = kArmed;
         }
         pass.CheckAlarms(1200, 1200);
     }
@@ -97,9 +98,9 @@ void BM_TickWeek(benchmark::State& state) {
         std::ofstream file(path, std::ios::binary);
         file << "header\r\n";
         for (int i = 0; i < kAlarmSlots; ++i) {
-            const TqelAlarm a = VariedAlarm(i);
-            file << a.Number << '|' << a.Kind << '|' << a.StartTime << '|' << a.EndTime << '|'
-                 << a.Weekday << '|' << a.Title << '|' << a.Message << "|\r\n";
+            const AlarmSlot a = VariedAlarm(i);
+            file << a.number << '|' << KindNumber(a.kind) << '|' << a.start_time << '|'
+                 << a.end_time << '|' << a.weekday << '|' << a.title << '|' << a.message << "|\r\n";
         }
     }
     constexpr std::int64_t kTicks = 7 * 86400;

@@ -17,7 +17,7 @@ void BM_ReadingOverWholeDay(benchmark::State& state) {
     for (auto _ : state) {
         for (std::int32_t s = 0; s < 86400; ++s) {
             const auto rows = FindScheduleRows(table, HHMMSSOfSeconds(s));
-            auto reading = ComputeGameClock(rows->CurrentRow, rows->NextRow, s);
+            auto reading = ComputeGameClock(rows->current_row, rows->next_row, s);
             benchmark::DoNotOptimize(reading);
         }
     }
@@ -31,7 +31,7 @@ void BM_TimeTableLines(benchmark::State& state) {
     const HourLists lists = FillHourLists();
     std::int32_t s = 0;
     for (auto _ : state) {
-        auto lines = ShowTimeGridLines(table, lists, HHMMSSOfSeconds(s));
+        auto lines = TimeTableLinesAt(table, lists, HHMMSSOfSeconds(s));
         benchmark::DoNotOptimize(lines);
         s = (s + 37) % 86400;
     }

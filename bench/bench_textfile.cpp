@@ -110,6 +110,9 @@ void BM_ReadTextLinesQuiz1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTextLinesQuiz1MB)->Unit(benchmark::kMillisecond);
 
+// The study window's widths, px.
+constexpr QuizWidthRule kQuizWidths{325, 40};
+
 class NullQuizView final : public QuizView {
   public:
     void SetStripVisible(bool) override {}
@@ -122,7 +125,7 @@ class NullQuizView final : public QuizView {
 /// The minute's quiz pick: the file read anew, one line drawn and decoded.
 void BM_PickQuizLine(benchmark::State& state, const BenchFile& (*file)()) {
     NullQuizView view;
-    QuizStrip strip(view, file().path());
+    QuizStrip strip(view, kQuizWidths, file().path());
     for (auto _ : state) {
         benchmark::DoNotOptimize(strip.PickQuizLine());
     }

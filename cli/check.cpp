@@ -51,40 +51,16 @@ class Linter {
     Linter(const std::string& path, std::ostream& out) : path_(path), out_(out) {}
 
     int Run() {
-        if (!FileExists(path_)) {
-            out_ << path_ << ": error: no such file (the programs would run with the alarms off)\n";
+        const std::optional<StringList> lines = ReadLines();
+        if (!lines) {
             return 1;
         }
-        StringList lines;
-        try {
-            // Every line, to count the ignored ones, under the programs' size
-            // limit (which also keeps the count of lines small).
-            lines =
-                ReadTextLines(path_, std::numeric_limits<std::size_t>::max(), kMaxAlarmListBytes);
-        } catch (const FileError& e) {
-            std::string_view reason = e.what();
-            const std::string prefix = path_ + ": ";
-            if (reason.substr(0, prefix.size()) == prefix) {
-                reason.remove_prefix(prefix.size());
-            }
-            out_ << path_ << ": error: " << reason << '\n';
-            return 1;
-        }
-
-        const std::size_t alarm_lines = lines.empty() ? 0 : lines.size() - 1;
+        const std::size_t alarm_lines = lines->empty() ? 0 : lines->size() - 1;
         const std::size_t used = std::min(alarm_lines, static_cast<std::size_t>(kAlarmSlots));
         for (std::size_t n = 1; n <= used; ++n) {
-            CheckLine(static_cast<int>(n), lines[n], HasAlarmAfter(lines, n, used));
+            CheckLine(static_cast<int>(n), (*lines)[n], HasAlarmAfter(*lines, n, used));
         }
-        if (alarm_lines > used) {
-            const std::size_t ignored = alarm_lines - used;
-            ReportWarning(
-                kAlarmSlots + 2,
-                "only " + std::to_string(kAlarmSlots) + " alarms fit: this line" +
-                    (ignored > 1 ? " and the " + std::to_string(ignored - 1) + " after it are"
-                                 : " is") +
-                    " ignored");
-        }
+        WarnIgnoredLines(alarm_lines - used);
         if (errors_ > 0) {
             return 1;
         }
@@ -93,6 +69,28 @@ class Linter {
     }
 
   private:
+    /// Every line of the file, to count the ignored ones, under the programs'
+    /// size limit (which also keeps the count of lines small); nullopt, with
+    /// the error written, when the file is missing or cannot be read.
+    std::optional<StringList> ReadLines() {
+        if (!FileExists(path_)) {
+            out_ << path_ << ": error: no such file (the programs would run with the alarms off)\n";
+            return std::nullopt;
+        }
+        try {
+            return ReadTextLines(path_, std::numeric_limits<std::size_t>::max(),
+                                 kMaxAlarmListBytes);
+        } catch (const FileError& e) {
+            std::string_view reason = e.what();
+            const std::string prefix = path_ + ": ";
+            if (reason.substr(0, prefix.size()) == prefix) {
+                reason.remove_prefix(prefix.size());
+            }
+            out_ << path_ << ": error: " << reason << '\n';
+            return std::nullopt;
+        }
+    }
+
     static bool HasAlarmAfter(const StringList& lines, std::size_t n, std::size_t used) {
         for (std::size_t i = n + 1; i <= used; ++i) {
             if (!lines[i].empty()) {
@@ -100,6 +98,18 @@ class Linter {
             }
         }
         return false;
+    }
+
+    /// The `ignored` alarm lines after the last slot.
+    void WarnIgnoredLines(std::size_t ignored) {
+        if (ignored == 0) {
+            return;
+        }
+        ReportWarning(kAlarmSlots + 2,
+                      "only " + std::to_string(kAlarmSlots) + " alarms fit: this line" +
+                          (ignored > 1 ? " and the " + std::to_string(ignored - 1) + " after it are"
+                                       : " is") +
+                          " ignored");
     }
 
     void Message(int line, std::string_view severity, const std::string& text) {
@@ -115,77 +125,117 @@ class Linter {
     void CheckLine(int n, const std::string& line, bool alarm_after) {
         const int file_line = n + 1;
         if (line.empty()) {
-            if (!end_line_ && alarm_after) {
-                ReportWarning(file_line,
-                              "empty line: the alarm list ends here, the alarms after it "
-                              "never fire");
-                end_line_ = file_line;
-            }
+            CheckEmptyLine(file_line, alarm_after);
             return;
         }
-        TqelAlarm alarm;
+        const std::optional<AlarmSlot> alarm = LoadLine(n, line);
+        if (!alarm) {
+            return;
+        }
+        Count(alarm->kind);
+        if (!CheckReachable(file_line, *alarm, alarm_after) || !CheckKind(file_line, *alarm)) {
+            return;
+        }
+        CheckWeekday(file_line, *alarm);
+        CheckTimes(file_line, line, *alarm);
+    }
+
+    /// An empty line ends the list; worth a warning when alarms follow it.
+    void CheckEmptyLine(int file_line, bool alarm_after) {
+        if (!end_line_ && alarm_after) {
+            ReportWarning(file_line,
+                          "empty line: the alarm list ends here, the alarms after it "
+                          "never fire");
+            end_line_ = file_line;
+        }
+    }
+
+    /// The line loaded as the programs load it; nullopt, with the error
+    /// reported, when it does not load.
+    std::optional<AlarmSlot> LoadLine(int n, const std::string& line) {
+        AlarmSlot alarm;
         try {
             LoadAlarmLine(alarm, n, line, path_);
         } catch (const AlarmLoadError& e) {
-            ReportError(file_line, e.detail());
-            return;
+            ReportError(n + 1, e.Detail());
+            return std::nullopt;
         }
-        Count(alarm.Kind);
+        return alarm;
+    }
+
+    /// Whether the alarm comes before the end of the list; a kind of 0 or
+    /// less ends it here.
+    bool CheckReachable(int file_line, const AlarmSlot& alarm, bool alarm_after) {
         if (end_line_) {
             ReportWarning(file_line, "this alarm never fires: the alarm list ends at line " +
                                          std::to_string(*end_line_));
-            return;
+            return false;
         }
-        const std::string kind = std::to_string(alarm.Kind);
-        if (alarm.Kind <= 0) {
-            ReportWarning(file_line, "kind " + kind + " ends the alarm " +
-                                         (alarm.Kind == 0 ? "list" : "pass") +
+        if (EndsAlarmPass(alarm.kind)) {
+            ReportWarning(file_line, "kind " + std::to_string(KindNumber(alarm.kind)) +
+                                         " ends the alarm " +
+                                         (alarm.kind == AlarmKind::kEndOfList ? "list" : "pass") +
                                          ": this alarm never fires" +
                                          (alarm_after ? ", nor do the ones after it" : ""));
             end_line_ = file_line;
-            return;
+            return false;
         }
-        if (alarm.Kind != akRealTime && alarm.Kind != akGameTime && alarm.Kind != akGroupTime) {
-            ReportWarning(file_line, "kind " + kind +
+        return true;
+    }
+
+    /// Whether the kind is one with a clock to follow.
+    bool CheckKind(int file_line, const AlarmSlot& alarm) {
+        if (alarm.kind != AlarmKind::kRealTime && alarm.kind != AlarmKind::kGameTime &&
+            alarm.kind != AlarmKind::kGroupTime) {
+            ReportWarning(file_line, "kind " + std::to_string(KindNumber(alarm.kind)) +
                                          " is none of 7 (real time), 5 (game time) and 6 (group "
                                          "time): this alarm never fires");
-            return;
+            return false;
         }
-        if (alarm.Kind != akRealTime && alarm.Weekday != 0) {
+        return true;
+    }
+
+    void CheckWeekday(int file_line, const AlarmSlot& alarm) {
+        if (alarm.kind != AlarmKind::kRealTime && alarm.weekday != 0) {
             ReportWarning(file_line,
-                          "weekday " + std::to_string(alarm.Weekday) +
-                              " on a game-time alarm (kind " + kind +
+                          "weekday " + std::to_string(alarm.weekday) +
+                              " on a game-time alarm (kind " +
+                              std::to_string(KindNumber(alarm.kind)) +
                               "): it never fires, only weekday 0 matches the game clock");
-        } else if (alarm.Weekday < 0 || alarm.Weekday > 7) {
-            ReportWarning(file_line, "weekday " + std::to_string(alarm.Weekday) +
+        } else if (alarm.weekday < 0 || alarm.weekday > 7) {
+            ReportWarning(file_line, "weekday " + std::to_string(alarm.weekday) +
                                          " is none of 0 (every day) and 1 to 7 (Monday to Sunday): "
                                          "this alarm never fires");
         }
+    }
+
+    /// The two time fields as written, and a window of one minute left out.
+    void CheckTimes(int file_line, const std::string& line, const AlarmSlot& alarm) {
         const StringList fields = SplitFields(line, "|", kAlarmLineFields);
-        if (auto problem = TimeFieldProblem("start time", fields[2], alarm.StartTime)) {
+        if (auto problem = TimeFieldProblem("start time", fields[2], alarm.start_time)) {
             ReportWarning(file_line, *problem);
         }
-        if (auto problem = TimeFieldProblem("end time", fields[3], alarm.EndTime)) {
+        if (auto problem = TimeFieldProblem("end time", fields[3], alarm.end_time)) {
             ReportWarning(file_line, *problem);
         }
-        if (alarm.StartTime == alarm.EndTime) {
+        if (alarm.start_time == alarm.end_time) {
             ReportWarning(file_line,
-                          "start and end time are both " + ClockOf(alarm.StartTime) +
+                          "start and end time are both " + ClockOf(alarm.start_time) +
                               ": the window is the whole day but that minute, so this alarm "
                               "fires every hour");
         }
     }
 
-    void Count(std::int32_t kind) {
+    void Count(AlarmKind kind) {
         ++alarms_;
         switch (kind) {
-            case akRealTime:
+            case AlarmKind::kRealTime:
                 ++real_;
                 break;
-            case akGameTime:
+            case AlarmKind::kGameTime:
                 ++game_;
                 break;
-            case akGroupTime:
+            case AlarmKind::kGroupTime:
                 ++group_;
                 break;
             default:

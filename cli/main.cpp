@@ -25,12 +25,6 @@ constexpr const char* kAlarmListHelp =
     "The alarm list (default: lunexa.gogo beside gameclock, else in "
     "$XDG_CONFIG_HOME/gameclock or ~/.config/gameclock)";
 
-struct Calendar {
-    ScheduleTable table;
-    HourLists lists = FillHourLists();
-    Calendar() { LoadSchedule(table); }
-};
-
 int Fail(const std::string& message) {
     std::cerr << "gameclock: " << message << '\n';
     return kUsageError;
@@ -49,11 +43,12 @@ std::optional<LocalTime> ParseTimeArgument(const std::string& text) {
     return ParseClockText(text);
 }
 
-int PrintReading(const Calendar& calendar, const LocalTime& at, bool json) {
-    const auto rows = FindScheduleRows(calendar.table, at.HHMMSS());
-    const auto reading = ComputeGameClock(rows->CurrentRow, rows->NextRow, at.SecondsOfDay());
+int PrintReading(const LocalTime& at, bool json) {
+    const ScheduleTable& schedule = BuiltInSchedule();
+    const auto rows = FindScheduleRows(schedule, at.HHMMSS());
+    const auto reading = ComputeGameClock(rows->current_row, rows->next_row, at.SecondsOfDay());
     if (json) {
-        const auto lines = ShowTimeGridLines(calendar.table, calendar.lists, at.HHMMSS());
+        const auto lines = TimeTableLinesAt(schedule, BuiltInHourLists(), at.HHMMSS());
         std::cout << cli::StatusJson(reading, at.ClockText(), lines) << '\n';
     } else {
         std::cout << cli::StatusLine(reading) << '\n';
@@ -61,46 +56,134 @@ int PrintReading(const Calendar& calendar, const LocalTime& at, bool json) {
     return 0;
 }
 
-int Run(int argc, char** argv) {
-    CLI::App app{"The game clock of 하운검협록: game time, double-hour table and alarm checks.",
-                 "gameclock"};
-    app.set_version_flag("--version", std::string("gameclock ") + GAMECLOCK_VERSION);
-    app.require_subcommand(0, 1);
-
+/// What the command line asks for, as parsed.
+struct Arguments {
+    const char* argv0 = nullptr;  // as given to main
     bool now_json = false;
-    auto* now = app.add_subcommand("now", "Print the current game time (the default).");
-    now->add_flag("--json", now_json, "One JSON object for status bars");
-
     bool at_json = false;
-    std::string at_text;
-    auto* at = app.add_subcommand("at", "Print the game time at a real time of day.");
-    at->add_option("time", at_text, "Real time of day, HH:MM:SS")->required();
-    at->add_flag("--json", at_json, "One JSON object for status bars");
-
-    auto* day = app.add_subcommand("day", "Print the readings of every second of a day (TSV).");
-
+    std::string at_time;
     std::string table_at;
-    auto* table = app.add_subcommand("table", "Print the coming double-hours (TSV).");
-    table->add_option("--at", table_at, "Real time of day, HH:MM:SS (default: now)");
-
     std::string check_file;
-    auto* check = app.add_subcommand("check", "Check an alarm list for errors and pitfalls.");
-    check->add_option("file", check_file, kAlarmListHelp);
-
     std::string simulate_file;
     std::string simulate_from;
     std::string simulate_to;
-    auto* simulate =
-        app.add_subcommand("simulate", "List when the alarms of a list fire over a period (TSV).");
-    simulate->add_option("file", simulate_file, kAlarmListHelp);
-    simulate->add_option("--from", simulate_from, "First second, \"YYYY-MM-DD HH:MM:SS\"")
-        ->required();
-    simulate->add_option("--to", simulate_to, "Last second, \"YYYY-MM-DD HH:MM:SS\"")->required();
     std::string simulate_work_area;
-    auto* work_area_option = simulate->add_option(
-        "--work-area", simulate_work_area,
-        "Leave out the popups that find no room on a screen of WIDTHxHEIGHT px");
+};
 
+/// The subcommands, to tell after parsing which one was given.
+struct Commands {
+    CLI::App* now = nullptr;
+    CLI::App* at = nullptr;
+    CLI::App* day = nullptr;
+    CLI::App* table = nullptr;
+    CLI::App* check = nullptr;
+    CLI::App* simulate = nullptr;
+    CLI::Option* work_area = nullptr;
+};
+
+Commands DefineCommands(CLI::App& app, Arguments& args) {
+    app.set_version_flag("--version", std::string("gameclock ") + GAMECLOCK_VERSION);
+    app.require_subcommand(0, 1);
+    Commands commands;
+
+    commands.now = app.add_subcommand("now", "Print the current game time (the default).");
+    commands.now->add_flag("--json", args.now_json, "One JSON object for status bars");
+
+    commands.at = app.add_subcommand("at", "Print the game time at a real time of day.");
+    commands.at->add_option("time", args.at_time, "Real time of day, HH:MM:SS")->required();
+    commands.at->add_flag("--json", args.at_json, "One JSON object for status bars");
+
+    commands.day = app.add_subcommand("day", "Print the readings of every second of a day (TSV).");
+
+    commands.table = app.add_subcommand("table", "Print the coming double-hours (TSV).");
+    commands.table->add_option("--at", args.table_at, "Real time of day, HH:MM:SS (default: now)");
+
+    commands.check = app.add_subcommand("check", "Check an alarm list for errors and pitfalls.");
+    commands.check->add_option("file", args.check_file, kAlarmListHelp);
+
+    commands.simulate =
+        app.add_subcommand("simulate", "List when the alarms of a list fire over a period (TSV).");
+    commands.simulate->add_option("file", args.simulate_file, kAlarmListHelp);
+    commands.simulate
+        ->add_option("--from", args.simulate_from, "First second, \"YYYY-MM-DD HH:MM:SS\"")
+        ->required();
+    commands.simulate->add_option("--to", args.simulate_to, "Last second, \"YYYY-MM-DD HH:MM:SS\"")
+        ->required();
+    commands.work_area = commands.simulate->add_option(
+        "--work-area", args.simulate_work_area,
+        "Leave out the popups that find no room on a screen of WIDTHxHEIGHT px");
+    return commands;
+}
+
+int RunSimulateCommand(const Arguments& args, bool work_area_given) {
+    const auto from = ParseDateTimeText(args.simulate_from);
+    const auto to = ParseDateTimeText(args.simulate_to);
+    if (!from || !to) {
+        return Fail("'" + (from ? args.simulate_to : args.simulate_from) +
+                    "' is not a date and time (\"YYYY-MM-DD HH:MM:SS\")");
+    }
+    std::optional<PixelSize> work_area;
+    if (work_area_given) {
+        work_area = cli::ParseWorkArea(args.simulate_work_area);
+        if (!work_area) {
+            return Fail("'" + args.simulate_work_area +
+                        "' is not a work area (WIDTHxHEIGHT in px, such as 1024x768)");
+        }
+    }
+    return cli::RunSimulate(AlarmListArgument(args.simulate_file, args.argv0), *from, *to,
+                            std::cout, std::cerr, work_area);
+}
+
+int RunAt(const Arguments& args) {
+    const auto t = ParseTimeArgument(args.at_time);
+    if (!t) {
+        return Fail("'" + args.at_time + "' is not a time of day (HH:MM:SS, 00:00:00 to 23:59:59)");
+    }
+    return PrintReading(*t, args.at_json);
+}
+
+int RunTable(const Arguments& args, const Clock& clock) {
+    LocalTime t = clock.Now();
+    if (!args.table_at.empty()) {
+        const auto parsed = ParseTimeArgument(args.table_at);
+        if (!parsed) {
+            return Fail("'" + args.table_at +
+                        "' is not a time of day (HH:MM:SS, 00:00:00 to 23:59:59)");
+        }
+        t = *parsed;
+    }
+    cli::WriteTable(TimeTableLinesAt(BuiltInSchedule(), BuiltInHourLists(), t.HHMMSS()), std::cout);
+    return 0;
+}
+
+/// Runs the subcommand given, `now` when none is.
+int RunCommand(const Arguments& args, const Commands& commands) {
+    if (*commands.check) {
+        return cli::RunCheck(AlarmListArgument(args.check_file, args.argv0), std::cout);
+    }
+    if (*commands.simulate) {
+        return RunSimulateCommand(args, commands.work_area->count() > 0);
+    }
+    const SystemClock clock;
+    if (*commands.at) {
+        return RunAt(args);
+    }
+    if (*commands.day) {
+        cli::WriteDay(BuiltInSchedule(), std::cout);
+        return 0;
+    }
+    if (*commands.table) {
+        return RunTable(args, clock);
+    }
+    return PrintReading(clock.Now(), args.now_json);
+}
+
+int Run(int argc, char** argv) {
+    CLI::App app{"The game clock of 하운검협록: game time, double-hour table and alarm checks.",
+                 "gameclock"};
+    Arguments args;
+    args.argv0 = argv[0];
+    const Commands commands = DefineCommands(app, args);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -112,56 +195,7 @@ int Run(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return Fail(e.what());
     }
-
-    if (*check) {
-        return cli::RunCheck(AlarmListArgument(check_file, argv[0]), std::cout);
-    }
-    if (*simulate) {
-        const auto from = ParseDateTimeText(simulate_from);
-        const auto to = ParseDateTimeText(simulate_to);
-        if (!from || !to) {
-            return Fail("'" + (from ? simulate_to : simulate_from) +
-                        "' is not a date and time (\"YYYY-MM-DD HH:MM:SS\")");
-        }
-        std::optional<PixelSize> work_area;
-        if (*work_area_option) {
-            work_area = cli::ParseWorkArea(simulate_work_area);
-            if (!work_area) {
-                return Fail("'" + simulate_work_area +
-                            "' is not a work area (WIDTHxHEIGHT in px, such as 1024x768)");
-            }
-        }
-        return cli::RunSimulate(AlarmListArgument(simulate_file, argv[0]), *from, *to, std::cout,
-                                std::cerr, work_area);
-    }
-
-    const Calendar calendar;
-    const SystemClock clock;
-    if (*at) {
-        const auto t = ParseTimeArgument(at_text);
-        if (!t) {
-            return Fail("'" + at_text + "' is not a time of day (HH:MM:SS, 00:00:00 to 23:59:59)");
-        }
-        return PrintReading(calendar, *t, at_json);
-    }
-    if (*day) {
-        cli::WriteDay(calendar.table, std::cout);
-        return 0;
-    }
-    if (*table) {
-        LocalTime t = clock.Now();
-        if (!table_at.empty()) {
-            const auto parsed = ParseTimeArgument(table_at);
-            if (!parsed) {
-                return Fail("'" + table_at +
-                            "' is not a time of day (HH:MM:SS, 00:00:00 to 23:59:59)");
-            }
-            t = *parsed;
-        }
-        cli::WriteTable(ShowTimeGridLines(calendar.table, calendar.lists, t.HHMMSS()), std::cout);
-        return 0;
-    }
-    return PrintReading(calendar, clock.Now(), now_json);
+    return RunCommand(args, commands);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 namespace gameclock::cli {
 
 std::string StatusLine(const GameClockReading& reading) {
-    return reading.GameTimeText + "  " + reading.CurrentLabel + ">" + reading.RemainingText + ">" +
-           reading.NextLabel + "  " + std::to_string(reading.ProgressPercent) + "%";
+    return reading.game_time_text + "  " + DoubleHourLine(reading) + "  " +
+           std::to_string(reading.progress_percent) + "%";
 }
 
 std::string JsonString(std::string_view text) {
@@ -50,7 +50,7 @@ std::string StatusJson(const GameClockReading& reading, std::string_view real_ti
     }
     return "{\"text\": " + JsonString(StatusLine(reading)) +
            ", \"tooltip\": " + JsonString(tooltip) +
-           ", \"percentage\": " + std::to_string(reading.ProgressPercent) + "}";
+           ", \"percentage\": " + std::to_string(reading.progress_percent) + "}";
 }
 
 void WriteDay(const ScheduleTable& table, std::ostream& out) {
@@ -61,20 +61,20 @@ void WriteDay(const ScheduleTable& table, std::ostream& out) {
     for (std::int32_t s = 0; s < 86400; ++s) {
         const std::int32_t t = HHMMSSOfSeconds(s);
         const auto rows = FindScheduleRows(table, t);
-        const auto r = ComputeGameClock(rows->CurrentRow, rows->NextRow, s);
+        const auto r = ComputeGameClock(rows->current_row, rows->next_row, s);
         const std::string fields[] = {FormatClockValue(t),
                                       std::to_string(rows->current),
                                       std::to_string(rows->next),
-                                      std::to_string(r.RealDuration),
-                                      std::to_string(r.RemainingSeconds),
-                                      r.RemainingText,
-                                      std::to_string(r.ProgressPercent),
-                                      std::to_string(r.ElapsedSteps),
-                                      std::to_string(r.GameSeconds),
-                                      r.GameTimeText,
-                                      std::to_string(r.GameHHMM),
-                                      r.CurrentLabel,
-                                      r.NextLabel};
+                                      std::to_string(r.real_duration),
+                                      std::to_string(r.remaining_seconds),
+                                      r.remaining_text,
+                                      std::to_string(r.progress_percent),
+                                      std::to_string(r.elapsed_steps),
+                                      std::to_string(r.game_seconds),
+                                      r.game_time_text,
+                                      std::to_string(r.game_hhmm),
+                                      r.current_label,
+                                      r.next_label};
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             text += fields[i];
             text += i + 1 < std::size(fields) ? '\t' : '\n';

@@ -12,7 +12,7 @@
 /// The texts `gameclock` prints for a moment, a day and the table.
 namespace gameclock::cli {
 
-/// "game time  CurrentLabel>RemainingText>NextLabel  N%".
+/// "game time  DoubleHourLine  N%", e.g. "13:55:06  미(13)>06:47>신(15)  53%".
 std::string StatusLine(const GameClockReading& reading);
 
 /// One JSON object for status bars: {"text": ..., "tooltip": ..., "percentage": N}.

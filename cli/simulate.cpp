@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "clockwindow/alarmpopups.h"
 #include "core/alarms.h"
 #include "core/textfile.h"
 #include "core/tick.h"
@@ -31,7 +32,7 @@ class SimulationNotifier final : public AlarmNotifier {
         : clock_(clock), out_(out) {
         if (work_area) {
             const PixelRect area{0, 0, work_area->width, work_area->height};
-            screen_.emplace(ScreenAreas{area, area});
+            screen_.emplace(ScreenAreas{area, area}, kAlarmPopupTiming, kAlarmPopupLayout);
         }
     }
 
@@ -40,8 +41,9 @@ class SimulationNotifier final : public AlarmNotifier {
         if (screen_ && !screen_->Show(SerialSeconds(now) * 1000 + now.millisecond)) {
             return;
         }
-        out_ << now.DateTimeText() << '\t' << popup.Slot << '\t' << popup.Kind << '\t'
-             << popup.GradientColor1 << '\t' << popup.Title << '\t' << popup.Message << '\n';
+        out_ << now.DateTimeText() << '\t' << popup.slot << '\t' << KindNumber(popup.kind) << '\t'
+             << AlarmPopupColour(popup.kind) << '\t' << popup.title << '\t' << popup.message
+             << '\n';
     }
     void PlaySound(const std::string&) override {}
 

@@ -37,11 +37,11 @@ AlarmLoadError::AlarmLoadError(std::string file, int line, int field, Problem pr
       problem_(problem),
       text_(std::move(text)) {}
 
-std::string_view AlarmLoadError::field_name() const noexcept {
+std::string_view AlarmLoadError::FieldName() const noexcept {
     return AlarmFieldName(field_);
 }
 
-std::string AlarmLoadError::detail() const {
+std::string AlarmLoadError::Detail() const {
     return LoadErrorDetail(field_, problem_, text_);
 }
 
@@ -76,12 +76,12 @@ bool AlarmSoundAvailable(const ProgramFiles& files, const FileExistsFn& exists) 
     return files.sound.Find(exists) && files.alarm_list.Find(exists);
 }
 
-void LoadAlarmLine(TqelAlarm& slot, std::int32_t n, std::string_view line,
+void LoadAlarmLine(AlarmSlot& slot, std::int32_t n, std::string_view line,
                    const std::string& file) {
     if (line.empty()) {
-        slot = TqelAlarm{};
-        slot.Number = n;
-        slot.State = ArmedState;
+        slot = AlarmSlot{};
+        slot.number = n;
+        slot.last_fired_hour = kArmed;
         return;
     }
     // Fields after the message are ignored; a line of a million "|" must not
@@ -104,14 +104,15 @@ void LoadAlarmLine(TqelAlarm& slot, std::int32_t n, std::string_view line,
     };
     // Fill a copy so that a bad line leaves no slot half old and half new: such
     // a slot would fire with a mix of two alarms after the line is deleted.
-    TqelAlarm loaded = slot;
-    loaded.Number = n;
-    loaded.Kind = number(1, false);
-    loaded.StartTime = number(2, true);
-    loaded.EndTime = number(3, true);
-    loaded.Weekday = number(4, false);
-    loaded.Title = field(5);
-    loaded.Message = field(6);
+    AlarmSlot loaded = slot;
+    loaded.number = n;
+    // Any number is kept: one that is no kind never fires, 0 or less ends the list.
+    loaded.kind = static_cast<AlarmKind>(number(1, false));
+    loaded.start_time = number(2, true);
+    loaded.end_time = number(3, true);
+    loaded.weekday = number(4, false);
+    loaded.title = field(5);
+    loaded.message = field(6);
     slot = std::move(loaded);
 }
 
@@ -128,6 +129,61 @@ void LoadAlarmList(AlarmTable& table, const std::string& path) {
     }
 }
 
+namespace {
+
+// The clock a slot follows during one pass.
+struct FollowedClock {
+    std::int32_t hhmm = 0;     // its time, HHMM number
+    std::int32_t weekday = 0;  // the weekday the slot must name; 0 for any day
+    std::int32_t hour = 0;     // its hour, [0, 23]
+};
+
+// The clock `alarm` follows at a pass of `real_hhmm`, `game_hhmm` on `today`;
+// nullopt for a kind that has no clock.
+std::optional<FollowedClock> ClockFor(const AlarmSlot& alarm, std::int32_t real_hhmm,
+                                      std::int32_t game_hhmm, int today) {
+    switch (alarm.kind) {
+        case AlarmKind::kRealTime:
+            return FollowedClock{real_hhmm, alarm.weekday != 0 ? today : 0, real_hhmm / 100};
+        case AlarmKind::kGameTime:
+        case AlarmKind::kGroupTime:
+            return FollowedClock{game_hhmm, 0, game_hhmm / 100};
+        default:
+            return std::nullopt;
+    }
+}
+
+// Whether `hhmm` lies in the window from `start` to `end`. A window whose end
+// is not after its start runs across midnight; its ends are then excluded, so
+// start == end leaves out one minute.
+constexpr bool InWindow(std::int32_t start, std::int32_t end, std::int32_t hhmm) {
+    return start < end ? start <= hhmm && hhmm <= end : hhmm > start || hhmm < end;
+}
+
+bool IsDue(const AlarmSlot& alarm, const FollowedClock& clock) {
+    return InWindow(alarm.start_time, alarm.end_time, clock.hhmm) &&
+           alarm.weekday == clock.weekday && alarm.last_fired_hour == kArmed;
+}
+
+AlarmPopup PopupFor(int slot, const AlarmSlot& alarm) {
+    AlarmPopup popup;
+    popup.slot = slot;
+    popup.kind = alarm.kind;
+    popup.title = ShortenText(alarm.title, kMaxPopupTextChars) + " ";
+    popup.text = ReplaceAll(ShortenText(alarm.message, kMaxPopupTextChars), "//", "\r");
+    popup.message = alarm.message;
+    return popup;
+}
+
+// A slot that fired in another hour than `hour` may fire again.
+void ReArmAfterItsHour(AlarmSlot& alarm, std::int32_t hour) {
+    if (alarm.last_fired_hour && *alarm.last_fired_hour != hour) {
+        alarm.last_fired_hour = kArmed;
+    }
+}
+
+}  // namespace
+
 AlarmPass::AlarmPass(const Clock& clock, AlarmNotifier& notifier, FileSearch alarm_list)
     : clock_(clock),
       notifier_(notifier),
@@ -138,85 +194,58 @@ void AlarmPass::ArmAlarms() {
     const auto found = alarm_list_.Find(file_exists_);
     alarm_list_file_ = found.value_or(std::string());
     if (found) {
-        LoadAlarmList(AlarmTable_, *found);
+        LoadAlarmList(table_, *found);
     } else {
-        AlarmsOff_ = kAlarmsOffValue;
+        alarms_off_ = true;
     }
     // The empty slot that ends the list is armed too; the slots after it keep
-    // their State.
+    // their last fired hour.
     for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-        AlarmTable_[slot].State = ArmedState;
-        if (AlarmTable_[slot].Kind == 0) {
+        table_[slot].last_fired_hour = kArmed;
+        if (table_[slot].kind == AlarmKind::kEndOfList) {
             break;
         }
     }
 }
 
-void AlarmPass::CheckAlarms(std::int32_t RealHHMM, std::int32_t GameHHMM) {
-    if (AlarmsOff_ == kAlarmsOffValue) {
+void AlarmPass::CheckAlarms(std::int32_t real_hhmm, std::int32_t game_hhmm) {
+    if (alarms_off_) {
         return;
     }
-    SoundPlayed_ = false;
+    sound_played_ = false;
     const int today = clock_.Now().Weekday();
-    const std::int32_t real_hour = RealHHMM / 100;
-    const std::int32_t game_hour = GameHHMM / 100;
-
     for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-        TqelAlarm& alarm = AlarmTable_[slot];
-        if (alarm.Kind <= 0) {
+        AlarmSlot& alarm = table_[slot];
+        if (EndsAlarmPass(alarm.kind)) {
             break;
         }
-        std::int32_t v = 0;
-        std::int32_t w = 0;
-        std::int32_t h = 0;
-        std::uint32_t colour = 0;
-        switch (alarm.Kind) {
-            case akRealTime:
-                v = RealHHMM;
-                w = alarm.Weekday != 0 ? today : 0;
-                h = real_hour;
-                colour = kRealTimeColour;
-                break;
-            case akGameTime:
-                v = GameHHMM;
-                h = game_hour;
-                colour = kGameTimeColour;
-                break;
-            case akGroupTime:
-                v = GameHHMM;
-                h = game_hour;
-                colour = kGroupTimeColour;
-                break;
-            default:
-                // An unknown kind has no clock to follow: it never fires and
-                // its State is left alone, but the list goes on after it.
-                continue;
+        // An unknown kind has no clock to follow: it never fires and its last
+        // fired hour is left alone, but the list goes on after it.
+        const auto clock = ClockFor(alarm, real_hhmm, game_hhmm, today);
+        if (!clock) {
+            continue;
         }
+        if (IsDue(alarm, *clock)) {
+            Fire(slot, alarm, clock->hour);
+        } else {
+            ReArmAfterItsHour(alarm, clock->hour);
+        }
+    }
+}
 
-        // A window whose end is not after its start runs across midnight; its
-        // ends are then excluded, so StartTime == EndTime leaves out one minute.
-        const bool in_window = alarm.StartTime < alarm.EndTime
-                                   ? alarm.StartTime <= v && v <= alarm.EndTime
-                                   : v > alarm.StartTime || v < alarm.EndTime;
-        if (in_window && alarm.Weekday == w && alarm.State == ArmedState) {
-            AlarmPopup popup;
-            popup.Slot = slot;
-            popup.Kind = alarm.Kind;
-            popup.Title = ShortenText(alarm.Title, kMaxPopupTextChars) + " ";
-            popup.Text = ReplaceAll(ShortenText(alarm.Message, kMaxPopupTextChars), "//", "\r");
-            popup.GradientColor1 = colour;
-            popup.Message = alarm.Message;
-            notifier_.ShowPopup(popup);
-            alarm.State = h;
-            if (sound_on_ && !SoundPlayed_) {
-                if (const auto sound = sound_.Find(file_exists_)) {
-                    notifier_.PlaySound(*sound);
-                    SoundPlayed_ = true;
-                }
-            }
-        } else if (alarm.State < ArmedState && alarm.State != h) {
-            alarm.State = ArmedState;
-        }
+void AlarmPass::Fire(int slot, AlarmSlot& alarm, std::int32_t hour) {
+    notifier_.ShowPopup(PopupFor(slot, alarm));
+    alarm.last_fired_hour = hour;
+    PlaySoundOnce();
+}
+
+void AlarmPass::PlaySoundOnce() {
+    if (!sound_on_ || sound_played_) {
+        return;
+    }
+    if (const auto sound = sound_.Find(file_exists_)) {
+        notifier_.PlaySound(*sound);
+        sound_played_ = true;
     }
 }
 

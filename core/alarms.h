@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,22 +34,30 @@ inline constexpr std::size_t kAlarmLineFields = 7;
 /// most, and laying out a megabyte of text would stall the window for minutes.
 inline constexpr std::size_t kMaxPopupTextChars = 1000;
 
-/// `State` of a slot that may fire at the next pass that finds it due. Any
-/// other `State` in [0, 23] is the hour of its own clock in which it last fired.
-inline constexpr std::int32_t ArmedState = 77;
+/// Alarm kinds: the clock an alarm follows. The number is the one written in
+/// the alarm list; any other number read there is kept as it is, never fires
+/// and, when 0 or less, ends the list.
+enum class AlarmKind : std::int32_t {
+    kEndOfList = 0,
+    kGameTime = 5,   // game clock
+    kGroupTime = 6,  // game clock, group colour
+    kRealTime = 7,   // real clock
+};
 
-/// Alarm kinds: the clock an alarm follows and the colour of its popup.
-inline constexpr std::int32_t akRealTime = 7;   // real clock
-inline constexpr std::int32_t akGameTime = 5;   // game clock
-inline constexpr std::int32_t akGroupTime = 6;  // game clock, group colour
+/// The number of `kind` as written in the alarm list.
+constexpr std::int32_t KindNumber(AlarmKind kind) {
+    return static_cast<std::int32_t>(kind);
+}
 
-/// Popup gradient colours by kind, Windows colour values $00BBGGRR.
-inline constexpr std::uint32_t kRealTimeColour = 10092441;   // $0099FF99, light green
-inline constexpr std::uint32_t kGameTimeColour = 7326463;    // $006FCAFF, light orange
-inline constexpr std::uint32_t kGroupTimeColour = 16764057;  // $00FFCC99, light blue
+/// Whether a slot of `kind` ends the alarm pass and the arming: 0 or less.
+constexpr bool EndsAlarmPass(AlarmKind kind) {
+    return KindNumber(kind) <= 0;
+}
 
-/// The value of `AlarmsOff` that silences every pass.
-inline constexpr std::uint8_t kAlarmsOffValue = 9;
+/// `last_fired_hour` of a slot that may fire at the next pass that finds it
+/// due. Any other value is the hour [0, 23] of its own clock in which it last
+/// fired.
+inline constexpr std::optional<std::int32_t> kArmed = std::nullopt;
 
 /// Name of the alarm list beside the program file.
 inline constexpr std::string_view kAlarmListName = "lunexa.gogo";
@@ -61,45 +70,30 @@ inline constexpr std::string_view kAlarmSoundPath = "./lunexa00.wav";
 /// tested with `exists` (FileExists unless given).
 bool AlarmSoundAvailable(const ProgramFiles& files, const FileExistsFn& exists = {});
 
-/// Red, green and blue of a colour, each [0, 255].
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-/// The red, green and blue parts of a Windows colour value $00BBGGRR.
-constexpr Rgb RgbOfColour(std::uint32_t colour) {
-    return Rgb{static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-               static_cast<int>((colour >> 16) & 0xFFu)};
-}
-static_assert(RgbOfColour(kRealTimeColour) == Rgb{153, 255, 153});
-static_assert(RgbOfColour(kGameTimeColour) == Rgb{255, 202, 111});
-static_assert(RgbOfColour(kGroupTimeColour) == Rgb{153, 204, 255});
-
 /// One alarm slot. All zero and empty until a line of the alarm list fills it.
-struct TqelAlarm {
-    std::int32_t Number = 0;     // the slot's own number, [1, 100] once loaded
-    std::int32_t Kind = 0;       // akRealTime, akGameTime, akGroupTime; 0 ends the list
-    std::int32_t StartTime = 0;  // HHMM number
-    std::int32_t EndTime = 0;    // HHMM number
-    std::int32_t Weekday = 0;    // 0 every day; 1 Monday to 7 Sunday
-    std::string Title;
-    std::string Message;     // "//" marks a line break
-    std::int32_t State = 0;  // ArmedState, or the hour [0, 23] it last fired in
+struct AlarmSlot {
+    std::int32_t number = 0;  // the slot's own number, [1, 100] once loaded
+    AlarmKind kind = AlarmKind::kEndOfList;
+    std::int32_t start_time = 0;  // HHMM number
+    std::int32_t end_time = 0;    // HHMM number
+    std::int32_t weekday = 0;     // 0 every day; 1 Monday to 7 Sunday
+    std::string title;
+    std::string message;  // "//" marks a line break
+    // kArmed, or the hour [0, 23] it last fired in. A slot no arming reached
+    // reads as fired in hour 0, as it always has.
+    std::optional<std::int32_t> last_fired_hour = 0;
 
-    friend bool operator==(const TqelAlarm&, const TqelAlarm&) = default;
+    friend bool operator==(const AlarmSlot&, const AlarmSlot&) = default;
 };
 
 /// Slots 1 to 100; slot 0 is never used.
 struct AlarmTable {
-    std::array<TqelAlarm, kAlarmSlots + 1> entries{};
+    std::array<AlarmSlot, kAlarmSlots + 1> entries{};
 
-    const TqelAlarm& operator[](int slot) const {
+    const AlarmSlot& operator[](int slot) const {
         return entries.at(static_cast<std::size_t>(slot));
     }
-    TqelAlarm& operator[](int slot) { return entries.at(static_cast<std::size_t>(slot)); }
+    AlarmSlot& operator[](int slot) { return entries.at(static_cast<std::size_t>(slot)); }
     friend bool operator==(const AlarmTable&, const AlarmTable&) = default;
 };
 
@@ -112,19 +106,19 @@ class AlarmLoadError : public Error {
 
     AlarmLoadError(std::string file, int line, int field, Problem problem, std::string text);
 
-    const std::string& file() const noexcept { return file_; }
+    const std::string& File() const noexcept { return file_; }
     /// Line of the file counted from 1 as editors do; slot n is line n + 1.
-    int line() const noexcept { return line_; }
+    int Line() const noexcept { return line_; }
     /// Field position in the line, [1, 6]; field 0 is never read.
-    int field() const noexcept { return field_; }
+    int Field() const noexcept { return field_; }
     /// "kind", "start time", "end time", "weekday", "title" or "message".
-    std::string_view field_name() const noexcept;
-    Problem problem() const noexcept { return problem_; }
+    std::string_view FieldName() const noexcept;
+    Problem FieldProblem() const noexcept { return problem_; }
     /// The offending field as written; empty for a missing field.
-    const std::string& text() const noexcept { return text_; }
+    const std::string& Text() const noexcept { return text_; }
     /// The message without the file and line, e.g.
     /// `field 2 (start time): "20:3x" is not a number`.
-    std::string detail() const;
+    std::string Detail() const;
 
   private:
     std::string file_;
@@ -143,10 +137,10 @@ std::string AlarmListPath(const std::string& folder);
 
 /// Fills `slot` from line `n` (the slot number, [1, 100]) of the alarm list, as
 /// the loader does: an empty line resets the slot and arms it; otherwise
-/// `Number` to `Message` are set and `State` is kept. Throws AlarmLoadError
+/// `number` to `message` are set and `last_fired_hour` is kept. Throws AlarmLoadError
 /// naming `file` and line n + 1 at the first field, in field order, that is
 /// missing or no integer; the slot is then left as it was.
-void LoadAlarmLine(TqelAlarm& slot, std::int32_t n, std::string_view line, const std::string& file);
+void LoadAlarmLine(AlarmSlot& slot, std::int32_t n, std::string_view line, const std::string& file);
 
 /// Reads the alarm list at `path` into slots 1 to 100 of `table`; lines after
 /// the 100th alarm line are ignored and slots past the file's last line keep
@@ -158,12 +152,11 @@ void LoadAlarmList(AlarmTable& table, const std::string& path);
 
 /// One popup the pass shows.
 struct AlarmPopup {
-    int Slot = 0;                      // [1, 100]
-    std::int32_t Kind = 0;             // akRealTime, akGameTime or akGroupTime
-    std::string Title;                 // the alarm's Title (at most kMaxPopupTextChars) and a blank
-    std::string Text;                  // the Message (ditto) with each "//" made a carriage return
-    std::uint32_t GradientColor1 = 0;  // kRealTimeColour, kGameTimeColour or kGroupTimeColour
-    std::string Message;               // the Message as written in the file
+    int slot = 0;                            // [1, 100]
+    AlarmKind kind = AlarmKind::kEndOfList;  // kRealTime, kGameTime or kGroupTime
+    std::string title;    // the alarm's title (at most kMaxPopupTextChars) and a blank
+    std::string text;     // the message (ditto) with each "//" made a carriage return
+    std::string message;  // the message as written in the file
 };
 
 /// Where the pass shows its popups and plays its sound; the windows implement
@@ -188,7 +181,7 @@ class AlarmPass {
 
     /// Loads the alarm list when it is found in one of its places, otherwise
     /// sets AlarmsOff for good; then arms slot 1 onwards up to and including
-    /// the first slot of Kind 0. Throws (FileError, AlarmLoadError, both
+    /// the first slot of kind kEndOfList. Throws (FileError, AlarmLoadError, both
     /// naming the file found) from the load, in which case no slot is armed.
     void ArmAlarms();
 
@@ -196,7 +189,7 @@ class AlarmPass {
     /// popup for every armed alarm whose window holds its clock's time, in slot
     /// order, and plays the sound at most once; re-arms fired alarms whose hour
     /// has passed. Does nothing while AlarmsOff is set. Never throws on data.
-    void CheckAlarms(std::int32_t RealHHMM, std::int32_t GameHHMM);
+    void CheckAlarms(std::int32_t real_hhmm, std::int32_t game_hhmm);
 
     /// The check mark of the sound-on menu item; off at start.
     void SetSoundOn(bool on) { sound_on_ = on; }
@@ -217,14 +210,19 @@ class AlarmPass {
     /// The alarm list the latest arming read or tried to read; empty before
     /// the first arming and after one that found no list.
     const std::string& AlarmListFile() const { return alarm_list_file_; }
-    const AlarmTable& Table() const { return AlarmTable_; }
-    AlarmTable& Table() { return AlarmTable_; }
-    /// kAlarmsOffValue once an arming found no alarm list, else 0.
-    std::uint8_t AlarmsOff() const { return AlarmsOff_; }
+    const AlarmTable& Table() const { return table_; }
+    AlarmTable& Table() { return table_; }
+    /// Set for good once an arming found no alarm list.
+    bool AlarmsOff() const { return alarms_off_; }
     /// Whether the latest pass played the sound.
-    bool SoundPlayed() const { return SoundPlayed_; }
+    bool SoundPlayed() const { return sound_played_; }
 
   private:
+    /// Shows the popup of `alarm` in `slot`, marks it fired in `hour` and plays
+    /// the sound when no alarm of this pass has yet.
+    void Fire(int slot, AlarmSlot& alarm, std::int32_t hour);
+    void PlaySoundOnce();
+
     const Clock& clock_;
     AlarmNotifier& notifier_;
     FileSearch alarm_list_;
@@ -232,9 +230,9 @@ class AlarmPass {
     FileSearch sound_{std::string(kAlarmSoundPath)};
     std::function<bool(const std::string&)> file_exists_;
     bool sound_on_ = false;
-    AlarmTable AlarmTable_;
-    std::uint8_t AlarmsOff_ = 0;
-    bool SoundPlayed_ = false;
+    AlarmTable table_;
+    bool alarms_off_ = false;
+    bool sound_played_ = false;
 };
 
 }  // namespace gameclock

@@ -11,23 +11,12 @@ class Error : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// A text that should have been an integer.
-class NumberError : public Error {
-  public:
-    explicit NumberError(const std::string& text)
-        : Error('"' + text + "\" is not a number"), text_(text) {}
-    const std::string& text() const noexcept { return text_; }
-
-  private:
-    std::string text_;
-};
-
 /// A file that exists but cannot be read as text; the message names the file.
 class FileError : public Error {
   public:
     FileError(std::string path, const std::string& reason)
         : Error(path + ": " + reason), path_(std::move(path)) {}
-    const std::string& path() const noexcept { return path_; }
+    const std::string& Path() const noexcept { return path_; }
 
   private:
     std::string path_;

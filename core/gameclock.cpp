@@ -42,37 +42,37 @@ void EraseAll(std::string& text, std::string_view what) {
 
 }  // namespace
 
-GameClockReading ComputeGameClock(const Tqeltime& current, const Tqeltime& next,
+GameClockReading ComputeGameClock(const ScheduleRow& current, const ScheduleRow& next,
                                   std::int32_t now_seconds) {
     GameClockReading r;
-    const std::int32_t start = SecondsOfDay(current.RealStart);
-    std::int32_t end = SecondsOfDay(current.RealEnd);
-    if (current.RealStart > current.RealEnd) {
+    const std::int32_t start = SecondsOfDay(current.real_start);
+    std::int32_t end = SecondsOfDay(current.real_end);
+    if (current.real_start > current.real_end) {
         end += 86400;  // only row 72 runs across midnight
     }
-    r.RealDuration = end - start;
-    r.RemainingSeconds = end - now_seconds;
-    if (r.RemainingSeconds >= 86400) {
-        r.RemainingSeconds -= 86400;  // row 72 after midnight
+    r.real_duration = end - start;
+    r.remaining_seconds = end - now_seconds;
+    if (r.remaining_seconds >= 86400) {
+        r.remaining_seconds -= 86400;  // row 72 after midnight
     }
-    r.RemainingText = JoinTwoDigits({r.RemainingSeconds / 60, r.RemainingSeconds % 60});
+    r.remaining_text = JoinTwoDigits({r.remaining_seconds / 60, r.remaining_seconds % 60});
     // 32-bit products suffice: 10000 * 86400 < 2^31.
-    r.ProgressPercent = 100 - RoundHalfEven(100 * r.RemainingSeconds, r.RealDuration);
-    r.ElapsedSteps = 10000 - RoundHalfEven(10000 * r.RemainingSeconds, r.RealDuration);
+    r.progress_percent = 100 - RoundHalfEven(100 * r.remaining_seconds, r.real_duration);
+    r.elapsed_steps = 10000 - RoundHalfEven(10000 * r.remaining_seconds, r.real_duration);
     // Steps first, then seconds: rounding 7200 * elapsed / duration at once
     // differs for about a fifth of the day's seconds.
-    const std::int32_t game_elapsed = RoundHalfEven(18 * r.ElapsedSteps, 25);
-    r.GameSeconds = (SecondsOfDay(current.GameStart) + game_elapsed) % 86400;
-    const std::int32_t hours = r.GameSeconds / 3600;
-    const std::int32_t minutes = (r.GameSeconds / 60) % 60;
-    r.GameTimeText = JoinTwoDigits({hours, minutes, r.GameSeconds % 60});
-    r.GameHHMM = hours * 100 + minutes;
-    r.CurrentLabel = DoubleHourLabel(current);
-    r.NextLabel = DoubleHourLabel(next);
+    const std::int32_t game_elapsed = RoundHalfEven(18 * r.elapsed_steps, 25);
+    r.game_seconds = (SecondsOfDay(current.game_start) + game_elapsed) % 86400;
+    const std::int32_t hours = r.game_seconds / 3600;
+    const std::int32_t minutes = (r.game_seconds / 60) % 60;
+    r.game_time_text = JoinTwoDigits({hours, minutes, r.game_seconds % 60});
+    r.game_hhmm = hours * 100 + minutes;
+    r.current_label = DoubleHourLabel(current);
+    r.next_label = DoubleHourLabel(next);
     return r;
 }
 
-std::string DoubleHourLabel(const Tqeltime& row) {
+std::string DoubleHourLabel(const ScheduleRow& row) {
     // The clocks ask for the same few labels every second: remember the latest
     // label of each game hour.
     struct Memo {
@@ -81,23 +81,34 @@ std::string DoubleHourLabel(const Tqeltime& row) {
         std::string label;
     };
     thread_local std::array<Memo, 24> memo;
-    const auto slot = static_cast<std::size_t>(((row.GameStart / 10000) % 24 + 24) % 24);
+    const auto slot = static_cast<std::size_t>(((row.game_start / 10000) % 24 + 24) % 24);
     Memo& m = memo[slot];
-    if (m.game_start == row.GameStart && m.hour_name == row.HourName) {
+    if (m.game_start == row.game_start && m.hour_name == row.hour_name) {
         return m.label;
     }
-    // FormatClockText of the decimal text of GameStart gives its hours and minutes.
-    std::string label = row.HourName + "(" +
-                        JoinTwoDigits({row.GameStart / 10000, (row.GameStart % 10000) / 100}) + ")";
+    // The hours and minutes of game_start; seconds are dropped.
+    std::string label = row.hour_name + "(" +
+                        JoinTwoDigits({row.game_start / 10000, (row.game_start % 10000) / 100}) +
+                        ")";
     EraseAll(label, ":00");
     EraseAll(label, "시");
-    m = Memo{row.GameStart, row.HourName, label};
+    m = Memo{row.game_start, row.hour_name, label};
     return label;
 }
 
+std::string DoubleHourLine(std::string_view current, std::string_view time_left,
+                           std::string_view next) {
+    std::string line;
+    line.reserve(current.size() + time_left.size() + next.size() + 2);
+    return line.append(current).append(">").append(time_left).append(">").append(next);
+}
+
+std::string DoubleHourLine(const GameClockReading& reading) {
+    return DoubleHourLine(reading.current_label, reading.remaining_text, reading.next_label);
+}
+
 std::vector<std::string> DoubleHourLabels() {
-    ScheduleTable table;
-    LoadSchedule(table);
+    const ScheduleTable& table = BuiltInSchedule();
     std::vector<std::string> labels;
     for (int row = 1; row <= kScheduleRows && labels.size() < 12; ++row) {
         std::string label = DoubleHourLabel(table[row]);

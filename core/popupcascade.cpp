@@ -104,7 +104,7 @@ std::vector<PopupCascade::Move> PopupCascade::Follow(const ScreenAreas& screen) 
             moves.push_back({popup.id, rect, edge_});
         }
         popup.rect = rect;
-        offset_ = std::max(offset_, popup.offset + popup.layout.size.height + popup.layout.marge);
+        offset_ = std::max(offset_, popup.offset + popup.layout.size.height + popup.layout.gap);
         kept.push_back(popup);
     }
     open_ = std::move(kept);
@@ -124,7 +124,7 @@ std::optional<PopupCascade::Placement> PopupCascade::Place(const PopupLayout& la
     }
     const PopupId id = next_id_++;
     open_.push_back({id, offset_, layout, rect});
-    offset_ += layout.size.height + layout.marge;
+    offset_ += layout.size.height + layout.gap;
     return Placement{id, rect, edge_};
 }
 

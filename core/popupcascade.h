@@ -61,21 +61,21 @@ bool StacksDownwards(TaskbarEdge edge);
 /// Whether popups slide horizontally (taskbar on the left or right).
 bool SlidesHorizontally(TaskbarEdge edge);
 
-/// The settings of the popup component that decide where a popup stands.
+/// What decides where a popup stands; the programs give the numbers.
 struct PopupLayout {
-    PixelSize size{195, 110};
-    int start_x = 16;  // px from the work area's side edge
-    int start_y = 2;   // px from its top or bottom edge
-    int marge = 2;     // px between cascaded popups
+    PixelSize size;
+    int start_x = 0;  // px from the work area's side edge
+    int start_y = 0;  // px from its top or bottom edge
+    int gap = 0;      // px between cascaded popups
 
     friend bool operator==(const PopupLayout&, const PopupLayout&) = default;
 };
 
-/// The settings of the popup component that decide how long a popup stays.
+/// What decides how long a popup stays; the programs give the numbers.
 struct PopupTiming {
-    int scroll_speed = 9;                           // px per step
-    std::chrono::milliseconds scroll_interval{25};  // between steps
-    std::chrono::milliseconds time_out{15000};      // fully shown, before it shrinks
+    int scroll_speed = 0;                         // px per step
+    std::chrono::milliseconds scroll_interval{};  // between steps
+    std::chrono::milliseconds time_out{};         // fully shown, before it shrinks
 };
 
 /// The place of a fully shown popup in `work`: bottom-right for kBottom,
@@ -97,7 +97,8 @@ int ShrinkDepth(int depth, int step);
 /// How long a popup `full_depth` px deep in its sliding direction stays on the
 /// screen: it starts 1 px deep, grows one step per interval to its full depth,
 /// stays for the time-out, then shrinks one step per interval and closes on
-/// the step that would leave nothing of it. 15.65 s with the default timing.
+/// the step that would leave nothing of it (15.65 s for the clocks' alarm
+/// popups).
 std::chrono::milliseconds PopupLifetime(const PopupTiming& timing, int full_depth);
 
 /// The cascade of one popup component: the popups it has open, each at the
@@ -141,7 +142,7 @@ class PopupCascade {
     /// The offset restarts at 0 when no popup is open. With popups open and no
     /// room left in the stacking direction, gives nullopt and changes nothing;
     /// so does a cascade that has never been given a screen. Otherwise counts
-    /// the popup as open and grows the offset by its height plus the marge.
+    /// the popup as open and grows the offset by its height plus the gap.
     std::optional<Placement> Place(const PopupLayout& layout);
 
     /// The popup `id` has closed; ids no longer open are ignored.
@@ -174,8 +175,8 @@ class PopupCascade {
 /// as on the desktop when nobody clicks them: what the simulation shows.
 class TimedPopupCascade {
   public:
-    TimedPopupCascade(const ScreenAreas& screen, const PopupTiming& timing = {},
-                      const PopupLayout& layout = {});
+    TimedPopupCascade(const ScreenAreas& screen, const PopupTiming& timing,
+                      const PopupLayout& layout);
 
     /// Shows a popup at `now` (milliseconds on any steady scale): first closes
     /// the popups whose lifetime has ended by then, then places the new one.

@@ -18,8 +18,9 @@ std::uint64_t HighResolutionSeed() {
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
-QuizStrip::QuizStrip(QuizView& view, FileSearch quiz)
+QuizStrip::QuizStrip(QuizView& view, QuizWidthRule widths, FileSearch quiz)
     : view_(view),
+      widths_(widths),
       quiz_(std::move(quiz)),
       seed_(HighResolutionSeed),
       file_exists_([](const std::string& p) { return FileExists(p); }) {}
@@ -27,11 +28,11 @@ QuizStrip::QuizStrip(QuizView& view, FileSearch quiz)
 std::string QuizStrip::PickQuizLine() {
     const auto path = quiz_.Find(file_exists_);
     if (!path) {
-        QuizMode_ = false;
+        quiz_mode_ = false;
         view_.SetStripVisible(false);
         return {};
     }
-    QuizMode_ = true;
+    quiz_mode_ = true;
     // Only the drawn entry is decoded: a quiz file of a million lines costs a
     // read, not a million strings, every minute.
     const TextFileLines entries(*path);
@@ -44,43 +45,46 @@ std::string QuizStrip::PickQuizLine() {
 }
 
 void QuizStrip::FitQuizWidth() {
-    view_.SetClientWidth(gameclock::FitQuizWidth(view_.QuizLabelWidth()));
+    view_.SetClientWidth(gameclock::FitQuizWidth(view_.QuizLabelWidth(), widths_));
 }
 
-void QuizStrip::NewLine(bool repeat_error) {
+void QuizStrip::PickAndShow(bool always_report) {
     std::string line;
     try {
         line = PickQuizLine();
     } catch (const Error& e) {
-        // The minute refresh would otherwise raise the same box every minute.
-        if (repeat_error || shown_error_ != e.what()) {
-            shown_error_ = e.what();
+        // The minute refresh would otherwise raise the same box every minute;
+        // a line the user asks for is always answered.
+        if (always_report) {
+            failures_.Clear();
+        }
+        if (failures_.IsNews(e.what())) {
             view_.ShowQuizError(e.what());
         }
         return;
     }
-    shown_error_.reset();
+    failures_.Clear();
     view_.SetQuizCaption(line);
     FitQuizWidth();
 }
 
-void QuizStrip::Button2Click() {
-    NewLine(true);
+void QuizStrip::ShowNextQuestion() {
+    PickAndShow(true);
 }
 
-void QuizStrip::Timer1Step(std::int32_t t) {
-    if (QuizMode_ && t % 100 == 0) {
-        NewLine(false);
+void QuizStrip::OnSecond(std::int32_t t) {
+    if (quiz_mode_ && t % 100 == 0) {
+        PickAndShow(false);
     }
 }
 
-void QuizStrip::ModeChange() {
-    view_.SetStripVisible(QuizMode_);
+void QuizStrip::ShowStripForMode() {
+    view_.SetStripVisible(quiz_mode_);
 }
 
-void QuizStrip::N3Click() {
-    QuizMode_ = !QuizMode_;
-    ModeChange();
+void QuizStrip::ToggleQuizMode() {
+    quiz_mode_ = !quiz_mode_;
+    ShowStripForMode();
 }
 
 }  // namespace gameclock

@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "filesearch.h"
+#include "reportonce.h"
 
 /// The quiz strip of the study clock: a random line of the question-and-answer
 /// file "./lunexa.quiz", picked anew on request and once a minute in quiz mode.
@@ -17,10 +17,12 @@ namespace gameclock {
 /// The quiz file, relative to the working directory.
 inline constexpr std::string_view kQuizPath = "./lunexa.quiz";
 
-/// Narrowest client width of the study window, px: its upper row ends at 322.
-inline constexpr int kQuizMinWidth = 325;
-/// Room beside the quiz line: the "N" button on its left and the margin, px.
-inline constexpr int kQuizWidthMargin = 40;
+/// How the study window's width follows its quiz line: the window's own
+/// numbers, px.
+struct QuizWidthRule {
+    int min_width = 0;     // narrowest client width
+    int label_margin = 0;  // room beside the quiz line: the button on its left and a margin
+};
 
 /// Longest quiz line the strip gets, in characters; a longer one is cut there
 /// and ends in "…". Still far wider than any screen (about 10,000 px), while a
@@ -29,15 +31,12 @@ inline constexpr int kQuizWidthMargin = 40;
 inline constexpr std::size_t kMaxQuizLineChars = 1000;
 
 /// The study window's client width for a quiz label `label_width` px wide
-/// (label_width >= 0): the label plus 40, at least 325. No upper limit, so a
-/// line wider than the screen makes the window wider than the screen.
-constexpr int FitQuizWidth(int label_width) {  // [325, ...)
-    return std::max(label_width + kQuizWidthMargin, kQuizMinWidth);
+/// (label_width >= 0): the label plus the margin, at least the narrowest
+/// width. No upper limit, so a line wider than the screen makes the window
+/// wider than the screen.
+constexpr int FitQuizWidth(int label_width, QuizWidthRule rule) {  // [rule.min_width, ...)
+    return std::max(label_width + rule.label_margin, rule.min_width);
 }
-static_assert(FitQuizWidth(487) == 527);
-static_assert(FitQuizWidth(285) == 325);
-static_assert(FitQuizWidth(200) == 325);
-static_assert(FitQuizWidth(0) == 325);
 
 /// A quiz entry as the strip shows it: every "//" removed, nothing put in its
 /// place, the blanks around it kept ("문제 // 답" gives "문제  답"). A single
@@ -48,16 +47,16 @@ std::string QuizLineText(std::string_view entry);
 std::uint64_t HighResolutionSeed();
 
 /// What the quiz strip changes on the study window; the window implements it
-/// with Panel2, Label1 and its own size.
+/// with its strip, the quiz line and its own size.
 class QuizView {
   public:
     virtual ~QuizView() = default;
-    /// Shows or hides the strip (Panel2).
+    /// Shows or hides the strip.
     virtual void SetStripVisible(bool visible) = 0;
-    /// Makes `line` Label1's caption, drawn as written; the label sizes itself
-    /// to it.
+    /// Makes `line` the quiz line's caption, drawn as written; the line sizes
+    /// itself to it.
     virtual void SetQuizCaption(const std::string& line) = 0;
-    /// Label1's width in its font, px, [0, ...).
+    /// The quiz line's width in its font, px, [0, ...).
     virtual int QuizLabelWidth() const = 0;
     /// Sets the window's client width, keeping its left edge and its height.
     virtual void SetClientWidth(int width) = 0;
@@ -69,14 +68,15 @@ class QuizView {
 /// Quiz mode and the picks of the study window's strip.
 ///
 /// QuizMode is false at construction. Every pick sets it to whether the quiz
-/// file exists; N3Click flips it. A pick never shows the strip: only
-/// ModeChange does (when the window is shown and after N3Click). A pick that
-/// finds no file hides the strip itself.
+/// file exists; ToggleQuizMode flips it. A pick never shows the strip: only
+/// ShowStripForMode does (when the window is shown and after ToggleQuizMode).
+/// A pick that finds no file hides the strip itself.
 class QuizStrip {
   public:
-    /// `view` must outlive the strip; `quiz` is where each pick looks for the
-    /// quiz file (only kQuizPath unless given).
-    explicit QuizStrip(QuizView& view, FileSearch quiz = FileSearch(std::string(kQuizPath)));
+    /// `view` must outlive the strip; `widths` are the window's; `quiz` is
+    /// where each pick looks for the quiz file (only kQuizPath unless given).
+    QuizStrip(QuizView& view, QuizWidthRule widths,
+              FileSearch quiz = FileSearch(std::string(kQuizPath)));
 
     /// One pick. When the file is found nowhere: QuizMode := false, the strip is
     /// hidden and the result is empty; nothing is reported. Otherwise QuizMode
@@ -87,30 +87,28 @@ class QuizStrip {
     /// read (QuizMode stays on).
     std::string PickQuizLine();
 
-    /// Sets the window's client width from Label1's width (gameclock::FitQuizWidth).
+    /// Sets the window's client width from the quiz line's width
+    /// (gameclock::FitQuizWidth with the window's widths).
     void FitQuizWidth();
 
-    /// A request for another line ("N", double-clicks, "다른문제보기"): the pick
-    /// becomes Label1's caption, then the width is fitted. A failed pick is
-    /// always reported and leaves the line and the width as they were.
-    void Button2Click();
-
-    /// The first pick while the window is created; as Button2Click. A failure
-    /// is reported and creation goes on.
-    void FormCreate() { Button2Click(); }
+    /// A request for another line ("N", double-clicks, "다른문제보기", and the
+    /// first pick while the window is created): the pick becomes the quiz
+    /// line's caption, then the width is fitted. A failed pick is always
+    /// reported and leaves the line and the width as they were.
+    void ShowNextQuestion();
 
     /// The tick's quiz step for its HHMMSS number t: while QuizMode is on and
-    /// t is on second 00, as Button2Click, except that a failure already
+    /// t is on second 00, as ShowNextQuestion, except that a failure already
     /// reported is not reported again until a pick has succeeded.
-    void Timer1Step(std::int32_t t);
+    void OnSecond(std::int32_t t);
 
     /// Shows the strip exactly when QuizMode is on.
-    void ModeChange();
+    void ShowStripForMode();
 
-    /// "시계모드/문답+": flips QuizMode, then ModeChange.
-    void N3Click();
+    /// "시계모드/문답+": flips QuizMode, then ShowStripForMode.
+    void ToggleQuizMode();
 
-    bool QuizMode() const { return QuizMode_; }
+    bool QuizMode() const { return quiz_mode_; }
     const FileSearch& QuizFile() const { return quiz_; }
 
     /// Where each pick takes its seed; HighResolutionSeed unless set.
@@ -122,16 +120,17 @@ class QuizStrip {
     }
 
   private:
-    /// Pick, caption, fit. `repeat_error` false: a failure with the message
+    /// Pick, caption, fit. `always_report` false: a failure with the message
     /// reported last is not reported again.
-    void NewLine(bool repeat_error);
+    void PickAndShow(bool always_report);
 
     QuizView& view_;
+    QuizWidthRule widths_;
     FileSearch quiz_;
     std::function<std::uint64_t()> seed_;
     std::function<bool(const std::string&)> file_exists_;
-    bool QuizMode_ = false;
-    std::optional<std::string> shown_error_;
+    bool quiz_mode_ = false;
+    ReportOnce failures_;
 };
 
 }  // namespace gameclock

@@ -159,21 +159,30 @@ void LoadSchedule(ScheduleTable& table) {
             continue;
         }
         const StringList fields = SplitFields(line, "|");
-        Tqeltime& row = table[i];
+        ScheduleRow& row = table[i];
         // The built-in lines always hold six well-formed fields.
-        row.RealStart = ParseInt32(fields.at(0)).value();
-        row.RealEnd = ParseInt32(fields.at(1)).value();
-        row.GameStart = ParseInt32(fields.at(2)).value();
-        row.GameEnd = ParseInt32(fields.at(3)).value();
-        row.HourName = fields.at(4);
-        row.DayNight = fields.at(5);
+        row.real_start = ParseInt32(fields.at(0)).value();
+        row.real_end = ParseInt32(fields.at(1)).value();
+        row.game_start = ParseInt32(fields.at(2)).value();
+        row.game_end = ParseInt32(fields.at(3)).value();
+        row.hour_name = fields.at(4);
+        row.day_night = fields.at(5);
     }
 }
 
+const ScheduleTable& BuiltInSchedule() {
+    static const ScheduleTable table = [] {
+        ScheduleTable loaded;
+        LoadSchedule(loaded);
+        return loaded;
+    }();
+    return table;
+}
+
 std::optional<ScheduleRows> FindScheduleRows(const ScheduleTable& table, std::int32_t t) {
-    const Tqeltime& last = table[kScheduleRows];
+    const ScheduleRow& last = table[kScheduleRows];
     // Row 72 runs across midnight, so the plain range test below never finds it.
-    if ((t >= last.RealStart && t <= 235959) || (t >= 0 && t <= last.RealEnd)) {
+    if ((t >= last.real_start && t <= 235959) || (t >= 0 && t <= last.real_end)) {
         return ScheduleRows{kScheduleRows, 1, last, table[1]};
     }
     // The built-in rows are sorted and contiguous (checked at compile time), so
@@ -181,17 +190,17 @@ std::optional<ScheduleRows> FindScheduleRows(const ScheduleTable& table, std::in
     // row order below is kept for any other table.
     const auto begin = table.rows.begin() + 1;
     const auto end = table.rows.begin() + kScheduleRows;
-    const auto after =
-        std::partition_point(begin, end, [t](const Tqeltime& row) { return row.RealStart <= t; });
+    const auto after = std::partition_point(
+        begin, end, [t](const ScheduleRow& row) { return row.real_start <= t; });
     if (after != begin) {
         const auto i = static_cast<int>(after - table.rows.begin()) - 1;
-        if (t <= table[i].RealEnd) {
+        if (t <= table[i].real_end) {
             return ScheduleRows{i, i + 1, table[i], table[i + 1]};
         }
     }
     for (int i = 1; i < kScheduleRows; ++i) {
-        const Tqeltime& row = table[i];
-        if (row.RealStart <= t && t <= row.RealEnd) {
+        const ScheduleRow& row = table[i];
+        if (row.real_start <= t && t <= row.real_end) {
             return ScheduleRows{i, i + 1, row, table[i + 1]};
         }
     }

@@ -13,40 +13,43 @@ namespace gameclock {
 inline constexpr int kScheduleRows = 72;
 
 /// One schedule row. Times are HHMMSS numbers.
-struct Tqeltime {
-    std::int32_t RealStart = 0;  // first real second of the row
-    std::int32_t RealEnd = 0;    // last real second, inclusive; < RealStart only in row 72
-    std::int32_t GameStart = 0;  // game time at which the double-hour begins
-    std::int32_t GameEnd = 0;    // carried along, unused
-    std::string HourName;        // e.g. "미시"
-    std::string DayNight;        // "낮" or "밤", carried along, unused
+struct ScheduleRow {
+    std::int32_t real_start = 0;  // first real second of the row
+    std::int32_t real_end = 0;    // last real second, inclusive; < real_start only in row 72
+    std::int32_t game_start = 0;  // game time at which the double-hour begins
+    std::int32_t game_end = 0;    // carried along, unused
+    std::string hour_name;        // e.g. "미시"
+    std::string day_night;        // "낮" or "밤", carried along, unused
 
-    friend bool operator==(const Tqeltime&, const Tqeltime&) = default;
+    friend bool operator==(const ScheduleRow&, const ScheduleRow&) = default;
 };
 
 /// Rows 1 to 72; row 0 is never used. All zero and empty until LoadSchedule.
 struct ScheduleTable {
-    std::array<Tqeltime, kScheduleRows + 1> rows{};
+    std::array<ScheduleRow, kScheduleRows + 1> rows{};
 
-    const Tqeltime& operator[](int row) const { return rows.at(static_cast<std::size_t>(row)); }
-    Tqeltime& operator[](int row) { return rows.at(static_cast<std::size_t>(row)); }
+    const ScheduleRow& operator[](int row) const { return rows.at(static_cast<std::size_t>(row)); }
+    ScheduleRow& operator[](int row) { return rows.at(static_cast<std::size_t>(row)); }
     friend bool operator==(const ScheduleTable&, const ScheduleTable&) = default;
 };
 
 /// The 73 built-in lines: a header, then rows 1 to 72 as
-/// "RealStart|RealEnd|GameStart|GameEnd|HourName|DayNight".
+/// "real_start|real_end|game_start|game_end|hour_name|day_night".
 extern const std::array<std::string_view, kScheduleRows + 1> kScheduleLines;
 
 /// Fills rows 1 to 72 of `table` from kScheduleLines. Running it again writes
 /// the same values.
 void LoadSchedule(ScheduleTable& table);
 
+/// The built-in schedule, loaded at the first call and shared by every caller.
+const ScheduleTable& BuiltInSchedule();
+
 /// The double-hour a real time falls in and the one after it.
 struct ScheduleRows {
     int current = 0;  // [1, 72]
     int next = 0;     // [1, 72]; row 1 follows row 72
-    Tqeltime CurrentRow;
-    Tqeltime NextRow;
+    ScheduleRow current_row;
+    ScheduleRow next_row;
 };
 
 /// Finds the rows for the HHMMSS number `t`. Every time of day finds exactly

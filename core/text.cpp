@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "errors.h"
-
 namespace gameclock {
 
 StringList SplitFields(std::string_view text, std::string_view separator, std::size_t max_fields) {
@@ -33,14 +31,6 @@ std::string PadTwo(std::int64_t n) {
 std::string FormatClockValue(std::int32_t hhmmss) {
     return PadTwo(hhmmss / 10000) + ":" + PadTwo((hhmmss % 10000) / 100) + ":" +
            PadTwo(hhmmss % 100);
-}
-
-std::string FormatClockText(std::string_view hhmmss_text) {
-    const auto value = ParseInt32(hhmmss_text);
-    if (!value) {
-        throw NumberError(std::string(hhmmss_text));
-    }
-    return PadTwo(*value / 10000) + ":" + PadTwo((*value % 10000) / 100);
 }
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {

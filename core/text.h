@@ -29,10 +29,6 @@ std::string PadTwo(std::int64_t n);
 /// An HHMMSS number as "HH:MM:SS"; out-of-range fields are written as they come.
 std::string FormatClockValue(std::int32_t hhmmss);
 
-/// The decimal text of an HHMMSS number as "HH:MM" (seconds dropped).
-/// Throws NumberError when the text is not an integer.
-std::string FormatClockText(std::string_view hhmmss_text);
-
 /// The desktop platform's text-to-integer conversion: optional leading blanks,
 /// an optional sign, then decimal digits and nothing else, within 32 bits.
 std::optional<std::int32_t> ParseInt32(std::string_view text);

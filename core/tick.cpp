@@ -6,9 +6,10 @@ namespace gameclock {
 
 ClockTick::ClockTick(const Clock& clock, ClockView& view, AlarmNotifier& notifier,
                      FileSearch alarm_list)
-    : clock_(clock), view_(view), alarms_(clock, notifier, std::move(alarm_list)) {
-    LoadSchedule(ScheduleTable_);
-}
+    : clock_(clock),
+      view_(view),
+      schedule_(BuiltInSchedule()),
+      alarms_(clock, notifier, std::move(alarm_list)) {}
 
 std::int32_t ClockTick::Tick() {
     // Each step reads the clock itself, as the windows always have: in a rare
@@ -16,35 +17,35 @@ std::int32_t ClockTick::Tick() {
     // computed for the reading of t.
     view_.ShowRealTime(clock_.Now().ClockText());
     const std::int32_t t = clock_.Now().HHMMSS();
-    if (const auto rows = FindScheduleRows(ScheduleTable_, t)) {
+    if (const auto rows = FindScheduleRows(schedule_, t)) {
         ShowGameTime(*rows, t);
     }
-    RealHHMM_ = clock_.Now().HHMM();
+    real_hhmm_ = clock_.Now().HHMM();
 
     bool changed = false;
-    const auto real_hour = static_cast<std::uint8_t>(RealHHMM_ / 100);
-    if (real_hour != LastRealHour_) {
-        LastRealHour_ = real_hour;
+    const auto real_hour = static_cast<std::uint8_t>(real_hhmm_ / 100);
+    if (real_hour != last_real_hour_) {
+        last_real_hour_ = real_hour;
         changed = true;
     }
-    const auto game_hour = static_cast<std::uint8_t>(GameHHMM_ / 100);
-    if (game_hour != LastGameHour_) {
-        LastGameHour_ = game_hour;
+    const auto game_hour = static_cast<std::uint8_t>(game_hhmm_ / 100);
+    if (game_hour != last_game_hour_) {
+        last_game_hour_ = game_hour;
         changed = true;
     }
 
-    if (BlinkTicks_ > 0) {
-        ++BlinkTicks_;
-        if (BlinkTicks_ > 3) {
+    if (blink_ticks_ > 0) {
+        ++blink_ticks_;
+        if (blink_ticks_ > 3) {
             // The tick that ends a blink shows no change of its own.
-            BlinkTicks_ = 0;
+            blink_ticks_ = 0;
             view_.StopBlink();
             changed = false;
         }
     }
     if (changed) {
         view_.StartBlink();
-        BlinkTicks_ = 1;
+        blink_ticks_ = 1;
     }
 
     AlarmStep(t);
@@ -53,29 +54,28 @@ std::int32_t ClockTick::Tick() {
 
 void ClockTick::ShowGameTime(const ScheduleRows& rows, std::int32_t t) {
     const GameClockReading reading =
-        ComputeGameClock(rows.CurrentRow, rows.NextRow, SecondsOfDay(t));
-    GameHHMM_ = reading.GameHHMM;
+        ComputeGameClock(rows.current_row, rows.next_row, SecondsOfDay(t));
+    game_hhmm_ = reading.game_hhmm;
     view_.ShowGameTime(reading);
 }
 
 void ClockTick::AlarmStep(std::int32_t t) {
-    if (!AlarmsStarted_) {
+    if (!alarms_started_) {
         try {
             alarms_.ArmAlarms();
         } catch (const Error& e) {
             // A bad list stays bad until the user edits it; say so once, not
             // once a second.
-            if (shown_alarm_error_ != e.what()) {
-                shown_alarm_error_ = e.what();
+            if (alarm_failures_.IsNews(e.what())) {
                 view_.ShowAlarmError(e.what());
             }
             return;
         }
-        shown_alarm_error_.reset();
-        alarms_.CheckAlarms(RealHHMM_, GameHHMM_);
-        AlarmsStarted_ = true;
+        alarm_failures_.Clear();
+        alarms_.CheckAlarms(real_hhmm_, game_hhmm_);
+        alarms_started_ = true;
     } else if (t % 10 == 0) {
-        alarms_.CheckAlarms(RealHHMM_, GameHHMM_);
+        alarms_.CheckAlarms(real_hhmm_, game_hhmm_);
         view_.PutOnTop();
     }
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "alarms.h"
 #include "clock.h"
 #include "gameclock.h"
+#include "reportonce.h"
 #include "schedule.h"
 
 /// The once-a-second tick of both clock windows: real time, game time, the
@@ -45,7 +45,7 @@ class SilentClockView : public ClockView {
 };
 
 /// The state of one clock window's tick and the tick itself. All memories are
-/// zero at construction, as at window creation; the schedule is loaded.
+/// zero at construction, as at window creation; the schedule is the built-in one.
 class ClockTick {
   public:
     /// `clock`, `view` and `notifier` must outlive the tick. `alarm_list` is
@@ -66,16 +66,16 @@ class ClockTick {
 
     /// The alarm check command: the next tick reloads and re-arms the list and
     /// runs a pass.
-    void RequestAlarmCheck() { AlarmsStarted_ = false; }
+    void RequestAlarmCheck() { alarms_started_ = false; }
 
-    std::int32_t RealHHMM() const { return RealHHMM_; }
-    std::int32_t GameHHMM() const { return GameHHMM_; }
-    std::uint8_t LastRealHour() const { return LastRealHour_; }
-    std::uint8_t LastGameHour() const { return LastGameHour_; }
+    std::int32_t RealHHMM() const { return real_hhmm_; }
+    std::int32_t GameHHMM() const { return game_hhmm_; }
+    std::uint8_t LastRealHour() const { return last_real_hour_; }
+    std::uint8_t LastGameHour() const { return last_game_hour_; }
     /// 0: not blinking; 1 to 3: ticks since the blink began or was renewed.
-    std::uint8_t BlinkTicks() const { return BlinkTicks_; }
-    bool AlarmsStarted() const { return AlarmsStarted_; }
-    const ScheduleTable& Schedule() const { return ScheduleTable_; }
+    std::uint8_t BlinkTicks() const { return blink_ticks_; }
+    bool AlarmsStarted() const { return alarms_started_; }
+    const ScheduleTable& Schedule() const { return schedule_; }
     AlarmPass& Alarms() { return alarms_; }
     const AlarmPass& Alarms() const { return alarms_; }
 
@@ -85,15 +85,15 @@ class ClockTick {
 
     const Clock& clock_;
     ClockView& view_;
-    ScheduleTable ScheduleTable_;
+    const ScheduleTable& schedule_;
     AlarmPass alarms_;
-    std::int32_t RealHHMM_ = 0;
-    std::int32_t GameHHMM_ = 0;
-    std::uint8_t LastRealHour_ = 0;
-    std::uint8_t LastGameHour_ = 0;
-    std::uint8_t BlinkTicks_ = 0;
-    bool AlarmsStarted_ = false;
-    std::optional<std::string> shown_alarm_error_;
+    std::int32_t real_hhmm_ = 0;
+    std::int32_t game_hhmm_ = 0;
+    std::uint8_t last_real_hour_ = 0;
+    std::uint8_t last_game_hour_ = 0;
+    std::uint8_t blink_ticks_ = 0;
+    bool alarms_started_ = false;
+    ReportOnce alarm_failures_;
 };
 
 }  // namespace gameclock

@@ -21,28 +21,33 @@ constexpr int RowAfter(int row, int offset) {  // [1, 72]
 
 HourLists FillHourLists() {
     HourLists lists;
-    lists.HourLabels.emplace_back("게임시간간격");
-    lists.HourDurations.emplace_back("현실지속시간");
+    lists.hour_labels.emplace_back("게임시간간격");
+    lists.hour_durations.emplace_back("현실지속시간");
     for (int cycle = 0; cycle < kScheduleRows / 12; ++cycle) {
         for (std::size_t k = 0; k < 12; ++k) {
-            lists.HourLabels.emplace_back(kCycleLabels[k]);
-            lists.HourDurations.emplace_back(kCycleDurations[k]);
+            lists.hour_labels.emplace_back(kCycleLabels[k]);
+            lists.hour_durations.emplace_back(kCycleDurations[k]);
         }
     }
     return lists;
 }
 
+const HourLists& BuiltInHourLists() {
+    static const HourLists lists = FillHourLists();
+    return lists;
+}
+
 int TimeTableCurrentRow(const ScheduleTable& table, std::int32_t t) {
     for (int row = 1; row <= kScheduleRows; ++row) {
-        if (table[row].RealStart <= t && t <= table[row].RealEnd) {
+        if (table[row].real_start <= t && t <= table[row].real_end) {
             return row;
         }
     }
     return kScheduleRows;  // only the times of row 72, which runs across midnight
 }
 
-TimeTableLines ShowTimeGridLines(const ScheduleTable& table, const HourLists& lists,
-                                 std::int32_t t) {
+TimeTableLines TimeTableLinesAt(const ScheduleTable& table, const HourLists& lists,
+                                std::int32_t t) {
     const int current = TimeTableCurrentRow(table, t);
     TimeTableLines lines;
     for (int k = 0; k < kTimeTableLines; ++k) {
@@ -50,12 +55,12 @@ TimeTableLines ShowTimeGridLines(const ScheduleTable& table, const HourLists& li
         const int r = RowAfter(current, k);
         const auto entry = static_cast<std::size_t>(r);
         line.row = r;
-        line.cells[0] = lists.HourLabels.at(entry);
+        line.cells[0] = lists.hour_labels.at(entry);
         line.cells[1] =
-            FormatClockValue(table[r].RealStart) + "~(" + lists.HourDurations.at(entry) + ")";
+            FormatClockValue(table[r].real_start) + "~(" + lists.hour_durations.at(entry) + ")";
         for (int j = 1; j <= 3; ++j) {
             line.cells[static_cast<std::size_t>(1 + j)] =
-                FormatClockValue(table[RowAfter(r, 12 * j)].RealStart) + " ~";
+                FormatClockValue(table[RowAfter(r, 12 * j)].real_start) + " ~";
         }
     }
     return lines;

@@ -21,12 +21,15 @@ inline constexpr std::array<std::string_view, kTimeTableColumns> kTimeTableHeadi
 /// Fixed label texts per schedule row: entry 0 is a heading no line shows,
 /// entries 1 to 72 repeat the cycle of twelve.
 struct HourLists {
-    StringList HourLabels;     // "미시(未時) 13~15", ...
-    StringList HourDurations;  // "14:24", ...
+    StringList hour_labels;     // "미시(未時) 13~15", ...
+    StringList hour_durations;  // "14:24", ...
 };
 
 /// Makes the two lists, 73 entries each.
 HourLists FillHourLists();
+
+/// The two lists, made at the first call and shared by every caller.
+const HourLists& BuiltInHourLists();
 
 /// One line of the table: the schedule row it shows and its five cell texts.
 struct TimeTableLine {
@@ -39,11 +42,10 @@ struct TimeTableLine {
 using TimeTableLines = std::array<TimeTableLine, kTimeTableLines>;
 
 /// The row the table starts at for the HHMMSS number `t`: the first row with
-/// RealStart <= t <= RealEnd, or row 72 when none matches.
+/// real_start <= t <= real_end, or row 72 when none matches.
 int TimeTableCurrentRow(const ScheduleTable& table, std::int32_t t);  // [1, 72]
 
 /// The twelve lines the table shows at the HHMMSS number `t`.
-TimeTableLines ShowTimeGridLines(const ScheduleTable& table, const HourLists& lists,
-                                 std::int32_t t);
+TimeTableLines TimeTableLinesAt(const ScheduleTable& table, const HourLists& lists, std::int32_t t);
 
 }  // namespace gameclock

@@ -135,11 +135,11 @@ void Form1::ShowRealTime(const std::string& text) {
 }
 
 void Form1::ShowGameTime(const gameclock::GameClockReading& reading) {
-    ProgressBar1->setValue(reading.ProgressPercent);
-    RzLabel1->SetText(QString::fromStdString(reading.GameTimeText));
-    Label1->SetText(QString::fromStdString(reading.CurrentLabel));
-    Label4->SetText(QString::fromStdString(reading.RemainingText));
-    Label2->SetText(QString::fromStdString(reading.NextLabel));
+    ProgressBar1->setValue(reading.progress_percent);
+    RzLabel1->SetText(QString::fromStdString(reading.game_time_text));
+    Label1->SetText(QString::fromStdString(reading.current_label));
+    Label4->SetText(QString::fromStdString(reading.remaining_text));
+    Label2->SetText(QString::fromStdString(reading.next_label));
 }
 
 void Form1::StartBlink() {

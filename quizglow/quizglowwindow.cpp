@@ -70,7 +70,7 @@ QStringList DoubleHourLines(const QStringList& labels) {
 FormStudy::FormStudy(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
                      QWidget* parent)
     : ClockWindow(clock, files, kKeyColor, parent),
-      quiz_(static_cast<gameclock::QuizView&>(*this), files.quiz) {
+      quiz_(static_cast<gameclock::QuizView&>(*this), kQuizWidths, files.quiz) {
     setObjectName("Form_study");
     // Hints on hover also while another program is active, as it nearly
     // always is beside an always-on-top clock.
@@ -79,7 +79,7 @@ FormStudy::FormStudy(const gameclock::Clock& clock, const gameclock::ProgramFile
     setFixedSize(kDesignWidth, kClientHeight);
     BuildControls();
     BuildMenu();
-    quiz_.FormCreate();
+    quiz_.ShowNextQuestion();
     SetUpSoundSwitch(N8, N9);
 }
 
@@ -184,12 +184,12 @@ void FormStudy::BuildOpacityMenu() {
 
 void FormStudy::Timer1Timer() {
     const std::int32_t t = Tick().Tick();
-    quiz_.Timer1Step(t);
+    quiz_.OnSecond(t);
 }
 
 void FormStudy::FormShow() {
     RaiseTopmost(this, TopmostActivation::kKeep);
-    quiz_.ModeChange();
+    quiz_.ShowStripForMode();
     if (quiz_.QuizMode()) {
         Button2->setFocus();
     }
@@ -200,10 +200,9 @@ void FormStudy::ShowRealTime(const std::string& text) {
 }
 
 void FormStudy::ShowGameTime(const gameclock::GameClockReading& reading) {
-    RzStatusPane1->SetCaption(QString::fromStdString(reading.GameTimeText));
+    RzStatusPane1->SetCaption(QString::fromStdString(reading.game_time_text));
     // The blank keeps the right-aligned line off the panel's border.
-    Panel1->SetCaption(QString::fromStdString(reading.CurrentLabel + ">" + reading.RemainingText +
-                                              ">" + reading.NextLabel + " "));
+    Panel1->SetCaption(QString::fromStdString(gameclock::DoubleHourLine(reading) + " "));
 }
 
 void FormStudy::StartBlink() {

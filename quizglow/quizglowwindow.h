@@ -28,6 +28,9 @@ class FormStudy : public ClockWindow, private gameclock::QuizView {
     /// Client size as designed; the width is then fitted to the quiz line.
     static constexpr int kDesignWidth = 610;
     static constexpr int kClientHeight = 50;
+    // Narrowest client width (the upper row ends at 322) and the room beside the
+    // quiz line for the "N" button and a margin.
+    static constexpr gameclock::QuizWidthRule kQuizWidths{325, 40};
     /// Opacities of the transparency items "불투명", "20%", "40%" and "60%".
     static constexpr int kOpacities[4] = {255, 200, 160, 120};
 
@@ -49,9 +52,9 @@ class FormStudy : public ClockWindow, private gameclock::QuizView {
     /// each time the window is shown.
     void FormShow();
     /// Another quiz line: pick, caption, fit.
-    void Button2Click() { quiz_.Button2Click(); }
+    void Button2Click() { quiz_.ShowNextQuestion(); }
     /// "시계모드/문답+": flips quiz mode and shows or hides the strip.
-    void N3Click() { quiz_.N3Click(); }
+    void N3Click() { quiz_.ToggleQuizMode(); }
 
     gameclock::QuizStrip& Quiz() { return quiz_; }
 

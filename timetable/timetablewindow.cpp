@@ -105,14 +105,12 @@ void TimeTableWindow::BuildGrid() {
         grid_->setRowHeight(row, kRowHeight + kGridLine);
     }
 
-    gameclock::LoadSchedule(schedule_);
-    lists_ = gameclock::FillHourLists();
     ShowTimeGrid();
 }
 
 void TimeTableWindow::ShowTimeGrid() {
-    const gameclock::TimeTableLines lines =
-        gameclock::ShowTimeGridLines(schedule_, lists_, clock_.Now().HHMMSS());
+    const gameclock::TimeTableLines lines = gameclock::TimeTableLinesAt(
+        gameclock::BuiltInSchedule(), gameclock::BuiltInHourLists(), clock_.Now().HHMMSS());
     for (int k = 0; k < gameclock::kTimeTableLines; ++k) {
         const gameclock::TimeTableLine& line = lines[static_cast<std::size_t>(k)];
         for (int column = 0; column < gameclock::kTimeTableColumns; ++column) {

@@ -61,8 +61,6 @@ class TimeTableWindow : public QWidget {
     void OnShown();
 
     const gameclock::Clock& clock_;
-    gameclock::ScheduleTable schedule_;
-    gameclock::HourLists lists_;
     QTableView* grid_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     bool centred_ = false;

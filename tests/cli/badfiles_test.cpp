@@ -17,15 +17,7 @@
 namespace gameclock::cli {
 namespace {
 
-using gameclock::testing::AlarmList;
-using gameclock::testing::AllDayAlarm;
-using gameclock::testing::BadAlarmLists;
-using gameclock::testing::BadFile;
-using gameclock::testing::BadOutcome;
-using gameclock::testing::kShortMessage;
-using gameclock::testing::Saturday;
-using gameclock::testing::TempFolder;
-using gameclock::testing::Watchdog;
+using namespace gameclock::testing;
 
 struct CliRun {
     int status = 0;
@@ -52,17 +44,7 @@ CliRun Simulate(const std::string& path) {
     return run;
 }
 
-class BadFilesCliTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { lists_ = new BadAlarmLists; }
-    static void TearDownTestSuite() {
-        delete lists_;
-        lists_ = nullptr;
-    }
-
-    static BadAlarmLists* lists_;
-};
-BadAlarmLists* BadFilesCliTest::lists_ = nullptr;
+class BadFilesCliTest : public BadAlarmListsTest {};
 
 TEST_F(BadFilesCliTest, CheckOutcomes) {
     Watchdog watchdog(60);

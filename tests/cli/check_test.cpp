@@ -14,8 +14,7 @@
 namespace gameclock::cli {
 namespace {
 
-using gameclock::testing::AlarmList;
-using gameclock::testing::TempFolder;
+using namespace gameclock::testing;
 
 class CheckTest : public ::testing::Test {
   protected:

@@ -15,9 +15,7 @@
 namespace gameclock::cli {
 namespace {
 
-using gameclock::testing::AlarmList;
-using gameclock::testing::Saturday;
-using gameclock::testing::TempFolder;
+using namespace gameclock::testing;
 
 TEST(DefaultAlarmList, CheckAndSimulateNameTheFileFound) {
     TempFolder folder;

@@ -12,14 +12,14 @@ class ReadoutTest : public ::testing::Test {
     void SetUp() override { LoadSchedule(table_); }
     GameClockReading At(std::int32_t t) const {
         const auto rows = FindScheduleRows(table_, t);
-        return ComputeGameClock(rows->CurrentRow, rows->NextRow, SecondsOfDay(t));
+        return ComputeGameClock(rows->current_row, rows->next_row, SecondsOfDay(t));
     }
     ScheduleTable table_;
 };
 
 TEST_F(ReadoutTest, StatusLineAndJson) {
     EXPECT_EQ(StatusLine(At(1000)), "14:03:24  미(13)>06:47>신(15)  53%");
-    const auto lines = ShowTimeGridLines(table_, FillHourLists(), 1000);
+    const auto lines = TimeTableLinesAt(table_, FillHourLists(), 1000);
     EXPECT_EQ(StatusJson(At(1000), "00:10:00", lines),
               "{\"text\": \"14:03:24  미(13)>06:47>신(15)  53%\", \"tooltip\": \"00:10:00\\n"
               "미시(未時) 13~15  00:02:24~(14:24)\\n신시(申時) 15~17  00:16:48~(45:36)\\n"
@@ -58,7 +58,7 @@ TEST_F(ReadoutTest, DayHasEverySecond) {
 
 TEST_F(ReadoutTest, TableHeaderAndLines) {
     std::ostringstream out;
-    WriteTable(ShowTimeGridLines(table_, FillHourLists(), 235600), out);
+    WriteTable(TimeTableLinesAt(table_, FillHourLists(), 235600), out);
     std::istringstream in(out.str());
     std::string header, first;
     std::getline(in, header);

@@ -17,10 +17,7 @@
 namespace gameclock::cli {
 namespace {
 
-using gameclock::testing::AlarmList;
-using gameclock::testing::At;
-using gameclock::testing::Saturday;
-using gameclock::testing::TempFolder;
+using namespace gameclock::testing;
 
 class SimulateTest : public ::testing::Test {
   protected:

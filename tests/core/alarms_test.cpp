@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "alarmtesting.h"
@@ -13,22 +14,18 @@
 namespace gameclock {
 namespace {
 
-using testing::AlarmList;
-using testing::At;
-using testing::RecordingNotifier;
-using testing::Saturday;
-using testing::TempFolder;
+using namespace gameclock::testing;
 
-TqelAlarm Alarm(std::int32_t kind, std::int32_t start, std::int32_t end, std::int32_t weekday,
+AlarmSlot Alarm(AlarmKind kind, std::int32_t start, std::int32_t end, std::int32_t weekday,
                 std::string title = "t", std::string message = "m") {
-    TqelAlarm a;
-    a.Kind = kind;
-    a.StartTime = start;
-    a.EndTime = end;
-    a.Weekday = weekday;
-    a.Title = std::move(title);
-    a.Message = std::move(message);
-    a.State = ArmedState;
+    AlarmSlot a;
+    a.kind = kind;
+    a.start_time = start;
+    a.end_time = end;
+    a.weekday = weekday;
+    a.title = std::move(title);
+    a.message = std::move(message);
+    a.last_fired_hour = kArmed;
     return a;
 }
 
@@ -38,11 +35,12 @@ TEST(LoadAlarmLine, FieldsAsWritten) {
     struct Case {
         const char* name;
         const char* line;
-        TqelAlarm slot;  // Number 1, State kept at 5
+        AlarmSlot slot;  // number 1, last fired hour kept at 5
     };
     const auto slot = [](std::int32_t kind, std::int32_t start, std::int32_t end,
                          std::int32_t weekday, std::string title, std::string message) {
-        TqelAlarm a{1, kind, start, end, weekday, std::move(title), std::move(message), 5};
+        AlarmSlot a{1, AlarmKind{kind}, start, end, weekday, std::move(title), std::move(message),
+                    5};
         return a;
     };
     const Case cases[] = {
@@ -61,18 +59,18 @@ TEST(LoadAlarmLine, FieldsAsWritten) {
         {"negative kind loads", "1|-3|0|1|9|a|b|", slot(-3, 0, 1, 9, "a", "b")},
     };
     for (const auto& c : cases) {
-        TqelAlarm a;
-        a.State = 5;
+        AlarmSlot a;
+        a.last_fired_hour = 5;
         LoadAlarmLine(a, 1, c.line, "lunexa.gogo");
         EXPECT_EQ(a, c.slot) << c.name;
     }
 }
 
 TEST(LoadAlarmLine, EmptyLineResetsAndArmsTheSlot) {
-    TqelAlarm a = Alarm(7, 2000, 2030, 6);
-    a.State = 20;
+    AlarmSlot a = Alarm(AlarmKind::kRealTime, 2000, 2030, 6);
+    a.last_fired_hour = 20;
     LoadAlarmLine(a, 4, "", "lunexa.gogo");
-    EXPECT_EQ(a, (TqelAlarm{4, 0, 0, 0, 0, "", "", ArmedState}));
+    EXPECT_EQ(a, (AlarmSlot{4, AlarmKind::kEndOfList, 0, 0, 0, "", "", kArmed}));
 }
 
 TEST(LoadAlarmLine, BadLinesNameLineFieldAndText) {
@@ -96,25 +94,25 @@ TEST(LoadAlarmLine, BadLinesNameLineFieldAndText) {
         {"message not closed", "1|7|20:00|21:00|0|a|", 6, P::kMissingField, ""},
         {"first bad field wins", "1|x|y", 1, P::kNotANumber, "x"},
     };
-    const TqelAlarm before = Alarm(6, 100, 200, 0, "old", "old");
+    const AlarmSlot before = Alarm(AlarmKind::kGroupTime, 100, 200, 0, "old", "old");
     for (const auto& c : cases) {
-        TqelAlarm a = before;
+        AlarmSlot a = before;
         try {
             LoadAlarmLine(a, 2, c.line, "lunexa.gogo");
             ADD_FAILURE() << c.name << ": loaded";
         } catch (const AlarmLoadError& e) {
-            EXPECT_EQ(e.file(), "lunexa.gogo") << c.name;
-            EXPECT_EQ(e.line(), 3) << c.name;  // slot 2 is the file's third line
-            EXPECT_EQ(e.field(), c.field) << c.name;
-            EXPECT_EQ(e.problem(), c.problem) << c.name;
-            EXPECT_EQ(e.text(), c.text) << c.name;
+            EXPECT_EQ(e.File(), "lunexa.gogo") << c.name;
+            EXPECT_EQ(e.Line(), 3) << c.name;  // slot 2 is the file's third line
+            EXPECT_EQ(e.Field(), c.field) << c.name;
+            EXPECT_EQ(e.FieldProblem(), c.problem) << c.name;
+            EXPECT_EQ(e.Text(), c.text) << c.name;
         }
         EXPECT_EQ(a, before) << c.name;
     }
 }
 
 TEST(LoadAlarmLine, Messages) {
-    TqelAlarm a;
+    AlarmSlot a;
     try {
         LoadAlarmLine(a, 2, "1|7|20:3x|21:00|0|a|b|", "lunexa.gogo");
         FAIL();
@@ -130,7 +128,7 @@ TEST(LoadAlarmLine, Messages) {
             e.what(),
             "/opt/hg/lunexa.gogo, line 6, field 6 (message): missing (an alarm line needs 7 "
             "fields separated by \"|\")");
-        EXPECT_EQ(e.field_name(), "message");
+        EXPECT_EQ(e.FieldName(), "message");
     }
 }
 
@@ -148,15 +146,15 @@ TEST_F(AlarmFileTest, ExampleFileFillsSlotsAndSkipsTheHeader) {
                                     "6|5|00:00|23:59|0|c|m3|");
     AlarmTable table;
     LoadAlarmList(table, path);
-    EXPECT_EQ(table[1], (TqelAlarm{1, 7, 0, 2359, 0, "한", "m1", 0}));
-    EXPECT_EQ(table[2], (TqelAlarm{2, 6, 0, 2359, 0, "b", "m2", 0}));
-    EXPECT_EQ(table[3], (TqelAlarm{3, 5, 0, 2359, 0, "c", "m3", 0}));
-    EXPECT_EQ(table[4], TqelAlarm{});
+    EXPECT_EQ(table[1], (AlarmSlot{1, AlarmKind::kRealTime, 0, 2359, 0, "한", "m1", 0}));
+    EXPECT_EQ(table[2], (AlarmSlot{2, AlarmKind::kGroupTime, 0, 2359, 0, "b", "m2", 0}));
+    EXPECT_EQ(table[3], (AlarmSlot{3, AlarmKind::kGameTime, 0, 2359, 0, "c", "m3", 0}));
+    EXPECT_EQ(table[4], AlarmSlot{});
 }
 
 TEST_F(AlarmFileTest, HeaderOnlyOrEmptyFileLeavesTheTable) {
     AlarmTable table;
-    table[1] = Alarm(7, 1, 2, 0);
+    table[1] = Alarm(AlarmKind::kRealTime, 1, 2, 0);
     const AlarmTable before = table;
     for (const char* bytes : {"", "header only\r\n", "1|7|00:00|23:59|0|a|b|"}) {
         LoadAlarmList(table, folder_.Write("lunexa.gogo", bytes));
@@ -166,8 +164,8 @@ TEST_F(AlarmFileTest, HeaderOnlyOrEmptyFileLeavesTheTable) {
 
 TEST_F(AlarmFileTest, FailureStopsAtTheLineAndKeepsEarlierSlots) {
     AlarmTable table;
-    table[2] = Alarm(6, 100, 200, 0, "old", "old");
-    table[3] = Alarm(6, 100, 200, 0, "old3", "old3");
+    table[2] = Alarm(AlarmKind::kGroupTime, 100, 200, 0, "old", "old");
+    table[3] = Alarm(AlarmKind::kGroupTime, 100, 200, 0, "old3", "old3");
     const auto path = folder_.Write("lunexa.gogo",
                                     AlarmList({"1|7|20:00|20:30|6|new|m|", "2|5|20:3x|21:00|0|x|y|",
                                                "3|7|01:00|02:00|0|never|read|"}));
@@ -175,20 +173,20 @@ TEST_F(AlarmFileTest, FailureStopsAtTheLineAndKeepsEarlierSlots) {
         LoadAlarmList(table, path);
         FAIL();
     } catch (const AlarmLoadError& e) {
-        EXPECT_EQ(e.file(), path);
-        EXPECT_EQ(e.line(), 3);
-        EXPECT_EQ(e.field(), 2);
+        EXPECT_EQ(e.File(), path);
+        EXPECT_EQ(e.Line(), 3);
+        EXPECT_EQ(e.Field(), 2);
     }
-    EXPECT_EQ(table[1].Title, "new");
+    EXPECT_EQ(table[1].title, "new");
     // The bad line's slot is not half overwritten.
-    EXPECT_EQ(table[2], Alarm(6, 100, 200, 0, "old", "old"));
-    EXPECT_EQ(table[3].Title, "old3");
+    EXPECT_EQ(table[2], Alarm(AlarmKind::kGroupTime, 100, 200, 0, "old", "old"));
+    EXPECT_EQ(table[3].title, "old3");
 }
 
 TEST_F(AlarmFileTest, UnreadableFileLeavesTheTable) {
     std::filesystem::create_directory(folder_.Path("lunexa.gogo"));
     AlarmTable table;
-    table[1] = Alarm(7, 1, 2, 0);
+    table[1] = Alarm(AlarmKind::kRealTime, 1, 2, 0);
     const AlarmTable before = table;
     EXPECT_THROW(LoadAlarmList(table, folder_.Path("lunexa.gogo")), FileError);
     EXPECT_EQ(table, before);
@@ -204,8 +202,8 @@ TEST_F(AlarmFileTest, LinesAfterTheHundredthAreIgnored) {
     lines.push_back("103|5|00:00|00:01|0|x|y|");
     AlarmTable table;
     LoadAlarmList(table, folder_.Write("lunexa.gogo", AlarmList(lines)));
-    EXPECT_EQ(table[100].Title, "title 100");
-    EXPECT_EQ(table[100].Number, 100);
+    EXPECT_EQ(table[100].title, "title 100");
+    EXPECT_EQ(table[100].number, 100);
 }
 
 TEST(AlarmListPath, JoinsTheFolder) {
@@ -253,56 +251,56 @@ TEST_F(ArmingTest, ArmsUpToAndIncludingTheFirstEmptySlot) {
                                             "4|0|0|1|0|a|b|", "5|7|0|1|0|a|b|"}));
     pass_.ArmAlarms();
     for (int slot = 1; slot <= 6; ++slot) {
-        pass_.Table()[slot].State = 5;
+        pass_.Table()[slot].last_fired_hour = 5;
     }
     pass_.ArmAlarms();
     // A negative kind does not stop the arming; only kind 0 does, and that
     // slot is armed too.
     for (int slot = 1; slot <= 4; ++slot) {
-        EXPECT_EQ(pass_.Table()[slot].State, ArmedState) << slot;
+        EXPECT_EQ(pass_.Table()[slot].last_fired_hour, kArmed) << slot;
     }
-    EXPECT_EQ(pass_.Table()[5].State, 5);
-    EXPECT_EQ(pass_.Table()[6].State, 5);
-    EXPECT_EQ(pass_.AlarmsOff(), 0);
+    EXPECT_EQ(pass_.Table()[5].last_fired_hour, 5);
+    EXPECT_EQ(pass_.Table()[6].last_fired_hour, 5);
+    EXPECT_FALSE(pass_.AlarmsOff());
 }
 
 TEST_F(ArmingTest, ReloadKeepsSlotsPastTheNewEndAndArmsThem) {
     folder_.Write("lunexa.gogo", AlarmList({"1|7|0|1|0|a|b|", "2|7|0|1|0|b|b|", "3|7|0|1|0|c|b|"}));
     pass_.ArmAlarms();
     for (int slot = 1; slot <= 3; ++slot) {
-        pass_.Table()[slot].State = 20;
+        pass_.Table()[slot].last_fired_hour = 20;
     }
     folder_.Write("lunexa.gogo", AlarmList({"1|5|0|1|0|new|b|"}));
     pass_.ArmAlarms();
-    EXPECT_EQ(pass_.Table()[1].Title, "new");
-    EXPECT_EQ(pass_.Table()[2].Title, "b");
-    EXPECT_EQ(pass_.Table()[3].Title, "c");
+    EXPECT_EQ(pass_.Table()[1].title, "new");
+    EXPECT_EQ(pass_.Table()[2].title, "b");
+    EXPECT_EQ(pass_.Table()[3].title, "c");
     for (int slot = 1; slot <= 4; ++slot) {
-        EXPECT_EQ(pass_.Table()[slot].State, ArmedState) << slot;
+        EXPECT_EQ(pass_.Table()[slot].last_fired_hour, kArmed) << slot;
     }
 }
 
 TEST_F(ArmingTest, FailedLoadArmsNothing) {
     folder_.Write("lunexa.gogo", AlarmList({"1|7|0|1|0|a|b|", "2|7|x|1|0|a|b|"}));
     EXPECT_THROW(pass_.ArmAlarms(), AlarmLoadError);
-    EXPECT_EQ(pass_.Table()[1].Kind, 7);
-    EXPECT_EQ(pass_.Table()[1].State, 0);
-    EXPECT_EQ(pass_.AlarmsOff(), 0);
+    EXPECT_EQ(pass_.Table()[1].kind, AlarmKind::kRealTime);
+    EXPECT_EQ(pass_.Table()[1].last_fired_hour, 0);
+    EXPECT_FALSE(pass_.AlarmsOff());
 }
 
 TEST_F(ArmingTest, MissingFileSilencesEveryPassForGood) {
-    pass_.Table()[1] = Alarm(7, 0, 2359, 0);
-    pass_.Table()[1].State = 20;
+    pass_.Table()[1] = Alarm(AlarmKind::kRealTime, 0, 2359, 0);
+    pass_.Table()[1].last_fired_hour = 20;
     pass_.ArmAlarms();
-    EXPECT_EQ(pass_.AlarmsOff(), kAlarmsOffValue);
-    EXPECT_EQ(pass_.Table()[1].State, ArmedState);  // arming runs without a file too
+    EXPECT_TRUE(pass_.AlarmsOff());
+    EXPECT_EQ(pass_.Table()[1].last_fired_hour, kArmed);  // arming runs without a file too
 
     folder_.Write("lunexa.gogo", AlarmList({"1|7|00:00|23:59|0|back|b|"}));
     pass_.ArmAlarms();
-    EXPECT_EQ(pass_.Table()[1].Title, "back");  // read again...
+    EXPECT_EQ(pass_.Table()[1].title, "back");  // read again...
     pass_.CheckAlarms(2000, 1200);
     EXPECT_TRUE(notifier_.shown.empty());  // ...but never shown
-    EXPECT_EQ(pass_.AlarmsOff(), kAlarmsOffValue);
+    EXPECT_TRUE(pass_.AlarmsOff());
 }
 
 // ---------------------------------------------------------------- the pass
@@ -310,14 +308,14 @@ TEST_F(ArmingTest, MissingFileSilencesEveryPassForGood) {
 class PassTest : public ::testing::Test {
   protected:
     /// Runs a pass every ten seconds from `from` to `to` inclusive with the real
-    /// time as both clocks' time; returns the State of slot 1 after each pass
+    /// time as both clocks' time; returns the last fired hour of slot 1 after each pass
     /// keyed by "HH:MM:SS".
-    std::map<std::string, std::int32_t> Passes(LocalTime from, LocalTime to) {
-        std::map<std::string, std::int32_t> states;
+    std::map<std::string, std::optional<std::int32_t>> Passes(LocalTime from, LocalTime to) {
+        std::map<std::string, std::optional<std::int32_t>> states;
         for (auto s = SerialSeconds(from); s <= SerialSeconds(to); s += 10) {
             clock_.Set(LocalTimeFromSerial(s));
             pass_.CheckAlarms(clock_.Now().HHMM(), clock_.Now().HHMM());
-            states[clock_.Now().ClockText()] = pass_.Table()[1].State;
+            states[clock_.Now().ClockText()] = pass_.Table()[1].last_fired_hour;
         }
         return states;
     }
@@ -328,41 +326,40 @@ class PassTest : public ::testing::Test {
 };
 
 TEST_F(PassTest, SaturdayEveningTimeline) {
-    pass_.Table()[1] = Alarm(akRealTime, 2000, 2030, 6, "저녁", "a//b");
+    pass_.Table()[1] = Alarm(AlarmKind::kRealTime, 2000, 2030, 6, "저녁", "a//b");
     const auto states = Passes(Saturday(19, 59, 50), Saturday(21, 0, 10));
     EXPECT_EQ(notifier_.Times(), std::vector<std::string>{"20:00:00"});
-    const std::pair<const char*, std::int32_t> expected[] = {
-        {"19:59:50", 77}, {"20:00:00", 20}, {"20:00:10", 20}, {"20:30:50", 20},
-        {"20:31:00", 20}, {"20:59:50", 20}, {"21:00:00", 77}, {"21:00:10", 77},
+    const std::pair<const char*, std::optional<std::int32_t>> expected[] = {
+        {"19:59:50", kArmed}, {"20:00:00", 20}, {"20:00:10", 20},     {"20:30:50", 20},
+        {"20:31:00", 20},     {"20:59:50", 20}, {"21:00:00", kArmed}, {"21:00:10", kArmed},
     };
     for (const auto& [at, state] : expected) {
         EXPECT_EQ(states.at(at), state) << at;
     }
     const AlarmPopup& popup = notifier_.shown.at(0).popup;
-    EXPECT_EQ(popup.Slot, 1);
-    EXPECT_EQ(popup.Title, "저녁 ");
-    EXPECT_EQ(popup.Text, "a\rb");
-    EXPECT_EQ(popup.Message, "a//b");
-    EXPECT_EQ(popup.GradientColor1, kRealTimeColour);
+    EXPECT_EQ(popup.slot, 1);
+    EXPECT_EQ(popup.title, "저녁 ");
+    EXPECT_EQ(popup.text, "a\rb");
+    EXPECT_EQ(popup.message, "a//b");
 }
 
 TEST_F(PassTest, WeekdayRule) {
     struct Case {
         const char* name;
-        std::int32_t kind;
+        AlarmKind kind;
         std::int32_t weekday;
         LocalTime day;
         bool fires;
     };
     const Case cases[] = {
-        {"real time on its day", akRealTime, 6, Saturday(20, 0, 0), true},
-        {"real time on another day", akRealTime, 6, At(2024, 6, 2, 20, 0, 0), false},
-        {"real time every day", akRealTime, 0, At(2024, 6, 4, 20, 0, 0), true},
-        {"Sunday is 7", akRealTime, 7, At(2024, 6, 2, 20, 0, 0), true},
-        {"weekday beyond 7", akRealTime, 9, Saturday(20, 0, 0), false},
-        {"game time with a weekday", akGameTime, 6, Saturday(20, 0, 0), false},
-        {"group time with a weekday", akGroupTime, 6, Saturday(20, 0, 0), false},
-        {"game time every day", akGameTime, 0, Saturday(20, 0, 0), true},
+        {"real time on its day", AlarmKind::kRealTime, 6, Saturday(20, 0, 0), true},
+        {"real time on another day", AlarmKind::kRealTime, 6, At(2024, 6, 2, 20, 0, 0), false},
+        {"real time every day", AlarmKind::kRealTime, 0, At(2024, 6, 4, 20, 0, 0), true},
+        {"Sunday is 7", AlarmKind::kRealTime, 7, At(2024, 6, 2, 20, 0, 0), true},
+        {"weekday beyond 7", AlarmKind::kRealTime, 9, Saturday(20, 0, 0), false},
+        {"game time with a weekday", AlarmKind::kGameTime, 6, Saturday(20, 0, 0), false},
+        {"group time with a weekday", AlarmKind::kGroupTime, 6, Saturday(20, 0, 0), false},
+        {"game time every day", AlarmKind::kGameTime, 0, Saturday(20, 0, 0), true},
     };
     for (const auto& c : cases) {
         pass_.Table()[1] = Alarm(c.kind, 0, 2359, c.weekday);
@@ -370,7 +367,7 @@ TEST_F(PassTest, WeekdayRule) {
         clock_.Set(c.day);
         pass_.CheckAlarms(2000, 2000);
         EXPECT_EQ(notifier_.shown.size(), c.fires ? 1u : 0u) << c.name;
-        EXPECT_EQ(pass_.Table()[1].State, c.fires ? 20 : ArmedState) << c.name;
+        EXPECT_EQ(pass_.Table()[1].last_fired_hour, c.fires ? 20 : kArmed) << c.name;
     }
 }
 
@@ -397,7 +394,7 @@ TEST_F(PassTest, WindowEnds) {
         {"equal ends: minute before in", 2000, 2000, 1959, true},
     };
     for (const auto& c : cases) {
-        pass_.Table()[1] = Alarm(akRealTime, c.start, c.end, 0);
+        pass_.Table()[1] = Alarm(AlarmKind::kRealTime, c.start, c.end, 0);
         notifier_.shown.clear();
         pass_.CheckAlarms(c.v, 0);
         EXPECT_EQ(notifier_.shown.size(), c.in ? 1u : 0u) << c.name;
@@ -405,23 +402,23 @@ TEST_F(PassTest, WindowEnds) {
 }
 
 TEST_F(PassTest, WindowAcrossAnHourFiresInEachHour) {
-    pass_.Table()[1] = Alarm(akRealTime, 2050, 2110, 0);
+    pass_.Table()[1] = Alarm(AlarmKind::kRealTime, 2050, 2110, 0);
     const auto states = Passes(Saturday(20, 49, 50), Saturday(22, 0, 10));
     EXPECT_EQ(notifier_.Times(), (std::vector<std::string>{"20:50:00", "21:00:10"}));
-    EXPECT_EQ(states.at("21:00:00"), ArmedState);
+    EXPECT_EQ(states.at("21:00:00"), kArmed);
     EXPECT_EQ(states.at("21:10:50"), 21);
-    EXPECT_EQ(states.at("22:00:00"), ArmedState);
+    EXPECT_EQ(states.at("22:00:00"), kArmed);
 }
 
 TEST_F(PassTest, WindowAcrossMidnight) {
-    pass_.Table()[1] = Alarm(akRealTime, 2330, 30, 0);
+    pass_.Table()[1] = Alarm(AlarmKind::kRealTime, 2330, 30, 0);
     Passes(Saturday(23, 29, 50), At(2024, 6, 2, 1, 0, 10));
     EXPECT_EQ(notifier_.Times(), (std::vector<std::string>{"23:31:00", "00:00:10"}));
-    EXPECT_EQ(pass_.Table()[1].State, ArmedState);  // re-armed at 01:00:00
+    EXPECT_EQ(pass_.Table()[1].last_fired_hour, kArmed);  // re-armed at 01:00:00
 }
 
 TEST_F(PassTest, EqualEndsFireOnceAnHour) {
-    pass_.Table()[1] = Alarm(akRealTime, 2000, 2000, 0);
+    pass_.Table()[1] = Alarm(AlarmKind::kRealTime, 2000, 2000, 0);
     Passes(Saturday(0, 0, 0), Saturday(23, 59, 50));
     std::vector<std::string> expected{"00:00:00"};
     for (int h = 1; h < 24; ++h) {
@@ -431,7 +428,7 @@ TEST_F(PassTest, EqualEndsFireOnceAnHour) {
 }
 
 TEST_F(PassTest, WholeDayWindowFiresTenSecondsAfterEachHour) {
-    pass_.Table()[1] = Alarm(akRealTime, 0, 2359, 0);
+    pass_.Table()[1] = Alarm(AlarmKind::kRealTime, 0, 2359, 0);
     Passes(Saturday(0, 0, 0), Saturday(23, 59, 50));
     std::vector<std::string> expected{"00:00:00"};
     for (int h = 1; h < 24; ++h) {
@@ -447,17 +444,17 @@ TEST_F(PassTest, SeveralDueGiveOnePopupEachAndOneSound) {
         return true;
     });
     pass_.SetSoundOn(true);
-    pass_.Table()[1] = Alarm(akRealTime, 0, 2359, 0, "one");
-    pass_.Table()[2] = Alarm(akGameTime, 0, 2359, 0, "two");
-    pass_.Table()[3] = Alarm(akGroupTime, 0, 2359, 0, "three");
+    pass_.Table()[1] = Alarm(AlarmKind::kRealTime, 0, 2359, 0, "one");
+    pass_.Table()[2] = Alarm(AlarmKind::kGameTime, 0, 2359, 0, "two");
+    pass_.Table()[3] = Alarm(AlarmKind::kGroupTime, 0, 2359, 0, "three");
     pass_.CheckAlarms(2000, 1300);
     ASSERT_EQ(notifier_.shown.size(), 3u);
-    EXPECT_EQ(notifier_.shown[0].popup.GradientColor1, kRealTimeColour);
-    EXPECT_EQ(notifier_.shown[1].popup.GradientColor1, kGameTimeColour);
-    EXPECT_EQ(notifier_.shown[2].popup.GradientColor1, kGroupTimeColour);
-    EXPECT_EQ(notifier_.shown[2].popup.Title, "three ");
-    EXPECT_EQ(pass_.Table()[1].State, 20);
-    EXPECT_EQ(pass_.Table()[2].State, 13);
+    EXPECT_EQ(notifier_.shown[0].popup.kind, AlarmKind::kRealTime);
+    EXPECT_EQ(notifier_.shown[1].popup.kind, AlarmKind::kGameTime);
+    EXPECT_EQ(notifier_.shown[2].popup.kind, AlarmKind::kGroupTime);
+    EXPECT_EQ(notifier_.shown[2].popup.title, "three ");
+    EXPECT_EQ(pass_.Table()[1].last_fired_hour, 20);
+    EXPECT_EQ(pass_.Table()[2].last_fired_hour, 13);
     EXPECT_EQ(notifier_.sounds, std::vector<std::string>{"./lunexa00.wav"});
     EXPECT_TRUE(pass_.SoundPlayed());
 
@@ -484,7 +481,7 @@ TEST_F(PassTest, SoundNeedsTheSwitchAndTheFile) {
     for (const auto& c : cases) {
         pass_.SetSoundOn(c.on);
         pass_.SetFileExists([&](const std::string&) { return c.exists; });
-        pass_.Table()[1] = Alarm(akRealTime, 0, 2359, 0);
+        pass_.Table()[1] = Alarm(AlarmKind::kRealTime, 0, 2359, 0);
         notifier_.sounds.clear();
         notifier_.shown.clear();
         pass_.CheckAlarms(2000, 0);
@@ -495,17 +492,17 @@ TEST_F(PassTest, SoundNeedsTheSwitchAndTheFile) {
 
 TEST_F(PassTest, UnknownKindsNeverFireAndNegativeEndsThePass) {
     for (std::int32_t kind : {1, 2, 3, 4, 8, 100}) {
-        pass_.Table()[1] = Alarm(kind, 0, 2359, 0);
-        pass_.Table()[1].State = 3;  // left alone, even though hour 20 differs
-        pass_.Table()[2] = Alarm(akRealTime, 0, 2359, 0, "after");
+        pass_.Table()[1] = Alarm(AlarmKind{kind}, 0, 2359, 0);
+        pass_.Table()[1].last_fired_hour = 3;  // left alone, even though hour 20 differs
+        pass_.Table()[2] = Alarm(AlarmKind::kRealTime, 0, 2359, 0, "after");
         notifier_.shown.clear();
         pass_.CheckAlarms(2000, 2000);
         ASSERT_EQ(notifier_.shown.size(), 1u) << kind;
-        EXPECT_EQ(notifier_.shown[0].popup.Title, "after ") << kind;
-        EXPECT_EQ(pass_.Table()[1].State, 3) << kind;
+        EXPECT_EQ(notifier_.shown[0].popup.title, "after ") << kind;
+        EXPECT_EQ(pass_.Table()[1].last_fired_hour, 3) << kind;
     }
-    pass_.Table()[1] = Alarm(-1, 0, 2359, 0);
-    pass_.Table()[2] = Alarm(akRealTime, 0, 2359, 0, "after");
+    pass_.Table()[1] = Alarm(AlarmKind{-1}, 0, 2359, 0);
+    pass_.Table()[2] = Alarm(AlarmKind::kRealTime, 0, 2359, 0, "after");
     notifier_.shown.clear();
     pass_.CheckAlarms(2000, 2000);
     EXPECT_TRUE(notifier_.shown.empty());
@@ -515,11 +512,11 @@ TEST_F(PassTest, MessageLineBreaks) {
     const std::pair<const char*, const char*> cases[] = {
         {"a//b", "a\rb"}, {"a////b", "a\r\rb"}, {"a///b", "a\r/b"}, {"plain", "plain"}, {"", ""}};
     for (const auto& [message, text] : cases) {
-        pass_.Table()[1] = Alarm(akRealTime, 0, 2359, 0, "t", message);
+        pass_.Table()[1] = Alarm(AlarmKind::kRealTime, 0, 2359, 0, "t", message);
         notifier_.shown.clear();
         pass_.CheckAlarms(2000, 0);
         ASSERT_EQ(notifier_.shown.size(), 1u);
-        EXPECT_EQ(notifier_.shown[0].popup.Text, text) << message;
+        EXPECT_EQ(notifier_.shown[0].popup.text, text) << message;
     }
 }
 

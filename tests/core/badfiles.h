@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -266,5 +267,18 @@ inline std::optional<std::string> RunAsNobody(const std::function<std::string()>
     }
     return result;
 }
+
+/// The base of the test suites that run every bad list: the lists are
+/// written once per suite, for all its tests.
+class BadAlarmListsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { lists_ = new BadAlarmLists; }
+    static void TearDownTestSuite() {
+        delete lists_;
+        lists_ = nullptr;
+    }
+
+    static inline BadAlarmLists* lists_ = nullptr;
+};
 
 }  // namespace gameclock::testing

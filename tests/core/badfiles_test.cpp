@@ -27,38 +27,18 @@ namespace gameclock {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::AlarmList;
-using testing::AllDayAlarm;
-using testing::BadAlarmLists;
-using testing::BadFile;
-using testing::BadOutcome;
-using testing::kShortMessage;
-using testing::RecordingNotifier;
-using testing::RecordingQuizView;
-using testing::Saturday;
-using testing::TempFolder;
-using testing::Watchdog;
+using namespace gameclock::testing;
 
-/// Slots from 1 up to the first of Kind 0.
+/// Slots from 1 up to the first of kind kEndOfList.
 int LoadedAlarms(const AlarmTable& table) {
     int n = 0;
-    while (n < kAlarmSlots && table[n + 1].Kind != 0) {
+    while (n < kAlarmSlots && table[n + 1].kind != AlarmKind::kEndOfList) {
         ++n;
     }
     return n;
 }
 
-class BadFilesTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { lists_ = new BadAlarmLists; }
-    static void TearDownTestSuite() {
-        delete lists_;
-        lists_ = nullptr;
-    }
-
-    static BadAlarmLists* lists_;
-};
-BadAlarmLists* BadFilesTest::lists_ = nullptr;
+class BadFilesTest : public BadAlarmListsTest {};
 
 TEST_F(BadFilesTest, LoaderOutcomes) {
     Watchdog watchdog(60);
@@ -77,15 +57,15 @@ TEST_F(BadFilesTest, LoaderOutcomes) {
         } catch (const AlarmLoadError& e) {
             EXPECT_TRUE(c.outcome == BadOutcome::kBadLine || c.outcome == BadOutcome::kAnyOf)
                 << e.what();
-            EXPECT_EQ(e.file(), c.path);
+            EXPECT_EQ(e.File(), c.path);
             EXPECT_LT(std::string(e.what()).size(), kShortMessage);
             if (c.outcome == BadOutcome::kBadLine) {
-                EXPECT_EQ(e.line(), c.line);
+                EXPECT_EQ(e.Line(), c.line);
                 EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
             }
         } catch (const FileError& e) {
             EXPECT_EQ(c.outcome, BadOutcome::kUnreadable) << e.what();
-            EXPECT_EQ(e.path(), c.path);
+            EXPECT_EQ(e.Path(), c.path);
             EXPECT_EQ(std::string(e.what()).rfind(c.path + ": ", 0), 0u);
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
@@ -95,11 +75,11 @@ TEST_F(BadFilesTest, LoaderOutcomes) {
 TEST_F(BadFilesTest, LoadedTextsAsDecoded) {
     AlarmTable table;
     LoadAlarmList(table, lists_->Case("not code page 949").path);
-    EXPECT_EQ(table[1].Title, "\uFFFD\uFFFD\uFFFD");
-    EXPECT_EQ(table[1].Message, "\uFFFD");
+    EXPECT_EQ(table[1].title, "\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(table[1].message, "\uFFFD");
     for (const char* name : {"UTF-8 without byte-order mark", "UTF-8 with byte-order mark"}) {
         LoadAlarmList(table, lists_->Case(name).path);
-        EXPECT_EQ(table[1].Title, "현실시간") << name;
+        EXPECT_EQ(table[1].title, "현실시간") << name;
     }
 }
 
@@ -175,10 +155,10 @@ TEST_F(BadFilesTest, HugeTitleAndMessageGiveASmallPopup) {
     tick.Tick();
     ASSERT_EQ(notifier.shown.size(), 1u);
     const AlarmPopup& popup = notifier.shown[0].popup;
-    EXPECT_EQ(popup.Title, std::string(kMaxPopupTextChars, 'x') + "… ");
-    EXPECT_EQ(popup.Text, std::string(kMaxPopupTextChars, 'x') + "…");
+    EXPECT_EQ(popup.title, std::string(kMaxPopupTextChars, 'x') + "… ");
+    EXPECT_EQ(popup.text, std::string(kMaxPopupTextChars, 'x') + "…");
     // The table and the message as written keep the whole line.
-    EXPECT_EQ(tick.Alarms().Table()[1].Title.size(), 500'000u);
+    EXPECT_EQ(tick.Alarms().Table()[1].title.size(), 500'000u);
 }
 
 /// The quiz's defined behaviour on each bad file: an unreadable one is reported
@@ -190,14 +170,14 @@ TEST_F(BadFilesTest, QuizOutcomes) {
     for (const BadFile& c : lists_->Cases()) {
         SCOPED_TRACE(c.name);
         RecordingQuizView view;
-        QuizStrip strip(view, c.path);
-        strip.FormCreate();
+        QuizStrip strip(view, kStudyWindowWidths, c.path);
+        strip.ShowNextQuestion();
         EXPECT_TRUE(strip.QuizMode());
         if (!c.quiz_error.empty()) {
-            strip.Timer1Step(200100);
+            strip.OnSecond(200100);
             ASSERT_EQ(view.errors.size(), 1u);  // at creation, not again each minute
             EXPECT_EQ(view.errors[0].rfind(c.path + ": " + c.quiz_error, 0), 0u) << view.errors[0];
-            EXPECT_EQ(view.caption, "Label1");
+            EXPECT_EQ(view.caption, "design caption");
             EXPECT_EQ(view.width, 610);
             EXPECT_TRUE(strip.QuizMode());
         } else {
@@ -212,8 +192,9 @@ TEST_F(BadFilesTest, QuizOutcomes) {
 TEST(BadQuizFile, MegabyteLineIsCut) {
     TempFolder folder;
     RecordingQuizView view;
-    QuizStrip strip(view, folder.Write("lunexa.quiz", std::string(1 << 20, 'q') + " // a\n"));
-    strip.Button2Click();
+    QuizStrip strip(view, kStudyWindowWidths,
+                    folder.Write("lunexa.quiz", std::string(1 << 20, 'q') + " // a\n"));
+    strip.ShowNextQuestion();
     EXPECT_EQ(view.caption, std::string(kMaxQuizLineChars, 'q') + "…");
 }
 
@@ -230,28 +211,28 @@ class BadQuizRaceTest : public ::testing::Test {
     TempFolder folder_;
     std::string quiz_ = folder_.Write("lunexa.quiz", "old // line\n");
     RecordingQuizView view_;
-    QuizStrip strip_{view_, quiz_};
+    QuizStrip strip_{view_, kStudyWindowWidths, quiz_};
 };
 
 TEST_F(BadQuizRaceTest, DeletedAfterTheExistenceTest) {
     OnExistenceTest([this] { fs::remove(quiz_); });
-    strip_.Button2Click();
+    strip_.ShowNextQuestion();
     ASSERT_EQ(view_.errors.size(), 1u);
     EXPECT_EQ(view_.errors[0], quiz_ + ": cannot be opened: No such file or directory");
     EXPECT_TRUE(strip_.QuizMode());
-    EXPECT_EQ(view_.caption, "Label1");
+    EXPECT_EQ(view_.caption, "design caption");
     // The next minute finds no file: quiz mode off, the strip hidden.
     strip_.SetFileExists({[](const std::string& path) { return FileExists(path); }});
-    strip_.Timer1Step(120000);
+    strip_.OnSecond(120000);
     EXPECT_FALSE(strip_.QuizMode());
     EXPECT_FALSE(view_.visible);
     EXPECT_EQ(view_.caption, "");
-    EXPECT_EQ(view_.width, kQuizMinWidth);
+    EXPECT_EQ(view_.width, kStudyWindowWidths.min_width);
 }
 
 TEST_F(BadQuizRaceTest, ReplacedAfterTheExistenceTest) {
     OnExistenceTest([this] { fs::rename(folder_.Write("new.quiz", "new // line\n"), quiz_); });
-    strip_.Button2Click();
+    strip_.ShowNextQuestion();
     EXPECT_TRUE(view_.errors.empty());
     EXPECT_EQ(view_.caption, "new  line");
 }
@@ -262,7 +243,7 @@ TEST_F(BadQuizRaceTest, ReplacedByAFifoAfterTheExistenceTest) {
         fs::remove(quiz_);
         ASSERT_EQ(::mkfifo(quiz_.c_str(), 0600), 0);
     });
-    strip_.Button2Click();
+    strip_.ShowNextQuestion();
     ASSERT_EQ(view_.errors.size(), 1u);
     EXPECT_EQ(view_.errors[0], quiz_ + ": is not a regular file");
 }
@@ -273,8 +254,8 @@ TEST(BadQuizFile, UnreadableFileNamesIt) {
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     const auto pick = [&]() -> std::string {
         RecordingQuizView view;
-        QuizStrip strip(view, path);
-        strip.Button2Click();
+        QuizStrip strip(view, kStudyWindowWidths, path);
+        strip.ShowNextQuestion();
         return (strip.QuizMode() ? "on " : "off ") + view.caption + " " +
                (view.errors.empty() ? std::string("no error") : view.errors[0]);
     };
@@ -290,7 +271,7 @@ TEST(BadQuizFile, UnreadableFileNamesIt) {
         }
         result = *as_nobody;
     }
-    EXPECT_EQ(result, "on Label1 " + path + ": cannot be opened: Permission denied");
+    EXPECT_EQ(result, "on design caption " + path + ": cannot be opened: Permission denied");
 }
 
 TEST(ShortenText, CutsWholeCharacters) {
@@ -340,7 +321,7 @@ TEST_F(BadFileRaceTest, DeletedAfterTheExistenceTest) {
     tick_.Tick();
     EXPECT_EQ(view_.errors.size(), 1u);
     EXPECT_TRUE(tick_.AlarmsStarted());
-    EXPECT_EQ(tick_.Alarms().AlarmsOff(), kAlarmsOffValue);
+    EXPECT_TRUE(tick_.Alarms().AlarmsOff());
     EXPECT_TRUE(notifier_.shown.empty());
 }
 
@@ -353,7 +334,7 @@ TEST_F(BadFileRaceTest, ReplacedAfterTheExistenceTest) {
     tick_.Tick();
     EXPECT_TRUE(view_.errors.empty());
     ASSERT_EQ(notifier_.shown.size(), 1u);
-    EXPECT_EQ(notifier_.shown[0].popup.Title, "new ");
+    EXPECT_EQ(notifier_.shown[0].popup.title, "new ");
 }
 
 TEST_F(BadFileRaceTest, ReplacedByAFifoAfterTheExistenceTest) {

@@ -22,12 +22,7 @@
 namespace gameclock {
 namespace {
 
-using testing::AlarmList;
-using testing::AllDayAlarm;
-using testing::RecordingNotifier;
-using testing::RecordingQuizView;
-using testing::Saturday;
-using testing::TempFolder;
+using namespace gameclock::testing;
 
 // A player who keeps the programs in ~/games through a link to the package's
 // files in /opt/hg, with a configuration folder of their own.
@@ -244,11 +239,11 @@ TEST(FindProgramFiles, ReadersUseTheFileFound) {
     tick.Tick();
     EXPECT_EQ(tick.Alarms().AlarmListFile(), list);
     ASSERT_EQ(notifier.shown.size(), 1u);
-    EXPECT_EQ(notifier.shown[0].popup.Title, "cfg ");
+    EXPECT_EQ(notifier.shown[0].popup.title, "cfg ");
     EXPECT_EQ(notifier.sounds, std::vector<std::string>{sound});
 
     RecordingQuizView quiz_view;
-    QuizStrip strip(quiz_view, files.quiz);
+    QuizStrip strip(quiz_view, kStudyWindowWidths, files.quiz);
     EXPECT_EQ(strip.PickQuizLine(), "from the config  folder");
     EXPECT_TRUE(strip.QuizMode());
 }

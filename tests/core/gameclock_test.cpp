@@ -14,7 +14,7 @@ namespace {
 GameClockReading ReadingAt(const ScheduleTable& table, std::int32_t t) {
     const auto rows = FindScheduleRows(table, t);
     EXPECT_TRUE(rows);
-    return ComputeGameClock(rows->CurrentRow, rows->NextRow, SecondsOfDay(t));
+    return ComputeGameClock(rows->current_row, rows->next_row, SecondsOfDay(t));
 }
 
 class GameClockTest : public ::testing::Test {
@@ -51,17 +51,17 @@ TEST_F(GameClockTest, WorkedExamples) {
     for (const auto& c : cases) {
         const auto r = ReadingAt(table_, c.t);
         SCOPED_TRACE(FormatClockValue(c.t));
-        EXPECT_EQ(r.RealDuration, c.duration);
-        EXPECT_EQ(r.RemainingSeconds, c.remaining);
-        EXPECT_EQ(r.RemainingText, c.remaining_text);
-        EXPECT_EQ(r.ProgressPercent, c.percent);
-        EXPECT_EQ(r.ElapsedSteps, c.steps);
-        const auto start = SecondsOfDay(FindScheduleRows(table_, c.t)->CurrentRow.GameStart);
-        EXPECT_EQ((r.GameSeconds - start + 86400) % 86400, c.game_elapsed);
-        EXPECT_EQ(r.GameTimeText, c.game_time);
-        EXPECT_EQ(r.GameHHMM, c.game_hhmm);
-        EXPECT_EQ(r.CurrentLabel, c.current);
-        EXPECT_EQ(r.NextLabel, c.next);
+        EXPECT_EQ(r.real_duration, c.duration);
+        EXPECT_EQ(r.remaining_seconds, c.remaining);
+        EXPECT_EQ(r.remaining_text, c.remaining_text);
+        EXPECT_EQ(r.progress_percent, c.percent);
+        EXPECT_EQ(r.elapsed_steps, c.steps);
+        const auto start = SecondsOfDay(FindScheduleRows(table_, c.t)->current_row.game_start);
+        EXPECT_EQ((r.game_seconds - start + 86400) % 86400, c.game_elapsed);
+        EXPECT_EQ(r.game_time_text, c.game_time);
+        EXPECT_EQ(r.game_hhmm, c.game_hhmm);
+        EXPECT_EQ(r.current_label, c.current);
+        EXPECT_EQ(r.next_label, c.next);
     }
 }
 
@@ -75,12 +75,12 @@ TEST(RoundHalfEven, HalvesGoToEven) {
 }
 
 TEST(DoubleHourLabel, NameWithoutSiAndFirstHour) {
-    Tqeltime row;
-    row.HourName = "미시";
-    row.GameStart = 130000;
+    ScheduleRow row;
+    row.hour_name = "미시";
+    row.game_start = 130000;
     EXPECT_EQ(DoubleHourLabel(row), "미(13)");
-    row.HourName = "축시";
-    row.GameStart = 10000;
+    row.hour_name = "축시";
+    row.game_start = 10000;
     EXPECT_EQ(DoubleHourLabel(row), "축(01)");
 }
 
@@ -98,7 +98,7 @@ TEST(DoubleHourLabel, TwelveLabelsOneForEachDoubleHour) {
     EXPECT_EQ(labels.size(), 12u);
 }
 
-// Over the whole day: rows start at their GameStart and end two game hours
+// Over the whole day: rows start at their game_start and end two game hours
 // later, the game time never runs backwards inside a row, and the texts agree
 // with the numbers.
 TEST_F(GameClockTest, WholeDayInvariants) {
@@ -107,32 +107,32 @@ TEST_F(GameClockTest, WholeDayInvariants) {
     for (std::int32_t s = 0; s < 86400; ++s) {
         const std::int32_t t = HHMMSSOfSeconds(s);
         const auto rows = FindScheduleRows(table_, t);
-        const auto r = ComputeGameClock(rows->CurrentRow, rows->NextRow, s);
+        const auto r = ComputeGameClock(rows->current_row, rows->next_row, s);
         SCOPED_TRACE(FormatClockValue(t));
-        ASSERT_EQ(r.RealDuration % 2, 1);
-        ASSERT_GE(r.RemainingSeconds, 0);
-        ASSERT_LE(r.RemainingSeconds, r.RealDuration);
-        ASSERT_LE(r.RemainingText, "45:35");
-        ASSERT_GE(r.GameHHMM, 0);
-        ASSERT_LE(r.GameHHMM, 2359);
-        ASSERT_EQ(r.GameTimeText.substr(0, 5),
-                  PadTwo(r.GameHHMM / 100) + ":" + PadTwo(r.GameHHMM % 100));
-        const auto start = SecondsOfDay(rows->CurrentRow.GameStart);
-        const auto elapsed = (r.GameSeconds - start + 86400) % 86400;
+        ASSERT_EQ(r.real_duration % 2, 1);
+        ASSERT_GE(r.remaining_seconds, 0);
+        ASSERT_LE(r.remaining_seconds, r.real_duration);
+        ASSERT_LE(r.remaining_text, "45:35");
+        ASSERT_GE(r.game_hhmm, 0);
+        ASSERT_LE(r.game_hhmm, 2359);
+        ASSERT_EQ(r.game_time_text.substr(0, 5),
+                  PadTwo(r.game_hhmm / 100) + ":" + PadTwo(r.game_hhmm % 100));
+        const auto start = SecondsOfDay(rows->current_row.game_start);
+        const auto elapsed = (r.game_seconds - start + 86400) % 86400;
         ASSERT_LE(elapsed, 7200);
-        if (r.RemainingSeconds == r.RealDuration) {
-            ASSERT_EQ(r.ElapsedSteps, 0);
-            ASSERT_EQ(r.ProgressPercent, 0);
+        if (r.remaining_seconds == r.real_duration) {
+            ASSERT_EQ(r.elapsed_steps, 0);
+            ASSERT_EQ(r.progress_percent, 0);
             ASSERT_EQ(elapsed, 0);
         }
-        if (r.RemainingSeconds == 0) {
-            ASSERT_EQ(r.ProgressPercent, 100);
-            ASSERT_EQ(r.GameSeconds, SecondsOfDay(rows->NextRow.GameStart));
+        if (r.remaining_seconds == 0) {
+            ASSERT_EQ(r.progress_percent, 100);
+            ASSERT_EQ(r.game_seconds, SecondsOfDay(rows->next_row.game_start));
         }
         if (rows->current == previous_row) {
-            const auto prev_elapsed = (previous.GameSeconds - start + 86400) % 86400;
+            const auto prev_elapsed = (previous.game_seconds - start + 86400) % 86400;
             ASSERT_GE(elapsed, prev_elapsed);
-            ASSERT_GE(r.ElapsedSteps, previous.ElapsedSteps);
+            ASSERT_GE(r.elapsed_steps, previous.elapsed_steps);
         }
         previous = r;
         previous_row = rows->current;

@@ -18,7 +18,10 @@ void PrintTo(const PixelRect& r, std::ostream* os) {
 namespace {
 
 const PixelRect kScreen{0, 0, 1920, 1080};
-const PopupLayout kLayout;  // 195 x 110, 16 and 2 px from the edges, 2 px apart
+// The clocks' popups: 195 x 110, 16 and 2 px from the edges, 2 px apart; 9 px
+// every 25 ms, 15 s shown.
+constexpr PopupLayout kLayout{{195, 110}, 16, 2, 2};
+constexpr PopupTiming kTiming{9, std::chrono::milliseconds(25), std::chrono::milliseconds(15000)};
 
 // A screen of 1920 x 1080 with a 40 px taskbar on `edge`.
 ScreenAreas TaskbarAt(TaskbarEdge edge) {
@@ -359,9 +362,9 @@ TEST(PopupSlideTest, StepsAndLifetime) {
     using std::chrono::milliseconds;
     const Case cases[] = {
         // 13 steps in (1 to 110), 15 s, 13 steps out (110 to 2, then gone).
-        {"the component's settings, sliding up", {}, 110, 13 * 25 + 15000 + 13 * 25},
-        {"sliding from the side, 195 px wide", {}, 195, 22 * 25 + 15000 + 22 * 25},
-        {"one pixel deep: shown at once, one step out", {}, 1, 15000 + 25},
+        {"the clocks' timing, sliding up", kTiming, 110, 13 * 25 + 15000 + 13 * 25},
+        {"sliding from the side, 195 px wide", kTiming, 195, 22 * 25 + 15000 + 22 * 25},
+        {"one pixel deep: shown at once, one step out", kTiming, 1, 15000 + 25},
         {"one step covers it all",
          {200, milliseconds(25), milliseconds(15000)},
          110,
@@ -393,7 +396,7 @@ TEST(TimedPopupCascadeTest, PopupsCloseAfterTheirLifetime) {
         {40000, 5, {656, 544, 432, 320, 208}, 5},
         {40000, 2, {96, -1}, 6},
     };
-    TimedPopupCascade cascade(Bare(1024, 768));
+    TimedPopupCascade cascade(Bare(1024, 768), kTiming, kLayout);
     for (const Step& step : steps) {
         std::vector<int> tops;
         for (int i = 0; i < step.popups; ++i) {

@@ -14,8 +14,7 @@
 namespace gameclock {
 namespace {
 
-using testing::RecordingQuizView;
-using testing::TempFolder;
+using namespace gameclock::testing;
 
 class QuizTest : public ::testing::Test {
   protected:
@@ -28,13 +27,13 @@ class QuizTest : public ::testing::Test {
     }
     /// Window creation, then its showing.
     void CreateAndShow() {
-        strip_.FormCreate();
-        strip_.ModeChange();
+        strip_.ShowNextQuestion();
+        strip_.ShowStripForMode();
     }
 
     TempFolder folder_;
     RecordingQuizView view_;
-    QuizStrip strip_{view_, folder_.Path("lunexa.quiz")};
+    QuizStrip strip_{view_, kStudyWindowWidths, folder_.Path("lunexa.quiz")};
 };
 
 TEST(FitQuizWidth, LabelPlusFortyAtLeast325) {
@@ -42,7 +41,7 @@ TEST(FitQuizWidth, LabelPlusFortyAtLeast325) {
         {0, 325},   {200, 325}, {284, 325},  {285, 325},
         {286, 326}, {487, 527}, {3000, 3040}};  // wider than any screen: no cap
     for (const auto& [label, width] : cases) {
-        EXPECT_EQ(FitQuizWidth(label), width) << "label " << label;
+        EXPECT_EQ(FitQuizWidth(label, kStudyWindowWidths), width) << "label " << label;
     }
 }
 
@@ -76,7 +75,7 @@ TEST_F(QuizTest, CodePage949FileIsDecoded) {
 
 TEST_F(QuizTest, MissingFileTurnsQuizModeOffHidesTheStripAndReportsNothing) {
     WriteQuiz("q // a\n");
-    strip_.FormCreate();
+    strip_.ShowNextQuestion();
     ASSERT_TRUE(strip_.QuizMode());
     RemoveQuiz();
     view_.visible = true;
@@ -84,7 +83,7 @@ TEST_F(QuizTest, MissingFileTurnsQuizModeOffHidesTheStripAndReportsNothing) {
     EXPECT_FALSE(strip_.QuizMode());
     EXPECT_FALSE(view_.visible);
 
-    strip_.Button2Click();
+    strip_.ShowNextQuestion();
     EXPECT_EQ(view_.caption, "");
     EXPECT_EQ(view_.width, 325);
     EXPECT_TRUE(view_.errors.empty());
@@ -106,9 +105,9 @@ TEST_F(QuizTest, EmptyFileShowsAnEmptyStripKeepsQuizModeAndNeverReports) {
     EXPECT_EQ(view_.caption, "");
     EXPECT_EQ(view_.width, 325);
     for (std::int32_t t = 120000; t <= 120500; t += 100) {  // five minutes of refreshes
-        strip_.Timer1Step(t);
+        strip_.OnSecond(t);
     }
-    strip_.Button2Click();
+    strip_.ShowNextQuestion();
     EXPECT_EQ(view_.captions, 8);
     EXPECT_TRUE(strip_.QuizMode());
     EXPECT_TRUE(view_.errors.empty());
@@ -129,24 +128,24 @@ TEST_F(QuizTest, FileIsReadAnewAtEveryPick) {
 TEST_F(QuizTest, WidthFollowsTheLine) {
     const std::string long_line(100, 'x');  // 800 px
     WriteQuiz(long_line + "\n");
-    strip_.Button2Click();
+    strip_.ShowNextQuestion();
     EXPECT_EQ(view_.width, 840);
     WriteQuiz("short\n");  // 40 px
-    strip_.Button2Click();
+    strip_.ShowNextQuestion();
     EXPECT_EQ(view_.width, 325);
 }
 
 TEST_F(QuizTest, UnreadableFileKeepsLineAndWidthAndLeavesQuizModeOn) {
     WriteQuiz("before\n");
     CreateAndShow();
-    strip_.N3Click();  // clock mode, so that the pick is seen to set QuizMode
+    strip_.ToggleQuizMode();  // clock mode, so that the pick is seen to set QuizMode
     ASSERT_FALSE(strip_.QuizMode());
     MakeQuizUnreadable();
     EXPECT_THROW(strip_.PickQuizLine(), FileError);
     EXPECT_TRUE(strip_.QuizMode());
 
     view_.errors.clear();
-    strip_.Button2Click();
+    strip_.ShowNextQuestion();
     EXPECT_EQ(view_.caption, "before");
     EXPECT_EQ(view_.width, 325);
     ASSERT_EQ(view_.errors.size(), 1U);
@@ -158,20 +157,20 @@ TEST_F(QuizTest, UnreadableFileIsReportedOnceByTheMinuteRefresh) {
     CreateAndShow();
     MakeQuizUnreadable();
     for (std::int32_t t = 100000; t <= 101000; t += 100) {
-        strip_.Timer1Step(t);
+        strip_.OnSecond(t);
     }
     EXPECT_EQ(view_.errors.size(), 1U);
-    strip_.Button2Click();  // asked for by the user: told again
+    strip_.ShowNextQuestion();  // asked for by the user: told again
     EXPECT_EQ(view_.errors.size(), 2U);
-    strip_.Timer1Step(101100);
+    strip_.OnSecond(101100);
     EXPECT_EQ(view_.errors.size(), 2U);
 
     RemoveQuiz();
     WriteQuiz("back\n");
-    strip_.Timer1Step(101200);
+    strip_.OnSecond(101200);
     EXPECT_EQ(view_.caption, "back");
     MakeQuizUnreadable();
-    strip_.Timer1Step(101300);  // a new failure after a good pick is news
+    strip_.OnSecond(101300);  // a new failure after a good pick is news
     EXPECT_EQ(view_.errors.size(), 3U);
 }
 
@@ -215,7 +214,7 @@ TEST_F(QuizTest, RefreshOnlyOnSecondZeroWhileInQuizMode) {
     std::vector<std::int32_t> refreshed;
     for (std::int32_t t : {120958, 120959, 121000, 121001, 121059, 121100, 121100, 121159}) {
         const int before = view_.captions;
-        strip_.Timer1Step(t);
+        strip_.OnSecond(t);
         if (view_.captions != before) {
             refreshed.push_back(t);
         }
@@ -224,12 +223,12 @@ TEST_F(QuizTest, RefreshOnlyOnSecondZeroWhileInQuizMode) {
     EXPECT_EQ(refreshed, (std::vector<std::int32_t>{121000, 121100, 121100}));
     EXPECT_EQ(view_.captions, after_create + 3);
 
-    strip_.N3Click();  // clock mode: no refresh at all
-    strip_.Timer1Step(121200);
-    strip_.Timer1Step(0);
+    strip_.ToggleQuizMode();  // clock mode: no refresh at all
+    strip_.OnSecond(121200);
+    strip_.OnSecond(0);
     EXPECT_EQ(view_.captions, after_create + 3);
-    strip_.N3Click();
-    strip_.Timer1Step(0);  // midnight is a second 00 too
+    strip_.ToggleQuizMode();
+    strip_.OnSecond(0);  // midnight is a second 00 too
     EXPECT_EQ(view_.captions, after_create + 4);
 }
 
@@ -237,21 +236,21 @@ TEST_F(QuizTest, PickInClockModeTurnsQuizModeOnButLeavesTheStripHidden) {
     WriteQuiz("q // a\n");
     CreateAndShow();
     EXPECT_TRUE(view_.visible);
-    strip_.N3Click();
+    strip_.ToggleQuizMode();
     EXPECT_FALSE(strip_.QuizMode());
     EXPECT_FALSE(view_.visible);
 
-    strip_.Button2Click();  // "다른문제보기" in clock mode
+    strip_.ShowNextQuestion();  // "다른문제보기" in clock mode
     EXPECT_TRUE(strip_.QuizMode());
     EXPECT_FALSE(view_.visible);
     const int before = view_.captions;
-    strip_.Timer1Step(130000);  // the hidden line is replaced every minute
+    strip_.OnSecond(130000);  // the hidden line is replaced every minute
     EXPECT_EQ(view_.captions, before + 1);
 
-    strip_.N3Click();  // turns quiz mode off again; the strip stays hidden
+    strip_.ToggleQuizMode();  // turns quiz mode off again; the strip stays hidden
     EXPECT_FALSE(strip_.QuizMode());
     EXPECT_FALSE(view_.visible);
-    strip_.N3Click();  // a second one shows it
+    strip_.ToggleQuizMode();  // a second one shows it
     EXPECT_TRUE(strip_.QuizMode());
     EXPECT_TRUE(view_.visible);
 }
@@ -259,16 +258,16 @@ TEST_F(QuizTest, PickInClockModeTurnsQuizModeOnButLeavesTheStripHidden) {
 TEST_F(QuizTest, QuizModeOnWithoutTheFileShowsTheOldLineUntilTheNextPick) {
     WriteQuiz("old line\n");
     CreateAndShow();
-    strip_.N3Click();
+    strip_.ToggleQuizMode();
     RemoveQuiz();
-    strip_.N3Click();
+    strip_.ToggleQuizMode();
     EXPECT_TRUE(strip_.QuizMode());
     EXPECT_TRUE(view_.visible);
     EXPECT_EQ(view_.caption, "old line");
 
-    strip_.Timer1Step(130059);  // not second 00
+    strip_.OnSecond(130059);  // not second 00
     EXPECT_TRUE(view_.visible);
-    strip_.Timer1Step(130100);
+    strip_.OnSecond(130100);
     EXPECT_FALSE(strip_.QuizMode());
     EXPECT_FALSE(view_.visible);
     EXPECT_EQ(view_.caption, "");
@@ -280,14 +279,14 @@ TEST_F(QuizTest, DeletedFileEndsQuizModeAtSecondZeroAndItsReturnDoesNotRestoreIt
     WriteQuiz("q\n");
     CreateAndShow();
     RemoveQuiz();
-    strip_.Timer1Step(90030);
+    strip_.OnSecond(90030);
     EXPECT_TRUE(strip_.QuizMode());
-    strip_.Timer1Step(90100);
+    strip_.OnSecond(90100);
     EXPECT_FALSE(strip_.QuizMode());
     EXPECT_FALSE(view_.visible);
 
     WriteQuiz("q\n");
-    strip_.Timer1Step(90200);
+    strip_.OnSecond(90200);
     EXPECT_FALSE(strip_.QuizMode());
     EXPECT_FALSE(view_.visible);
     EXPECT_EQ(view_.caption, "");

@@ -7,7 +7,11 @@
 
 namespace gameclock::testing {
 
-/// The study window as the strip sees it. Label1 is measured at 8 px a byte;
+/// The study window's widths, px: its upper row ends at 322, and the quiz
+/// line has the "N" button on its left and a margin.
+inline constexpr QuizWidthRule kStudyWindowWidths{325, 40};
+
+/// The study window as the strip sees it. The quiz line is measured at 8 px a byte;
 /// the window starts as designed: 610 wide, the strip visible.
 class RecordingQuizView : public QuizView {
   public:
@@ -21,7 +25,7 @@ class RecordingQuizView : public QuizView {
     void ShowQuizError(const std::string& message) override { errors.push_back(message); }
 
     bool visible = true;
-    std::string caption = "Label1";
+    std::string caption = "design caption";
     int captions = 0;
     int width = 610;
     std::vector<std::string> errors;

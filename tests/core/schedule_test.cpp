@@ -15,12 +15,12 @@ ScheduleTable Loaded() {
 
 TEST(LoadSchedule, FillsRowsFromBuiltInLines) {
     const ScheduleTable table = Loaded();
-    EXPECT_EQ(table[1], (Tqeltime{224, 1647, 130000, 145959, "미시", "낮"}));
-    EXPECT_EQ(table[72], (Tqeltime{235512, 223, 110000, 125959, "오시", "밤"}));
-    EXPECT_EQ(table[43].RealStart, 140936);
-    EXPECT_EQ(table[43].HourName, "축시");
+    EXPECT_EQ(table[1], (ScheduleRow{224, 1647, 130000, 145959, "미시", "낮"}));
+    EXPECT_EQ(table[72], (ScheduleRow{235512, 223, 110000, 125959, "오시", "밤"}));
+    EXPECT_EQ(table[43].real_start, 140936);
+    EXPECT_EQ(table[43].hour_name, "축시");
     EXPECT_EQ(kScheduleLines[0], "실시작|실끝|겜시작|겜끝|한자시간|낮밤");
-    EXPECT_EQ(table[0], Tqeltime{}) << "row 0 is never written";
+    EXPECT_EQ(table[0], ScheduleRow{}) << "row 0 is never written";
 }
 
 TEST(LoadSchedule, UnusedFieldsHoldTheirValues) {
@@ -28,8 +28,8 @@ TEST(LoadSchedule, UnusedFieldsHoldTheirValues) {
     for (int row = 1; row <= kScheduleRows; ++row) {
         const int game_end = row == 1 ? 145959 : row <= 4 ? 165959 : row == 72 ? 125959 : 5959;
         const bool day = (row <= 3) || (row >= 10 && row <= 15) || (row >= 23 && row <= 25);
-        EXPECT_EQ(table[row].GameEnd, game_end) << "row " << row;
-        EXPECT_EQ(table[row].DayNight, day ? "낮" : "밤") << "row " << row;
+        EXPECT_EQ(table[row].game_end, game_end) << "row " << row;
+        EXPECT_EQ(table[row].day_night, day ? "낮" : "밤") << "row " << row;
     }
 }
 
@@ -43,14 +43,14 @@ TEST(Schedule, SixCyclesFourHoursApart) {
     const ScheduleTable table = Loaded();
     std::int32_t cycle = 0;
     for (int row = 1; row <= 12; ++row) {
-        cycle += SecondsOfDay(table[row].RealEnd) - SecondsOfDay(table[row].RealStart) + 1;
+        cycle += SecondsOfDay(table[row].real_end) - SecondsOfDay(table[row].real_start) + 1;
     }
     EXPECT_EQ(cycle, 4 * 3600);
     for (int row = 1; row <= 60; ++row) {
-        const Tqeltime& later = table[row + 12];
-        EXPECT_EQ(SecondsOfDay(later.RealStart), SecondsOfDay(table[row].RealStart) + 4 * 3600);
-        EXPECT_EQ(later.HourName, table[row].HourName);
-        EXPECT_EQ(later.GameStart, table[row].GameStart);
+        const ScheduleRow& later = table[row + 12];
+        EXPECT_EQ(SecondsOfDay(later.real_start), SecondsOfDay(table[row].real_start) + 4 * 3600);
+        EXPECT_EQ(later.hour_name, table[row].hour_name);
+        EXPECT_EQ(later.game_start, table[row].game_start);
     }
 }
 
@@ -70,11 +70,11 @@ TEST(FindScheduleRows, NamedSeconds) {
         ASSERT_TRUE(rows) << c.t;
         EXPECT_EQ(rows->current, c.current) << c.t;
         EXPECT_EQ(rows->next, c.next) << c.t;
-        EXPECT_EQ(rows->CurrentRow, table[c.current]) << c.t;
-        EXPECT_EQ(rows->NextRow, table[c.next]) << c.t;
+        EXPECT_EQ(rows->current_row, table[c.current]) << c.t;
+        EXPECT_EQ(rows->next_row, table[c.next]) << c.t;
     }
-    EXPECT_EQ(FindScheduleRows(table, 62623)->CurrentRow.HourName, "인시");
-    EXPECT_EQ(FindScheduleRows(table, 62624)->CurrentRow.HourName, "묘시");
+    EXPECT_EQ(FindScheduleRows(table, 62623)->current_row.hour_name, "인시");
+    EXPECT_EQ(FindScheduleRows(table, 62624)->current_row.hour_name, "묘시");
 }
 
 TEST(FindScheduleRows, NoTimeOfDayFindsNothing) {
@@ -97,8 +97,8 @@ TEST(FindScheduleRows, EverySecondOfTheDayFindsOneContiguousRow) {
         int matches = 0;
         for (int row = 1; row <= kScheduleRows; ++row) {
             const auto& r = table[row];
-            const bool in = r.RealStart <= r.RealEnd ? (r.RealStart <= t && t <= r.RealEnd)
-                                                     : (t >= r.RealStart || t <= r.RealEnd);
+            const bool in = r.real_start <= r.real_end ? (r.real_start <= t && t <= r.real_end)
+                                                       : (t >= r.real_start || t <= r.real_end);
             matches += in ? 1 : 0;
         }
         ASSERT_EQ(matches, 1) << t;

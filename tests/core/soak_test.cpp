@@ -32,12 +32,12 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "core/quiz.h"
 #include "core/schedule.h"
 #include "core/tick.h"
+#include "quiztesting.h"
 
 namespace gameclock {
 namespace {
 
-using testing::At;
-using testing::TempFolder;
+using namespace gameclock::testing;
 
 /// Bytes of heap in use now.
 std::size_t HeapInUse() {
@@ -54,7 +54,7 @@ constexpr std::int64_t kTicks = kDays * 86400;
 /// One line of the list and how often it fires in the week; -1 for the
 /// game-clock alarms, whose count the model below works out.
 struct SoakAlarm {
-    std::int32_t kind;
+    AlarmKind kind;
     std::string start;
     std::string end;
     std::int32_t weekday;
@@ -71,38 +71,38 @@ std::vector<SoakAlarm> SoakAlarms() {
     std::vector<SoakAlarm> alarms;
     for (int h = 0; h < 24; ++h) {
         // Once a day: at h:00:00, the first pass in the window.
-        alarms.push_back({akRealTime, ClockAt(h, 0), ClockAt(h, 10), 0, kDays});
+        alarms.push_back({AlarmKind::kRealTime, ClockAt(h, 0), ClockAt(h, 10), 0, kDays});
         // Twice a day: at h:20:00, and again at the check in the window.
-        alarms.push_back({akRealTime, ClockAt(h, 20), ClockAt(h, 40), 0, 2 * kDays});
+        alarms.push_back({AlarmKind::kRealTime, ClockAt(h, 20), ClockAt(h, 40), 0, 2 * kDays});
     }
     for (int w = 1; w <= 7; ++w) {
         // Once a week, on its weekday only.
-        alarms.push_back({akRealTime, ClockAt(w, 0), ClockAt(w, 5), w, 1});
-        alarms.push_back({akRealTime, ClockAt(w + 12, 0), ClockAt(w + 12, 5), w, 1});
+        alarms.push_back({AlarmKind::kRealTime, ClockAt(w, 0), ClockAt(w, 5), w, 1});
+        alarms.push_back({AlarmKind::kRealTime, ClockAt(w + 12, 0), ClockAt(w + 12, 5), w, 1});
     }
     // Across midnight, ends excluded: at 23:51:00, and at 00:00:10 after the
     // re-arming at 00:00:00 (on the first day at the start, 00:00:00).
-    alarms.push_back({akRealTime, "23:50", "0:10", 0, 2 * kDays});
-    alarms.push_back({akRealTime, "23:50", "0:10", 0, 2 * kDays});
+    alarms.push_back({AlarmKind::kRealTime, "23:50", "0:10", 0, 2 * kDays});
+    alarms.push_back({AlarmKind::kRealTime, "23:50", "0:10", 0, 2 * kDays});
     // Equal ends: all day but one minute, so at the start of each hour (after
     // the re-arming pass) and at each check: 48 a day.
-    alarms.push_back({akRealTime, "12:45", "12:45", 0, 48 * kDays});
-    alarms.push_back({akRealTime, "0:00", "0:00", 0, 48 * kDays});
+    alarms.push_back({AlarmKind::kRealTime, "12:45", "12:45", 0, 48 * kDays});
+    alarms.push_back({AlarmKind::kRealTime, "0:00", "0:00", 0, 48 * kDays});
     // Never: a weekday that does not exist, an unknown kind, a window past
     // the end of the day, game-clock alarms with a weekday.
-    alarms.push_back({akRealTime, "0:00", "23:59", 8, 0});
-    alarms.push_back({akRealTime, "0:00", "23:59", -1, 0});
-    alarms.push_back({9, "0:00", "23:59", 0, 0});
-    alarms.push_back({akRealTime, "25:00", "26:00", 0, 0});
-    alarms.push_back({akGameTime, "0:00", "23:59", 3, 0});
-    alarms.push_back({akGroupTime, "0:00", "23:59", 7, 0});
+    alarms.push_back({AlarmKind::kRealTime, "0:00", "23:59", 8, 0});
+    alarms.push_back({AlarmKind::kRealTime, "0:00", "23:59", -1, 0});
+    alarms.push_back({AlarmKind{9}, "0:00", "23:59", 0, 0});
+    alarms.push_back({AlarmKind::kRealTime, "25:00", "26:00", 0, 0});
+    alarms.push_back({AlarmKind::kGameTime, "0:00", "23:59", 3, 0});
+    alarms.push_back({AlarmKind::kGroupTime, "0:00", "23:59", 7, 0});
     // Game clock: ten game minutes of each game hour, and four later ones.
     for (int h = 0; h < 24; ++h) {
-        alarms.push_back(
-            {h % 2 == 0 ? akGameTime : akGroupTime, ClockAt(h, 5), ClockAt(h, 15), 0, -1});
+        alarms.push_back({h % 2 == 0 ? AlarmKind::kGameTime : AlarmKind::kGroupTime, ClockAt(h, 5),
+                          ClockAt(h, 15), 0, -1});
     }
     for (const int h : {2, 8, 14, 20}) {
-        alarms.push_back({akGroupTime, ClockAt(h, 50), ClockAt(h, 59), 0, -1});
+        alarms.push_back({AlarmKind::kGroupTime, ClockAt(h, 50), ClockAt(h, 59), 0, -1});
     }
     return alarms;
 }
@@ -135,7 +135,7 @@ std::vector<Pass> WeekOfPasses(const LocalTime& start, const ScheduleTable& sche
         }
         const auto rows = FindScheduleRows(schedule, t.HHMMSS());
         const std::int32_t game =
-            ComputeGameClock(rows->CurrentRow, rows->NextRow, t.SecondsOfDay()).GameHHMM;
+            ComputeGameClock(rows->current_row, rows->next_row, t.SecondsOfDay()).game_hhmm;
         passes.push_back({s, game, arming});
     }
     return passes;
@@ -169,7 +169,7 @@ class CountingNotifier : public AlarmNotifier {
   public:
     explicit CountingNotifier(const Clock& clock) : clock_(clock) {}
     void ShowPopup(const AlarmPopup& popup) override {
-        ++popups[static_cast<std::size_t>(popup.Slot)];
+        ++popups[static_cast<std::size_t>(popup.slot)];
         const std::int64_t now = SerialSeconds(clock_.Now());
         if (now != last_popup_second_) {
             last_popup_second_ = now;
@@ -215,8 +215,8 @@ TEST(Soak, WeekOfTicksWithAHundredAlarmsAndTheQuiz) {
     std::string list = "no|kind|start|end|weekday|title|message|\r\n";
     for (std::size_t i = 0; i < alarms.size(); ++i) {
         const SoakAlarm& a = alarms[i];
-        list += std::to_string(i + 1) + "|" + std::to_string(a.kind) + "|" + a.start + "|" + a.end +
-                "|" + std::to_string(a.weekday) + "|alarm " + std::to_string(i + 1) +
+        list += std::to_string(i + 1) + "|" + std::to_string(KindNumber(a.kind)) + "|" + a.start +
+                "|" + a.end + "|" + std::to_string(a.weekday) + "|alarm " + std::to_string(i + 1) +
                 "|line one//line two|\r\n";
     }
     const std::string list_path = folder.Write("lunexa.gogo", list);
@@ -239,15 +239,15 @@ TEST(Soak, WeekOfTicksWithAHundredAlarmsAndTheQuiz) {
         tick.Alarms().SetSoundOn(true);
         tick.Alarms().SetFileExists(
             [&](const std::string& path) { return path == list_path || path == kAlarmSoundPath; });
-        QuizStrip strip(quiz_view, quiz_path);
-        strip.FormCreate();
-        strip.ModeChange();
+        QuizStrip strip(quiz_view, kStudyWindowWidths, quiz_path);
+        strip.ShowNextQuestion();
+        strip.ShowStripForMode();
 
         const std::int64_t first = SerialSeconds(monday);
         for (std::int64_t s = 0; s < kTicks; ++s) {
             clock.Set(LocalTimeFromSerial(first + s));
             const std::int32_t t = tick.Tick();
-            strip.Timer1Step(t);
+            strip.OnSecond(t);
             if (t % 10000 == 3005) {
                 tick.RequestAlarmCheck();
             }
@@ -267,8 +267,8 @@ TEST(Soak, WeekOfTicksWithAHundredAlarmsAndTheQuiz) {
         const int expected =
             a.fires >= 0 ? a.fires : GameAlarmFires(Hhmm(a.start), Hhmm(a.end), passes);
         EXPECT_EQ(notifier.popups[i + 1], expected)
-            << "slot " << i + 1 << ": kind " << a.kind << ", " << a.start << " to " << a.end
-            << ", weekday " << a.weekday;
+            << "slot " << i + 1 << ": kind " << KindNumber(a.kind) << ", " << a.start << " to "
+            << a.end << ", weekday " << a.weekday;
         expected_total += expected;
     }
     int total = 0;

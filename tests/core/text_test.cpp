@@ -47,18 +47,12 @@ TEST(PadTwo, PadsOnlyBelowTen) {
     EXPECT_EQ(PadTwo(123), "123");
 }
 
-TEST(FormatClock, ValueAndText) {
+TEST(FormatClockValue, Fields) {
     EXPECT_EQ(FormatClockValue(224), "00:02:24");
     EXPECT_EQ(FormatClockValue(62624), "06:26:24");
     EXPECT_EQ(FormatClockValue(235959), "23:59:59");
     EXPECT_EQ(FormatClockValue(0), "00:00:00");
     EXPECT_EQ(FormatClockValue(126075), "12:60:75") << "fields are written without correction";
-
-    EXPECT_EQ(FormatClockText("130000"), "13:00");
-    EXPECT_EQ(FormatClockText("10000"), "01:00");
-    EXPECT_EQ(FormatClockText("000224"), "00:02");
-    EXPECT_EQ(FormatClockText("235959"), "23:59") << "seconds are dropped, not rounded";
-    EXPECT_THROW(FormatClockText("13:00"), NumberError);
 }
 
 TEST(ParseInt32, PlatformConversion) {

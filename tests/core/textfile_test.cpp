@@ -131,7 +131,7 @@ TEST_F(TextFileTest, ErrorsNameTheFile) {
             ReadTextLines(path);  // a FIFO without writer must not block here
             ADD_FAILURE() << path << " was read";
         } catch (const FileError& e) {
-            EXPECT_EQ(e.path(), path);
+            EXPECT_EQ(e.Path(), path);
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
     }

@@ -13,11 +13,7 @@
 namespace gameclock {
 namespace {
 
-using testing::AlarmList;
-using testing::At;
-using testing::RecordingNotifier;
-using testing::Saturday;
-using testing::TempFolder;
+using namespace gameclock::testing;
 
 /// Records what a tick shows; `events` collects the blink and topmost calls of
 /// the latest tick.
@@ -69,8 +65,8 @@ TEST_F(TickTest, ShowsBothClocks) {
     EXPECT_EQ(tick_.Tick(), 130507);
     EXPECT_EQ(view_.real_time, "13:05:07");
     EXPECT_EQ(tick_.RealHHMM(), 1305);
-    EXPECT_EQ(tick_.GameHHMM(), view_.reading.GameHHMM);
-    EXPECT_FALSE(view_.reading.GameTimeText.empty());
+    EXPECT_EQ(tick_.GameHHMM(), view_.reading.game_hhmm);
+    EXPECT_FALSE(view_.reading.game_time_text.empty());
 }
 
 /// A clock that moves on by one second each time it is read.
@@ -103,7 +99,7 @@ TEST(ClockTickReads, EachStepReadsTheClockItself) {
     const auto rows = FindScheduleRows(table, 105959);
     ASSERT_TRUE(rows);
     EXPECT_EQ(view.reading,
-              ComputeGameClock(rows->CurrentRow, rows->NextRow, SecondsOfDay(105959)));
+              ComputeGameClock(rows->current_row, rows->next_row, SecondsOfDay(105959)));
 }
 
 // The real hour changes at 01:00:00 and 02:00:00; the game hour changes at
@@ -174,7 +170,7 @@ TEST_F(TickTest, FirstTickArmsAndPassesButStaysOffTop) {
     EXPECT_EQ(TickAt(Saturday(20, 0, 0)), std::vector<std::string>{"start"});
     EXPECT_TRUE(tick_.AlarmsStarted());
     EXPECT_EQ(notifier_.Times(), std::vector<std::string>{"20:00:00"});
-    EXPECT_EQ(tick_.Alarms().Table()[1].State, 20);
+    EXPECT_EQ(tick_.Alarms().Table()[1].last_fired_hour, 20);
     EXPECT_EQ(TickAt(Saturday(20, 0, 10)), std::vector<std::string>{"top"});
 }
 
@@ -213,7 +209,7 @@ TEST_F(TickTest, AlarmCheckFiresAgainInTheSameHour) {
     EXPECT_FALSE(tick_.AlarmsStarted());
     TickAt(Saturday(20, 15, 8));
     EXPECT_EQ(notifier_.Times(), (std::vector<std::string>{"20:00:00", "20:15:08"}));
-    EXPECT_EQ(tick_.Alarms().Table()[1].State, 20);
+    EXPECT_EQ(tick_.Alarms().Table()[1].last_fired_hour, 20);
     EXPECT_TRUE(tick_.AlarmsStarted());
 }
 
@@ -237,7 +233,7 @@ TEST_F(TickTest, ExampleLinesFireOncePerHourOfTheirClock) {
         game_hours.push_back(tick_.GameHHMM() / 100);
         std::array<bool, 4> now{};
         for (std::size_t i = before; i < notifier_.shown.size(); ++i) {
-            now[static_cast<std::size_t>(notifier_.shown[i].popup.Slot)] = true;
+            now[static_cast<std::size_t>(notifier_.shown[i].popup.slot)] = true;
         }
         fired.push_back(now);
     }
@@ -256,10 +252,10 @@ TEST_F(TickTest, ExampleLinesFireOncePerHourOfTheirClock) {
     }
     EXPECT_EQ(game_popups, 6 * 24 + 1);  // six game days, plus the first pass's hour
     for (const auto& shown : notifier_.shown) {
-        const auto slot = shown.popup.Slot;
-        EXPECT_EQ(shown.popup.GradientColor1, slot == 1   ? kRealTimeColour
-                                              : slot == 2 ? kGroupTimeColour
-                                                          : kGameTimeColour);
+        const auto slot = shown.popup.slot;
+        EXPECT_EQ(shown.popup.kind, slot == 1   ? AlarmKind::kRealTime
+                                    : slot == 2 ? AlarmKind::kGroupTime
+                                                : AlarmKind::kGameTime);
     }
 }
 
@@ -272,7 +268,7 @@ TEST_F(TickTest, LoadFailureIsReportedOncePerDistinctError) {
     EXPECT_EQ(view_.errors, std::vector<std::string>{first});
     EXPECT_FALSE(tick_.AlarmsStarted());
     EXPECT_TRUE(notifier_.shown.empty());
-    EXPECT_EQ(tick_.Alarms().Table()[1].State, 0);  // nothing armed
+    EXPECT_EQ(tick_.Alarms().Table()[1].last_fired_hour, 0);  // nothing armed
 
     TickAt(Saturday(20, 0, 1));  // loads again, fails the same way: no second report
     EXPECT_EQ(view_.errors.size(), 1u);
@@ -303,7 +299,7 @@ TEST_F(TickTest, UnreadableListIsReportedAndRetried) {
     ASSERT_EQ(view_.errors.size(), 1u);
     EXPECT_EQ(view_.errors[0].rfind(folder_.Path("lunexa.gogo"), 0), 0u);
     EXPECT_FALSE(tick_.AlarmsStarted());
-    EXPECT_EQ(tick_.Alarms().AlarmsOff(), 0);
+    EXPECT_FALSE(tick_.Alarms().AlarmsOff());
 
     std::filesystem::remove(folder_.Path("lunexa.gogo"));
     WriteList({"1|7|00:00|23:59|0|a|b|"});
@@ -315,7 +311,7 @@ TEST_F(TickTest, UnreadableListIsReportedAndRetried) {
 TEST_F(TickTest, MissingListKeepsAlarmsOffAfterItAppears) {
     TickAt(Saturday(20, 0, 0));
     EXPECT_TRUE(tick_.AlarmsStarted());
-    EXPECT_EQ(tick_.Alarms().AlarmsOff(), kAlarmsOffValue);
+    EXPECT_TRUE(tick_.Alarms().AlarmsOff());
     WriteList({"1|7|00:00|23:59|0|a|b|"});
     tick_.RequestAlarmCheck();
     TickThrough(Saturday(20, 0, 1), Saturday(21, 0, 30));

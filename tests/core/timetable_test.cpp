@@ -8,22 +8,22 @@ namespace {
 class TimeTableTest : public ::testing::Test {
   protected:
     void SetUp() override { LoadSchedule(table_); }
-    TimeTableLines At(std::int32_t t) const { return ShowTimeGridLines(table_, lists_, t); }
+    TimeTableLines At(std::int32_t t) const { return TimeTableLinesAt(table_, lists_, t); }
 
     ScheduleTable table_;
     HourLists lists_ = FillHourLists();
 };
 
 TEST_F(TimeTableTest, HourListsRepeatTheCycle) {
-    ASSERT_EQ(lists_.HourLabels.size(), 73u);
-    ASSERT_EQ(lists_.HourDurations.size(), 73u);
-    EXPECT_EQ(lists_.HourLabels[0], "게임시간간격");
-    EXPECT_EQ(lists_.HourDurations[0], "현실지속시간");
-    EXPECT_EQ(lists_.HourLabels[1], "미시(未時) 13~15");
-    EXPECT_EQ(lists_.HourDurations[2], "45:36");
+    ASSERT_EQ(lists_.hour_labels.size(), 73u);
+    ASSERT_EQ(lists_.hour_durations.size(), 73u);
+    EXPECT_EQ(lists_.hour_labels[0], "게임시간간격");
+    EXPECT_EQ(lists_.hour_durations[0], "현실지속시간");
+    EXPECT_EQ(lists_.hour_labels[1], "미시(未時) 13~15");
+    EXPECT_EQ(lists_.hour_durations[2], "45:36");
     for (std::size_t i = 13; i <= 72; ++i) {
-        EXPECT_EQ(lists_.HourLabels[i], lists_.HourLabels[i - 12]);
-        EXPECT_EQ(lists_.HourDurations[i], lists_.HourDurations[i - 12]);
+        EXPECT_EQ(lists_.hour_labels[i], lists_.hour_labels[i - 12]);
+        EXPECT_EQ(lists_.hour_durations[i], lists_.hour_durations[i - 12]);
     }
 }
 

@@ -3,6 +3,7 @@
 // arming rule and that a pass plays the sound at most once.
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/alarms.h"
@@ -18,14 +19,13 @@ using fuzz::Require;
 class CheckingNotifier final : public AlarmNotifier {
   public:
     void ShowPopup(const AlarmPopup& popup) override {
-        Require(popup.Slot >= 1 && popup.Slot <= kAlarmSlots);
-        Require((popup.Kind == akRealTime && popup.GradientColor1 == kRealTimeColour) ||
-                (popup.Kind == akGameTime && popup.GradientColor1 == kGameTimeColour) ||
-                (popup.Kind == akGroupTime && popup.GradientColor1 == kGroupTimeColour));
-        Require(!popup.Title.empty() && popup.Title.back() == ' ');
-        Require(popup.Title.size() <= 4 * kMaxPopupTextChars + 4);
-        Require(popup.Text.size() <= 4 * kMaxPopupTextChars + 3);
-        Require(popup.Text.find("//") == std::string::npos);
+        Require(popup.slot >= 1 && popup.slot <= kAlarmSlots);
+        Require(popup.kind == AlarmKind::kRealTime || popup.kind == AlarmKind::kGameTime ||
+                popup.kind == AlarmKind::kGroupTime);
+        Require(!popup.title.empty() && popup.title.back() == ' ');
+        Require(popup.title.size() <= 4 * kMaxPopupTextChars + 4);
+        Require(popup.text.size() <= 4 * kMaxPopupTextChars + 3);
+        Require(popup.text.find("//") == std::string::npos);
         ++popups;
     }
     void PlaySound(const std::string&) override { ++sounds; }
@@ -37,7 +37,7 @@ class CheckingNotifier final : public AlarmNotifier {
 // The pass reaches slots up to the first whose Kind is not above 0.
 int PassEnd(const AlarmTable& table) {
     int slot = 1;
-    while (slot < kAlarmSlots && table[slot].Kind > 0) {
+    while (slot < kAlarmSlots && !EndsAlarmPass(table[slot].kind)) {
         ++slot;
     }
     return slot;
@@ -45,8 +45,8 @@ int PassEnd(const AlarmTable& table) {
 
 void RequireArmed(const AlarmTable& table) {
     for (int slot = 1; slot <= kAlarmSlots; ++slot) {
-        Require(table[slot].State == ArmedState);
-        if (table[slot].Kind == 0) {
+        Require(table[slot].last_fired_hour == kArmed);
+        if (table[slot].kind == AlarmKind::kEndOfList) {
             break;
         }
     }
@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         pass.ArmAlarms();
     } catch (const AlarmLoadError& e) {
-        Require(e.file() == path);
-        Require(e.line() >= 2 && e.line() <= kAlarmSlots + 1);
+        Require(e.File() == path);
+        Require(e.Line() >= 2 && e.Line() <= kAlarmSlots + 1);
         Require(std::strlen(e.what()) < path.size() + 300);
         return 0;
     }
@@ -95,12 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Require(notifier.sounds - sounds == (notifier.popups > popups ? 1 : 0));
                 const int end = PassEnd(pass.Table());
                 for (int slot = 1; slot < end; ++slot) {
-                    const std::int32_t state = pass.Table()[slot].State;
-                    const std::int32_t kind = pass.Table()[slot].Kind;
-                    const std::int32_t hour_now = kind == akRealTime ? hour : game / 100;
-                    if (kind == akRealTime || kind == akGameTime || kind == akGroupTime) {
+                    const std::optional<std::int32_t> state = pass.Table()[slot].last_fired_hour;
+                    const AlarmKind kind = pass.Table()[slot].kind;
+                    const std::int32_t hour_now = kind == AlarmKind::kRealTime ? hour : game / 100;
+                    if (kind == AlarmKind::kRealTime || kind == AlarmKind::kGameTime ||
+                        kind == AlarmKind::kGroupTime) {
                         // Armed, or fired within this hour of its own clock.
-                        Require(state == ArmedState || state == hour_now);
+                        Require(state == kArmed || state == hour_now);
                     }
                 }
             }

@@ -8,11 +8,13 @@
 #include "core/text.h"
 #include "core/textfile.h"
 #include "fuzzfile.h"
+#include "tests/core/quiztesting.h"
 
 namespace {
 
 using namespace gameclock;
 using fuzz::Require;
+using gameclock::testing::kStudyWindowWidths;
 
 class CheckingQuizView final : public QuizView {
   public:
@@ -20,7 +22,7 @@ class CheckingQuizView final : public QuizView {
     void SetQuizCaption(const std::string& line) override { caption = line; }
     int QuizLabelWidth() const override { return static_cast<int>(caption.size()); }
     void SetClientWidth(int w) override {
-        Require(w >= kQuizMinWidth);
+        Require(w >= kStudyWindowWidths.min_width);
         width = w;
     }
     void ShowQuizError(const std::string&) override { ++errors; }
@@ -47,21 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     CheckingQuizView view;
-    QuizStrip strip(view, path);
+    QuizStrip strip(view, kStudyWindowWidths, path);
     std::uint64_t seed = size;
     strip.SetSeedSource([&seed] { return seed++; });
     // Two picks by the window's request, then the minute step.
-    strip.Button2Click();
+    strip.ShowNextQuestion();
     Require(strip.QuizMode() && view.errors == 0);
     Require(shown.count(view.caption) == 1);
     Require(view.caption.find("//") == std::string::npos);
-    Require(view.width == FitQuizWidth(static_cast<int>(view.caption.size())));
-    strip.Timer1Step(120000);
+    Require(view.width == FitQuizWidth(static_cast<int>(view.caption.size()), kStudyWindowWidths));
+    strip.OnSecond(120000);
     Require(shown.count(view.caption) == 1);
     // The mode switch, twice.
-    strip.N3Click();
+    strip.ToggleQuizMode();
     Require(!strip.QuizMode() && !view.visible);
-    strip.N3Click();
+    strip.ToggleQuizMode();
     Require(strip.QuizMode() && view.visible);
     return 0;
 }

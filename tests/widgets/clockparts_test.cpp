@@ -67,9 +67,9 @@ class ClockPartsTest : public QObject {
         SoundPlayer sound;
         PopupAlarmNotifier notifier(popups, sound);
         gameclock::AlarmPopup popup;
-        popup.Title = "천하표행 ";
-        popup.Text = "가즈아\r~";
-        popup.GradientColor1 = 10092441;  // $0099FF99
+        popup.title = "천하표행 ";
+        popup.text = "가즈아\r~";
+        popup.kind = gameclock::AlarmKind::kRealTime;
         notifier.ShowPopup(popup);
         QCOMPARE(popups.OpenCount(), 1);
         const PopupLook& look = popups.OpenPopups().value(0)->Look();
