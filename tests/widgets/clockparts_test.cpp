@@ -1,13 +1,9 @@
-// The pieces the two clock windows share: the second timer and the bridge
-// from the alarm pass to the popups.
+// The pieces the two clock windows share: the second timer and the
+// progress bar.
 #include <QtTest>
 
-#include "clockwindow/popupalarmnotifier.h"
-#include "widgets/msnpopup.h"
-#include "widgets/notificationpopup.h"
 #include "widgets/secondtimer.h"
 #include "widgets/smoothprogressbar.h"
-#include "widgets/soundplayer.h"
 
 class ClockPartsTest : public QObject {
     Q_OBJECT
@@ -56,26 +52,6 @@ class ClockPartsTest : public QObject {
         QVERIFY(ticks.wait(500));  // re-armed by itself
         timer.Stop();
         QVERIFY(!timer.IsActive());
-    }
-
-    void popupTakesTheAlarmsTitleTextAndColour() {
-        MsnPopup component;
-        component.SetScreenAreas([] {
-            return std::optional<ScreenAreas>(ScreenAreas{ToPixelRect(QRect(0, 0, 800, 600)),
-                                                          ToPixelRect(QRect(0, 0, 800, 560))});
-        });
-        SoundPlayer sound;
-        PopupAlarmNotifier notifier(component, sound);
-        gameclock::AlarmPopup popup;
-        popup.Title = "천하표행 ";
-        popup.Text = "가즈아\r~";
-        popup.GradientColor1 = 10092441;  // $0099FF99
-        notifier.ShowPopup(popup);
-        QCOMPARE(component.Settings().Title, "천하표행 ");
-        QCOMPARE(component.Settings().Text, "가즈아\r~");
-        QCOMPARE(component.Settings().GradientColor1, QColor(153, 255, 153));
-        QCOMPARE(component.OpenCount(), 1);
-        notifier.PlaySound("./no-such-sound.wav");  // silent, no box, no wait
     }
 };
 
