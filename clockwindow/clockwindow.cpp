@@ -10,10 +10,10 @@
 #include "core/gameclock.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/applicationtitle.h"
+#include "widgets/blinkingtext.h"
 #include "widgets/colordot.h"
 #include "widgets/colorkey.h"
 #include "widgets/topmost.h"
-#include "widgets/wincolor.h"
 
 ClockWindow::ClockWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
                          QRgb key, QWidget* parent)
@@ -25,30 +25,31 @@ ClockWindow::ClockWindow(const gameclock::Clock& clock, const gameclock::Program
     setPalette(palette);
     color_key_ = new ColorKey(this, QColor::fromRgb(key));
     color_key_->SetOpacity(255);
+    popups_.setObjectName("popups");
 
     tick_ = std::make_unique<gameclock::ClockTick>(clock, static_cast<gameclock::ClockView&>(*this),
                                                    notifier_, files_.alarm_list);
     tick_->Alarms().SetSound(files_.sound);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (s == Qt::ApplicationInactive) {
-            AppDeactivate();
+            OnApplicationDeactivated();
         }
     });
-    connect(&timer1_, &SecondTimer::Tick, this, [this] { Timer1Timer(); });
+    connect(&second_timer_, &SecondTimer::Tick, this, [this] { OnSecond(); });
 }
 
 ClockWindow::~ClockWindow() = default;
 
 void ClockWindow::StartTimer() {
-    Timer1Timer();
-    timer1_.Start();
+    OnSecond();
+    second_timer_.Start();
 }
 
-void ClockWindow::Timer1Timer() {
+void ClockWindow::OnSecond() {
     tick_->Tick();
 }
 
-void ClockWindow::AppDeactivate() {
+void ClockWindow::OnApplicationDeactivated() {
     RaiseTopmost(this, TopmostActivation::kKeep);
     if (table_ != nullptr && table_->isVisible()) {
         RaiseTopmost(table_, TopmostActivation::kKeep);
@@ -69,26 +70,46 @@ QStringList ClockWindow::DoubleHourLabelTexts() {
     return texts;
 }
 
+void ClockWindow::SetGameTimeText(BlinkingText* text) {
+    text->SetBlinkColor(ColorFromWin(kGameTimeBlinkColour));
+    game_time_ = text;
+}
+
+void ClockWindow::StartBlink() {
+    if (game_time_ != nullptr) {
+        game_time_->SetBlinking(true);
+    }
+}
+
+void ClockWindow::StopBlink() {
+    if (game_time_ != nullptr) {
+        game_time_->SetBlinking(false);
+    }
+}
+
 void ClockWindow::ShowError(const std::string& message) {
     errors_.Show(QString::fromStdString(message));
 }
 
-std::pair<QMenu*, QAction*> ClockWindow::NewPopupMenu(const QString& heading) {
+ClockWindow::MenuWithHeading ClockWindow::NewPopupMenu(const QString& heading) {
     auto* menu = new QMenu(this);
-    menu->setObjectName("PopupMenu1");
+    menu->setObjectName("menu");
     QAction* heading_item = menu->addAction(heading);
+    heading_item->setObjectName("menu_heading");
     heading_item->setEnabled(false);
     menu->addSeparator();
     return {menu, heading_item};
 }
 
-std::tuple<QMenu*, QAction*, QAction*, QAction*> ClockWindow::AddSoundMenu(
-    QMenu* menu, const QString& check_caption) {
+ClockWindow::SoundMenu ClockWindow::AddSoundMenu(QMenu* menu, const QString& check_caption) {
     QMenu* submenu = menu->addMenu("알림팝업 소리");
+    submenu->setObjectName("sound_menu");
     submenu->setEnabled(false);
     auto* group = new QActionGroup(submenu);
     QAction* on = submenu->addAction("켜기");
+    on->setObjectName("sound_on");
     QAction* off = submenu->addAction("끄기");
+    off->setObjectName("sound_off");
     for (QAction* item : {on, off}) {
         item->setCheckable(true);
         group->addAction(item);
@@ -96,6 +117,7 @@ std::tuple<QMenu*, QAction*, QAction*, QAction*> ClockWindow::AddSoundMenu(
     off->setChecked(true);
     submenu->addSeparator();
     QAction* check = submenu->addAction(check_caption);
+    check->setObjectName("alarm_check");
 
     connect(on, &QAction::triggered, this, [this, on] {
         on->setChecked(true);
@@ -109,37 +131,42 @@ std::tuple<QMenu*, QAction*, QAction*, QAction*> ClockWindow::AddSoundMenu(
     return {submenu, on, off, check};
 }
 
-void ClockWindow::SetUpSoundSwitch(QMenu* submenu, QAction* on) {
+void ClockWindow::SetUpSoundSwitch(const SoundMenu& sound) {
     if (gameclock::AlarmSoundAvailable(files_)) {
-        submenu->setEnabled(true);
-        on->setChecked(true);
+        sound.menu->setEnabled(true);
+        sound.on->setChecked(true);
         tick_->Alarms().SetSoundOn(true);
     }
 }
 
-std::tuple<QMenu*, QAction*, QAction*, QAction*, QAction*, QAction*> ClockWindow::AddColorMenu(
-    QMenu* menu, const std::function<void(const QColor&)>& apply) {
+ClockWindow::ColourMenu ClockWindow::AddColorMenu(QMenu* menu) {
     QMenu* submenu = menu->addMenu("게임시간 색상 변경");
+    submenu->setObjectName("colour_menu");
     auto* group = new QActionGroup(submenu);
     struct ColorItem {
         const char* caption;
+        const char* name;
         std::uint32_t color;
     };
     using namespace wincolor;
     const ColorItem items[] = {
-        {"White", kWhite},   {"Lime", kLime},       {"Blue", kAqua},
-        {"Yellow", kYellow}, {"Fuchsia", kFuchsia},
+        {"White", "colour_white", kWhite},       {"Lime", "colour_lime", kLime},
+        {"Blue", "colour_blue", kAqua},          {"Yellow", "colour_yellow", kYellow},
+        {"Fuchsia", "colour_fuchsia", kFuchsia},
     };
     QAction* actions[std::size(items)] = {};
     for (std::size_t i = 0; i < std::size(items); ++i) {
         // The sample is the very colour the item applies ("Blue" gives aqua).
         const QColor color = ColorFromWin(items[i].color);
         QAction* item = submenu->addAction(ColorDotIcon(color), items[i].caption);
+        item->setObjectName(items[i].name);
         item->setCheckable(true);
         group->addAction(item);
         actions[i] = item;
-        connect(item, &QAction::triggered, this, [item, color, apply] {
-            apply(color);
+        connect(item, &QAction::triggered, this, [this, item, color] {
+            if (game_time_ != nullptr) {
+                game_time_->SetFontColor(color);
+            }
             item->setChecked(true);
         });
     }
@@ -148,6 +175,7 @@ std::tuple<QMenu*, QAction*, QAction*, QAction*, QAction*, QAction*> ClockWindow
 
 QAction* ClockWindow::AddTimeTableItem(QMenu* menu) {
     QAction* item = menu->addAction("게임시진->현실시간표");
+    item->setObjectName("show_time_table");
     connect(item, &QAction::triggered, this, [this] {
         if (table_ != nullptr) {
             table_->ShowOrRaise();

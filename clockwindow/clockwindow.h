@@ -4,11 +4,9 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <tuple>
-#include <utility>
 
 #include "clockwindow/popupalarmnotifier.h"
 #include "core/clock.h"
@@ -18,7 +16,9 @@
 #include "widgets/popupstack.h"
 #include "widgets/secondtimer.h"
 #include "widgets/soundplayer.h"
+#include "widgets/wincolor.h"
 
+class BlinkingText;
 class ColorKey;
 class QAction;
 class QMenu;
@@ -29,15 +29,25 @@ class TimeTableWindow;
 /// and error box; the table window; staying on top when the application loses
 /// activation; and the sound, colour and table items of the menus.
 ///
-/// A subclass builds its controls and menu, shows the tick's results through
-/// the rest of gameclock::ClockView, and may extend Timer1Timer.
+/// A subclass builds its controls and menu, names its game time text with
+/// SetGameTimeText (which then blinks and takes the colour menu's colours),
+/// shows the tick's results through the rest of gameclock::ClockView, and
+/// may extend OnSecond.
+///
+/// Controls, menus and items carry object names (the menu "menu", its items
+/// "sound_on", "colour_lime"...; the popups "popups"), by which tests find them.
 class ClockWindow : public QWidget, protected gameclock::ClockView {
     Q_OBJECT
 
   public:
+    /// The game time's blink colour in both windows, a Windows colour value
+    /// $00BBGGRR: RGB 51, 153, 255.
+    static constexpr std::uint32_t kGameTimeBlinkColour = 0xFF9933;
+
     /// A hidden window with background and colour key `key`, opacity 255.
     /// Loads the schedule and clears the alarm and blink memories (the tick's
-    /// state) and binds the application's deactivation to AppDeactivate.
+    /// state) and binds the application's deactivation to
+    /// OnApplicationDeactivated.
     /// `clock` gives the time and must outlive the window; `files` says where
     /// the alarm list and the sound are looked for.
     ClockWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files, QRgb key,
@@ -51,48 +61,72 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     /// second. Called before the window is first shown, so that it never
     /// shows its design texts ("00:00:00") for the second until a tick.
     void StartTimer();
-    /// Runs one tick of the clock.
-    virtual void Timer1Timer();
+    /// Runs one tick of the clock; called once a second.
+    virtual void OnSecond();
 
     /// The application has lost activation to another program: puts this
     /// window, and the table window when it is visible, back on top.
-    void AppDeactivate();
+    void OnApplicationDeactivated();
 
     gameclock::ClockTick& Tick() { return *tick_; }
-    PopupStack& MSNPU() { return msnpu_; }
     SoundPlayer& Sound() { return sound_; }
     ColorKey& Key() { return *color_key_; }
     ErrorBox& Errors() { return errors_; }
 
   protected:
-    /// A new popup menu named "PopupMenu1" whose first item is the disabled
-    /// heading `heading`, followed by a separator. Gives the menu and the
-    /// heading item.
-    std::pair<QMenu*, QAction*> NewPopupMenu(const QString& heading);
+    /// A popup menu and its disabled heading item.
+    struct MenuWithHeading {
+        QMenu* menu;
+        QAction* heading;
+    };
+    /// The sound submenu and its items.
+    struct SoundMenu {
+        QMenu* menu;
+        QAction* on;     // "켜기"
+        QAction* off;    // "끄기"
+        QAction* check;  // the alarm check command
+    };
+    /// The game time's colour submenu and its items.
+    struct ColourMenu {
+        QMenu* menu;
+        QAction* white;
+        QAction* lime;
+        QAction* blue;  // gives aqua
+        QAction* yellow;
+        QAction* fuchsia;
+    };
 
-    /// Appends the sound submenu "알림팝업 소리" to `menu`: disabled, "켜기"
-    /// and "끄기" as one radio group with "끄기" checked, a separator and the
-    /// alarm check command captioned `check_caption`. Each sound item checks
-    /// itself and switches the alarm pass's sound; the check command makes the
-    /// next tick reload and re-arm the alarm list. Gives the submenu, "켜기",
-    /// "끄기" and the check command.
-    std::tuple<QMenu*, QAction*, QAction*, QAction*> AddSoundMenu(QMenu* menu,
-                                                                  const QString& check_caption);
+    /// A new popup menu named "menu" whose first item is the disabled
+    /// heading `heading` ("menu_heading"), followed by a separator.
+    MenuWithHeading NewPopupMenu(const QString& heading);
+
+    /// Appends the sound submenu "알림팝업 소리" ("sound_menu") to `menu`:
+    /// disabled, "켜기" ("sound_on") and "끄기" ("sound_off") as one radio
+    /// group with "끄기" checked, a separator and the alarm check command
+    /// captioned `check_caption` ("alarm_check"). Each sound item checks
+    /// itself and switches the alarm pass's sound; the check command makes
+    /// the next tick reload and re-arm the alarm list.
+    SoundMenu AddSoundMenu(QMenu* menu, const QString& check_caption);
 
     /// The sound switch at window creation: when both the sound file and the
-    /// alarm list are found in their places, enables `submenu` and checks its
-    /// "켜기" item `on`; otherwise leaves it disabled and silent.
-    void SetUpSoundSwitch(QMenu* submenu, QAction* on);
+    /// alarm list are found in their places, enables the submenu and checks
+    /// its "켜기" item; otherwise leaves it disabled and silent.
+    void SetUpSoundSwitch(const SoundMenu& sound);
 
-    /// Appends the colour submenu "게임시간 색상 변경" to `menu`: one radio
-    /// item with a colour dot per game time colour, none checked. Choosing an
-    /// item checks it and calls `apply` with its colour. Gives the submenu and
-    /// the items White, Lime, Blue (which gives aqua), Yellow and Fuchsia.
-    std::tuple<QMenu*, QAction*, QAction*, QAction*, QAction*, QAction*> AddColorMenu(
-        QMenu* menu, const std::function<void(const QColor&)>& apply);
+    /// The control that shows the game time: gives it the blink colour;
+    /// StartBlink, StopBlink and the colour menu then act on it. Call before
+    /// the first tick.
+    void SetGameTimeText(BlinkingText* text);
 
-    /// Appends "게임시진->현실시간표", which shows the table window, or brings
-    /// it to the front when it is open.
+    /// Appends the colour submenu "게임시간 색상 변경" ("colour_menu") to
+    /// `menu`: one radio item with a colour dot per game time colour
+    /// ("colour_white", "colour_lime", "colour_blue", "colour_yellow",
+    /// "colour_fuchsia"), none checked. Choosing an item checks it and gives
+    /// the game time text its colour ("Blue" gives aqua).
+    ColourMenu AddColorMenu(QMenu* menu);
+
+    /// Appends "게임시진->현실시간표" ("show_time_table"), which shows the
+    /// table window, or brings it to the front when it is open.
     QAction* AddTimeTableItem(QMenu* menu);
 
     /// Every double-hour label the clock can show, for fitting fonts.
@@ -105,15 +139,18 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     // gameclock::ClockView, the same for both windows.
     void PutOnTop() override;
     void ShowAlarmError(const std::string& message) override { ShowError(message); }
+    void StartBlink() override;
+    void StopBlink() override;
 
   private:
     gameclock::ProgramFiles files_;
     TimeTableWindow* table_ = nullptr;
-    PopupStack msnpu_;
+    PopupStack popups_{this};  // a child, so that tests find it by name
     SoundPlayer sound_;
-    PopupAlarmNotifier notifier_{msnpu_, sound_};
+    PopupAlarmNotifier notifier_{popups_, sound_};
     ErrorBox errors_;
     std::unique_ptr<gameclock::ClockTick> tick_;
-    SecondTimer timer1_;
+    SecondTimer second_timer_;
     ColorKey* color_key_ = nullptr;
+    BlinkingText* game_time_ = nullptr;  // set by SetGameTimeText
 };

@@ -4,9 +4,7 @@
 #include <QFont>
 #include <QMenu>
 #include <QProgressBar>
-
 #include <QPushButton>
-#include "widgets/smoothprogressbar.h"
 
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
@@ -48,133 +46,128 @@ constexpr int kTimeLeftRoom = 33;
 
 }  // namespace
 
-Form1::Form1(const gameclock::Clock& clock, const gameclock::ProgramFiles& files, QWidget* parent)
+HourglowWindow::HourglowWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
+                               QWidget* parent)
     : ClockWindow(clock, files, kKeyColor, parent) {
-    setObjectName("Form1");
+    setObjectName("hourglow");
     setFixedSize(187, 62);
     BuildControls();
-    BuildMenu();
-    SetUpSoundSwitch(N4, N5);
+    SetUpSoundSwitch(BuildMenu());
 }
 
-Form1::~Form1() = default;
+HourglowWindow::~HourglowWindow() = default;
 
-void Form1::BuildControls() {
-    Panel1 = new FlatPanel(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(0, 0, 187, 62);
-    Panel1->SetColor(Qt::black);
-    Panel1->SetBorderOuter(FlatPanel::BorderStyle::kFlatRounded);
+void HourglowWindow::BuildControls() {
+    panel_ = new FlatPanel(this);
+    panel_->setObjectName("panel");
+    panel_->setGeometry(0, 0, 187, 62);
+    panel_->SetColor(Qt::black);
+    panel_->SetBorderOuter(FlatPanel::BorderStyle::kFlatRounded);
 
     using namespace wincolor;
-    RzLabel1 = MakeLabel(Panel1, "RzLabel1", {2, 3}, "00:00:00", PixelFont(kGulimChe, 27, true),
-                         kWhite, kGray);
-    RzLabel1->resize(185, 37);
-    RzLabel1->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    RzLabel1->SetBlinkColor(ColorFromWin(16750899));
-    Label3 = MakeLabel(Panel1, "Label3", {5, 41}, "00:00:00", PixelFont(kGulim, 15, true), kYellow,
-                       kBlack);
-    Label1 = MakeLabel(Panel1, "Label1", {74, 43}, "자(00)", PixelFont(kGulim, 12), kLime, kBlack);
-    Label4 =
-        MakeLabel(Panel1, "Label4", {111, 42}, "00:00", PixelFont(kGulim, 13), kYellow, kBlack);
-    Label2 = MakeLabel(Panel1, "Label2", {146, 43}, "오(00)", PixelFont(kGulim, 12), kLime, kBlack);
-    for (ShadowLabel* label : {Label3, Label1, Label4, Label2}) {
+    game_time_ = MakeLabel(panel_, "game_time", {2, 3}, "00:00:00", PixelFont(kGulimChe, 27, true),
+                           kWhite, kGray);
+    game_time_->resize(185, 37);
+    game_time_->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SetGameTimeText(game_time_);
+    real_time_ = MakeLabel(panel_, "real_time", {5, 41}, "00:00:00", PixelFont(kGulim, 15, true),
+                           kYellow, kBlack);
+    current_double_hour_ = MakeLabel(panel_, "current_double_hour", {74, 43}, "자(00)",
+                                     PixelFont(kGulim, 12), kLime, kBlack);
+    time_left_ =
+        MakeLabel(panel_, "time_left", {111, 42}, "00:00", PixelFont(kGulim, 13), kYellow, kBlack);
+    next_double_hour_ = MakeLabel(panel_, "next_double_hour", {146, 43}, "오(00)",
+                                  PixelFont(kGulim, 12), kLime, kBlack);
+    for (ShadowLabel* label : {real_time_, current_double_hour_, time_left_, next_double_hour_}) {
         label->SetAutoSize(true);
     }
     // Whatever font stands in for "굴림", no text outgrows its room.
     const QStringList times = EveryDigit("00:00:00");
     const QStringList double_hours = DoubleHourLabelTexts();
-    FitLabel(RzLabel1, times, kGameTimeRoom);
-    FitLabel(Label3, times, kRealTimeRoom);
-    FitLabel(Label1, double_hours, kDoubleHourRoom);
-    FitLabel(Label4, EveryDigit("00:00"), kTimeLeftRoom);
-    FitLabel(Label2, double_hours, kDoubleHourRoom);
+    FitLabel(game_time_, times, kGameTimeRoom);
+    FitLabel(real_time_, times, kRealTimeRoom);
+    FitLabel(current_double_hour_, double_hours, kDoubleHourRoom);
+    FitLabel(time_left_, EveryDigit("00:00"), kTimeLeftRoom);
+    FitLabel(next_double_hour_, double_hours, kDoubleHourRoom);
 
-    ProgressBar1 = new SmoothProgressBar(Panel1);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setGeometry(6, 31, 175, 6);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setToolTip("게임 내 시간 진행표시");
-    ProgressBar1->installEventFilter(this);
+    progress_ = new SmoothProgressBar(panel_);
+    progress_->setObjectName("double_hour_progress");
+    progress_->setGeometry(6, 31, 175, 6);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    progress_->setToolTip("게임 내 시간 진행표시");
+    progress_->installEventFilter(this);
 
-    Btn_Close = new QPushButton("X", Panel1);
-    Btn_Close->setObjectName("Btn_Close");
-    Btn_Close->setGeometry(164, 10, 15, 15);
-    Btn_Close->setFont(PixelFont("MS Sans Serif", 13));
-    Btn_Close->setStyleSheet("color: red; padding: 0px;");
-    Btn_Close->setFocusPolicy(Qt::NoFocus);
-    Btn_Close->setToolTip("창접어 시간만보이기 토글");
-    Btn_Close->installEventFilter(this);
-    connect(Btn_Close, &QPushButton::clicked, this, &QWidget::close);
+    close_button_ = new QPushButton("X", panel_);
+    close_button_->setObjectName("close_button");
+    close_button_->setGeometry(164, 10, 15, 15);
+    close_button_->setFont(PixelFont("MS Sans Serif", 13));
+    close_button_->setStyleSheet("color: red; padding: 0px;");
+    close_button_->setFocusPolicy(Qt::NoFocus);
+    close_button_->setToolTip("창접어 시간만보이기 토글");
+    close_button_->installEventFilter(this);
+    connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
 
     // The panel, the labels and the bar move the window; the button does not.
     dragger_ = new WindowDragger(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{Panel1, RzLabel1, Label3, Label1, Label4,
-                                                      Label2, ProgressBar1}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{panel_, game_time_, real_time_, current_double_hour_,
+                                         time_left_, next_double_hour_, progress_}) {
         dragger_->Attach(w);
     }
 }
 
-void Form1::BuildMenu() {
-    std::tie(PopupMenu1, N9) = NewPopupMenu("[퓨린뭉게솔-자시/오시]");
-    std::tie(N4, N5, N6, N8) = AddSoundMenu(PopupMenu1, "일림체크");
-    N1 = AddTimeTableItem(PopupMenu1);
-    std::tie(N11, White1, Lime1, Blue1, Yellow1, Fuchsia1) =
-        AddColorMenu(PopupMenu1, [this](const QColor& color) { RzLabel1->SetFontColor(color); });
-    White1->setChecked(true);
+ClockWindow::SoundMenu HourglowWindow::BuildMenu() {
+    menu_ = NewPopupMenu("[퓨린뭉게솔-자시/오시]").menu;
+    const SoundMenu sound = AddSoundMenu(menu_, "일림체크");
+    AddTimeTableItem(menu_);
+    AddColorMenu(menu_).white->setChecked(true);
 
-    PopupMenu1->addSeparator();
-    N2 = PopupMenu1->addAction("뭉게솔 자시/오시 안녕~");
-    connect(N2, &QAction::triggered, this, &QWidget::close);
+    menu_->addSeparator();
+    QAction* quit = menu_->addAction("뭉게솔 자시/오시 안녕~");
+    quit->setObjectName("quit");
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    return sound;
 }
 
-void Form1::ShowRealTime(const std::string& text) {
-    Label3->SetText(QString::fromStdString(text));
+void HourglowWindow::ShowRealTime(const std::string& text) {
+    real_time_->SetText(QString::fromStdString(text));
 }
 
-void Form1::ShowGameTime(const gameclock::GameClockReading& reading) {
-    ProgressBar1->setValue(reading.progress_percent);
-    RzLabel1->SetText(QString::fromStdString(reading.game_time_text));
-    Label1->SetText(QString::fromStdString(reading.current_label));
-    Label4->SetText(QString::fromStdString(reading.remaining_text));
-    Label2->SetText(QString::fromStdString(reading.next_label));
+void HourglowWindow::ShowGameTime(const gameclock::GameClockReading& reading) {
+    progress_->setValue(reading.progress_percent);
+    game_time_->SetText(QString::fromStdString(reading.game_time_text));
+    current_double_hour_->SetText(QString::fromStdString(reading.current_label));
+    time_left_->SetText(QString::fromStdString(reading.remaining_text));
+    next_double_hour_->SetText(QString::fromStdString(reading.next_label));
 }
 
-void Form1::StartBlink() {
-    RzLabel1->SetBlinking(true);
-}
-
-void Form1::StopBlink() {
-    RzLabel1->SetBlinking(false);
-}
-
-void Form1::FormMouseEnter() {
+void HourglowWindow::ShowPointerOverLook() {
     Key().SetOpacity(200);
-    Panel1->SetColor(Qt::black);
-    Panel1->SetBorderOuter(FlatPanel::BorderStyle::kFlatRounded);
-    Btn_Close->setVisible(true);
+    panel_->SetColor(Qt::black);
+    panel_->SetBorderOuter(FlatPanel::BorderStyle::kFlatRounded);
+    close_button_->setVisible(true);
 }
 
-void Form1::FormMouseLeave() {
+void HourglowWindow::ShowPointerAwayLook() {
     Key().SetOpacity(255);
-    Panel1->SetColor(QColor::fromRgb(kKeyColor));
-    Panel1->SetBorderOuter(FlatPanel::BorderStyle::kNone);
-    Btn_Close->setVisible(false);
+    panel_->SetColor(QColor::fromRgb(kKeyColor));
+    panel_->SetBorderOuter(FlatPanel::BorderStyle::kNone);
+    close_button_->setVisible(false);
 }
 
-void Form1::enterEvent(QEnterEvent* event) {
-    FormMouseEnter();
+void HourglowWindow::enterEvent(QEnterEvent* event) {
+    ShowPointerOverLook();
     QWidget::enterEvent(event);
 }
 
-void Form1::leaveEvent(QEvent* event) {
-    FormMouseLeave();
+void HourglowWindow::leaveEvent(QEvent* event) {
+    ShowPointerAwayLook();
     QWidget::leaveEvent(event);
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
+bool HourglowWindow::eventFilter(QObject* watched, QEvent* event) {
     // The two hints are kept with their controls, but this window shows none.
     if (event->type() == QEvent::ToolTip) {
         return true;
@@ -182,13 +175,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool Form1::event(QEvent* event) {
+bool HourglowWindow::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::ContextMenu: {
             // Right clicks on the panel, the labels and the bar; not on "X".
             const auto* menu_event = static_cast<QContextMenuEvent*>(event);
-            if (childAt(mapFromGlobal(menu_event->globalPos())) != Btn_Close) {
-                PopupMenu1->popup(menu_event->globalPos());
+            if (childAt(mapFromGlobal(menu_event->globalPos())) != close_button_) {
+                menu_->popup(menu_event->globalPos());
             }
             return true;
         }

@@ -4,7 +4,6 @@
 #include "core/clock.h"
 
 class FlatPanel;
-class QAction;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -15,7 +14,11 @@ class WindowDragger;
 /// time, a progress bar of the current double-hour, the real time, the
 /// current and next double-hour and the real time left. Away from the pointer
 /// the panel turns to the colour key, so only the texts stand on the desktop.
-class Form1 : public ClockWindow {
+///
+/// Object names: "panel", "game_time", "real_time", "current_double_hour",
+/// "time_left", "next_double_hour", "double_hour_progress", "close_button";
+/// menu items besides those of ClockWindow: "quit".
+class HourglowWindow : public ClockWindow {
     Q_OBJECT
 
   public:
@@ -24,37 +27,13 @@ class Form1 : public ClockWindow {
 
     /// `clock` gives the time and must outlive the window; `files` says where
     /// the alarm list and the sound are looked for.
-    Form1(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
-          QWidget* parent = nullptr);
-    ~Form1() override;
+    HourglowWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
+                   QWidget* parent = nullptr);
+    ~HourglowWindow() override;
 
     /// The two looks: pointer over the window, and pointer away.
-    void FormMouseEnter();
-    void FormMouseLeave();
-
-    // Controls and menu items, named as in the form; for tests.
-    FlatPanel* Panel1 = nullptr;
-    ShadowLabel* RzLabel1 = nullptr;
-    ShadowLabel* Label3 = nullptr;
-    ShadowLabel* Label1 = nullptr;
-    ShadowLabel* Label4 = nullptr;
-    ShadowLabel* Label2 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QPushButton* Btn_Close = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* N9 = nullptr;
-    QMenu* N4 = nullptr;
-    QAction* N5 = nullptr;
-    QAction* N6 = nullptr;
-    QAction* N8 = nullptr;
-    QAction* N1 = nullptr;
-    QMenu* N11 = nullptr;
-    QAction* White1 = nullptr;
-    QAction* Lime1 = nullptr;
-    QAction* Blue1 = nullptr;
-    QAction* Yellow1 = nullptr;
-    QAction* Fuchsia1 = nullptr;
-    QAction* N2 = nullptr;
+    void ShowPointerOverLook();
+    void ShowPointerAwayLook();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,13 +43,20 @@ class Form1 : public ClockWindow {
 
   private:
     void BuildControls();
-    void BuildMenu();
+    SoundMenu BuildMenu();
 
     // gameclock::ClockView
     void ShowRealTime(const std::string& text) override;
     void ShowGameTime(const gameclock::GameClockReading& reading) override;
-    void StartBlink() override;
-    void StopBlink() override;
 
+    FlatPanel* panel_ = nullptr;
+    ShadowLabel* game_time_ = nullptr;
+    ShadowLabel* real_time_ = nullptr;
+    ShadowLabel* current_double_hour_ = nullptr;
+    ShadowLabel* time_left_ = nullptr;
+    ShadowLabel* next_double_hour_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* close_button_ = nullptr;
+    QMenu* menu_ = nullptr;
     WindowDragger* dragger_ = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "core/quiz.h"
 
 class FlatPanel;
-class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -18,7 +17,13 @@ class WindowDragger;
 /// quiz strip, one random line of the quiz file. Its background is the
 /// colour key, so the margins, the panels' corners and a hidden strip show
 /// the desktop.
-class FormStudy : public ClockWindow, private gameclock::QuizView {
+///
+/// Object names: "game_panel", "real_time", "quiz_strip", "close_button",
+/// "menu_button", "next_question_button", "game_time", "quiz_line"; menus and
+/// items besides those of ClockWindow: "opacity_menu", "opacity_opaque",
+/// "opacity_20", "opacity_40", "opacity_60", "toggle_quiz_mode",
+/// "next_question", "quit".
+class QuizglowWindow : public ClockWindow, private gameclock::QuizView {
     Q_OBJECT
 
   public:
@@ -34,60 +39,29 @@ class FormStudy : public ClockWindow, private gameclock::QuizView {
     /// Opacities of the transparency items "불투명", "20%", "40%" and "60%".
     static constexpr int kOpacities[4] = {255, 200, 160, 120};
 
-    /// Creates the window hidden (FormCreate): the schedule, the first quiz
-    /// line with the width fitted to it, cleared memories and the sound
-    /// switch. A quiz file that cannot be read is reported in the error box
-    /// and creation goes on. `clock` must outlive the window; `files` says
-    /// where the alarm list, the sound and the quiz file are looked for.
-    FormStudy(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
-              QWidget* parent = nullptr);
-    ~FormStudy() override;
+    /// Creates the window hidden: the schedule, the first quiz line with the
+    /// width fitted to it, cleared memories and the sound switch. A quiz file
+    /// that cannot be read is reported in the error box and creation goes
+    /// on. `clock` must outlive the window; `files` says where the alarm
+    /// list, the sound and the quiz file are looked for.
+    QuizglowWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
+                   QWidget* parent = nullptr);
+    ~QuizglowWindow() override;
 
     /// One tick: the clock of both windows, then the quiz refresh on second
     /// 00 while quiz mode is on.
-    void Timer1Timer() override;
+    void OnSecond() override;
 
     /// Puts the window on top without activating it, shows the strip exactly
     /// in quiz mode and, in quiz mode, gives "N" the keyboard focus. Runs
     /// each time the window is shown.
-    void FormShow();
+    void OnShown();
     /// Another quiz line: pick, caption, fit.
-    void Button2Click() { quiz_.ShowNextQuestion(); }
+    void ShowNextQuestion() { quiz_.ShowNextQuestion(); }
     /// "시계모드/문답+": flips quiz mode and shows or hides the strip.
-    void N3Click() { quiz_.ToggleQuizMode(); }
+    void ToggleQuizMode() { quiz_.ToggleQuizMode(); }
 
     gameclock::QuizStrip& Quiz() { return quiz_; }
-
-    // Controls and menu items, named as in the form; for tests.
-    FlatPanel* Panel1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button3 = nullptr;
-    StatusPane* RzStatusPane1 = nullptr;
-    FlatPanel* Panel3 = nullptr;
-    FlatPanel* Panel2 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* N12 = nullptr;
-    QMenu* N8 = nullptr;
-    QAction* N9 = nullptr;
-    QAction* N10 = nullptr;
-    QAction* N15 = nullptr;
-    QMenu* N1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* N101 = nullptr;
-    QAction* N201 = nullptr;
-    QAction* N601 = nullptr;
-    QMenu* N14 = nullptr;
-    QAction* White1 = nullptr;
-    QAction* Lime1 = nullptr;
-    QAction* Blue1 = nullptr;
-    QAction* Yellow1 = nullptr;
-    QAction* Fuchsia1 = nullptr;
-    QAction* N6 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* N7 = nullptr;
-    QAction* N5 = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,15 +70,13 @@ class FormStudy : public ClockWindow, private gameclock::QuizView {
 
   private:
     void BuildControls();
-    void BuildMenu();
+    SoundMenu BuildMenu();
     void BuildOpacityMenu();
     void AnchorStrip();
 
     // gameclock::ClockView
     void ShowRealTime(const std::string& text) override;
     void ShowGameTime(const gameclock::GameClockReading& reading) override;
-    void StartBlink() override;
-    void StopBlink() override;
 
     // gameclock::QuizView
     void SetStripVisible(bool visible) override;
@@ -113,6 +85,15 @@ class FormStudy : public ClockWindow, private gameclock::QuizView {
     void SetClientWidth(int width) override;
     void ShowQuizError(const std::string& message) override { ShowError(message); }
 
+    FlatPanel* game_panel_ = nullptr;  // its caption: the double-hour line
+    FlatPanel* real_time_ = nullptr;
+    FlatPanel* quiz_strip_ = nullptr;
+    QPushButton* close_button_ = nullptr;
+    QPushButton* menu_button_ = nullptr;
+    QPushButton* next_question_button_ = nullptr;
+    StatusPane* game_time_ = nullptr;
+    QLabel* quiz_line_ = nullptr;
+    QMenu* menu_ = nullptr;
     gameclock::QuizStrip quiz_;
     WindowDragger* dragger_ = nullptr;
 };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QAction>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -13,6 +16,27 @@
 #include "core/clock.h"
 
 // Shared by the tests of the two clock windows.
+
+/// The part of `window` (a control, menu, menu item or the popups) named
+/// `name`; ends the test program when there is none of type `T`.
+template <typename T>
+T* Part(const QObject& window, const char* name) {
+    T* part = window.findChild<T*>(QString::fromLatin1(name));
+    if (part == nullptr) {
+        qFatal("no %s named \"%s\"", T::staticMetaObject.className(), name);
+    }
+    return part;
+}
+
+/// The menu item of `window` named `name`.
+inline QAction* Item(const QObject& window, const char* name) {
+    return Part<QAction>(window, name);
+}
+
+/// The menu or submenu of `window` named `name`.
+inline QMenu* Menu(const QObject& window, const char* name) {
+    return Part<QMenu>(window, name);
+}
 
 /// A moment of 2026-12-19, a Saturday.
 inline gameclock::LocalTime At(int hour, int minute, int second) {

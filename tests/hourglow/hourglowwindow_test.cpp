@@ -19,6 +19,7 @@
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
 #include "widgets/fonts.h"
+#include "widgets/popupstack.h"
 #include "widgets/shadowlabel.h"
 #include "widgets/topmost.h"
 
@@ -58,9 +59,20 @@ int PixelsOf(const QImage& image, const QColor& color = QColor()) {
     return count;
 }
 
+// The texts of the game time, the real time, the current double-hour, the
+// real time left and the next double-hour.
+QStringList ShownTexts(const HourglowWindow& window) {
+    QStringList texts;
+    for (const char* name :
+         {"game_time", "real_time", "current_double_hour", "time_left", "next_double_hour"}) {
+        texts.append(Part<ShadowLabel>(window, name)->Text());
+    }
+    return texts;
+}
+
 }  // namespace
 
-class Form1Test : public QObject {
+class HourglowWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -77,7 +89,7 @@ class Form1Test : public QObject {
         QTest::addColumn<int>("hour");
         QTest::addColumn<int>("minute");
         QTest::addColumn<int>("second");
-        QTest::addColumn<QStringList>("texts");  // RzLabel1, Label3, Label1, Label4, Label2
+        QTest::addColumn<QStringList>("texts");  // as ShownTexts gives them
         QTest::addColumn<int>("progress");
         QTest::newRow("ten past midnight")
             << 0 << 10 << 0 << QStringList{"14:03:24", "00:10:00", "미(13)", "06:47", "신(15)"}
@@ -97,70 +109,72 @@ class Form1Test : public QObject {
         QFETCH(QStringList, texts);
         QFETCH(int, progress);
         gameclock::FakeClock clock(At(hour, minute, second));
-        Form1 form(clock, work_.path().toStdString());
-        QCOMPARE(form.RzLabel1->Text(), "00:00:00");  // until the first tick
-        form.Timer1Timer();
-        const QStringList shown = {form.RzLabel1->Text(), form.Label3->Text(), form.Label1->Text(),
-                                   form.Label4->Text(), form.Label2->Text()};
-        QCOMPARE(shown, texts);
-        QCOMPARE(form.ProgressBar1->value(), progress);
-        QVERIFY(form.RzLabel1->IsBlinking());  // the first tick always blinks
+        HourglowWindow window(clock, work_.path().toStdString());
+        const auto* game_time = Part<ShadowLabel>(window, "game_time");
+        QCOMPARE(game_time->Text(), "00:00:00");  // until the first tick
+        window.OnSecond();
+        QCOMPARE(ShownTexts(window), texts);
+        QCOMPARE(Part<QProgressBar>(window, "double_hour_progress")->value(), progress);
+        QVERIFY(game_time->IsBlinking());  // the first tick always blinks
     }
 
     void firstTickBeforeTheFirstShowing() {
         gameclock::FakeClock clock(At(0, 10, 0));
-        Form1 form(clock, work_.path().toStdString());
-        form.StartTimer();
+        HourglowWindow window(clock, work_.path().toStdString());
+        window.StartTimer();
         // What the window shows from its first paint on: never the design texts.
-        const QStringList shown = {form.RzLabel1->Text(), form.Label3->Text(), form.Label1->Text(),
-                                   form.Label4->Text(), form.Label2->Text()};
-        QCOMPARE(shown, (QStringList{"14:03:24", "00:10:00", "미(13)", "06:47", "신(15)"}));
-        QCOMPARE(form.ProgressBar1->value(), 53);
-        QVERIFY(form.Tick().AlarmsStarted());
-        QVERIFY(!IsTopmost(&form));  // the first tick never puts the window on top
+        QCOMPARE(ShownTexts(window),
+                 (QStringList{"14:03:24", "00:10:00", "미(13)", "06:47", "신(15)"}));
+        QCOMPARE(Part<QProgressBar>(window, "double_hour_progress")->value(), 53);
+        QVERIFY(window.Tick().AlarmsStarted());
+        QVERIFY(!IsTopmost(&window));  // the first tick never puts the window on top
     }
 
     void raiseSparesTheOpenMenu() {
         gameclock::FakeClock clock(At(12, 0, 8));
-        Form1 form(clock, work_.path().toStdString());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Timer1Timer();
+        HourglowWindow window(clock, work_.path().toStdString());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.OnSecond();
         clock.Set(At(12, 0, 10));
-        form.PopupMenu1->popup(form.mapToGlobal(QPoint(20, 20)));
-        QVERIFY(form.PopupMenu1->isVisible());
-        form.Timer1Timer();  // a raise is due
-        QVERIFY(!IsTopmost(&form));
-        form.AppDeactivate();
-        QVERIFY(!IsTopmost(&form));
-        form.PopupMenu1->close();
+        QMenu* menu = Menu(window, "menu");
+        menu->popup(window.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(menu->isVisible());
+        window.OnSecond();  // a raise is due
+        QVERIFY(!IsTopmost(&window));
+        window.OnApplicationDeactivated();
+        QVERIFY(!IsTopmost(&window));
+        menu->close();
         clock.Set(At(12, 0, 20));
-        form.Timer1Timer();  // the next raise after the menu has closed
-        QVERIFY(IsTopmost(&form));
+        window.OnSecond();  // the next raise after the menu has closed
+        QVERIFY(IsTopmost(&window));
     }
 
     void layout() {
         gameclock::FakeClock clock(At(12, 0, 0));
-        Form1 form(clock, work_.path().toStdString());
-        QCOMPARE(form.size(), QSize(187, 62));
-        QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QCOMPARE(form.Panel1->geometry(), QRect(0, 0, 187, 62));
-        QCOMPARE(form.RzLabel1->geometry(), QRect(2, 3, 185, 37));
-        QCOMPARE(form.ProgressBar1->geometry(), QRect(6, 31, 175, 6));
-        QCOMPARE(form.Btn_Close->geometry(), QRect(164, 10, 15, 15));
-        QCOMPARE(form.Label3->pos(), QPoint(5, 41));
-        QCOMPARE(form.Label1->pos(), QPoint(74, 43));
-        QCOMPARE(form.Label4->pos(), QPoint(111, 42));
-        QCOMPARE(form.Label2->pos(), QPoint(146, 43));
-        QCOMPARE(form.RzLabel1->font().pixelSize(), 27);
-        QVERIFY(form.RzLabel1->font().bold());
-        QCOMPARE(form.RzLabel1->FontColor(), QColor(255, 255, 255));
-        QCOMPARE(form.RzLabel1->ShadowColor(), QColor(128, 128, 128));
-        QCOMPARE(form.RzLabel1->BlinkColor(), QColor(51, 153, 255));
-        QCOMPARE(form.Label3->FontColor(), QColor(255, 255, 0));
-        QCOMPARE(form.Label1->FontColor(), QColor(0, 255, 0));
-        QCOMPARE(form.ProgressBar1->toolTip(), "게임 내 시간 진행표시");
-        QCOMPARE(form.Btn_Close->toolTip(), "창접어 시간만보이기 토글");
+        HourglowWindow window(clock, work_.path().toStdString());
+        const auto* game_time = Part<ShadowLabel>(window, "game_time");
+        const auto* progress = Part<QProgressBar>(window, "double_hour_progress");
+        const auto* close_button = Part<QPushButton>(window, "close_button");
+        QCOMPARE(window.size(), QSize(187, 62));
+        QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(Part<FlatPanel>(window, "panel")->geometry(), QRect(0, 0, 187, 62));
+        QCOMPARE(game_time->geometry(), QRect(2, 3, 185, 37));
+        QCOMPARE(progress->geometry(), QRect(6, 31, 175, 6));
+        QCOMPARE(close_button->geometry(), QRect(164, 10, 15, 15));
+        QCOMPARE(Part<ShadowLabel>(window, "real_time")->pos(), QPoint(5, 41));
+        QCOMPARE(Part<ShadowLabel>(window, "current_double_hour")->pos(), QPoint(74, 43));
+        QCOMPARE(Part<ShadowLabel>(window, "time_left")->pos(), QPoint(111, 42));
+        QCOMPARE(Part<ShadowLabel>(window, "next_double_hour")->pos(), QPoint(146, 43));
+        QCOMPARE(game_time->font().pixelSize(), 27);
+        QVERIFY(game_time->font().bold());
+        QCOMPARE(game_time->FontColor(), QColor(255, 255, 255));
+        QCOMPARE(game_time->ShadowColor(), QColor(128, 128, 128));
+        QCOMPARE(game_time->BlinkColor(), QColor(51, 153, 255));
+        QCOMPARE(Part<ShadowLabel>(window, "real_time")->FontColor(), QColor(255, 255, 0));
+        QCOMPARE(Part<ShadowLabel>(window, "current_double_hour")->FontColor(), QColor(0, 255, 0));
+        QCOMPARE(progress->toolTip(), "게임 내 시간 진행표시");
+        QCOMPARE(close_button->toolTip(), "창접어 시간만보이기 토글");
     }
 
     void textsKeepTheirRoomAllDay() {
@@ -168,12 +182,17 @@ class Form1Test : public QObject {
         // row's texts stand at least 2 px apart and inside the window, and
         // the game time stays clear of the "X" button.
         gameclock::FakeClock clock(At(0, 0, 0));
-        Form1 form(clock, work_.path().toStdString());
+        HourglowWindow window(clock, work_.path().toStdString());
+        auto* game_time = Part<ShadowLabel>(window, "game_time");
+        const ShadowLabel* row[] = {Part<ShadowLabel>(window, "real_time"),
+                                    Part<ShadowLabel>(window, "current_double_hour"),
+                                    Part<ShadowLabel>(window, "time_left"),
+                                    Part<ShadowLabel>(window, "next_double_hour")};
+        const int close_button_x = Part<QPushButton>(window, "close_button")->x();
         const auto drawn = [](const QColor& pixel) { return pixel.alpha() > 0; };
         for (int minute = 0; minute < 24 * 60; minute += 13) {
             clock.Set(At(minute / 60, minute % 60, minute % 60));
-            form.Timer1Timer();
-            const ShadowLabel* row[] = {form.Label3, form.Label1, form.Label4, form.Label2};
+            window.OnSecond();
             std::optional<InkSpan> before;
             for (const ShadowLabel* label : row) {
                 const auto ink = InkOf(const_cast<ShadowLabel*>(label), drawn);
@@ -187,41 +206,43 @@ class Form1Test : public QObject {
                 }
                 before = ink;
             }
-            QVERIFY2(before->right < form.width() - 2, qPrintable(form.Label2->Text()));
-            const auto game_time = InkOf(form.RzLabel1, drawn);
-            QVERIFY(game_time);
-            QVERIFY2(game_time->right + 2 < form.Btn_Close->x() && game_time->left >= 2,
+            QVERIFY2(before->right < window.width() - 2, qPrintable(row[3]->Text()));
+            const auto game_time_ink = InkOf(game_time, drawn);
+            QVERIFY(game_time_ink);
+            QVERIFY2(game_time_ink->right + 2 < close_button_x && game_time_ink->left >= 2,
                      qPrintable(QString("%1 spans %2 to %3")
-                                    .arg(form.RzLabel1->Text())
-                                    .arg(game_time->left)
-                                    .arg(game_time->right)));
+                                    .arg(game_time->Text())
+                                    .arg(game_time_ink->left)
+                                    .arg(game_time_ink->right)));
         }
     }
 
     void menuWithoutTheFiles() {
         gameclock::FakeClock clock(At(12, 0, 0));
-        Form1 form(clock, work_.path().toStdString());
-        CompareMenu(form, false);
+        HourglowWindow window(clock, work_.path().toStdString());
+        CompareMenu(window, false);
     }
 
     void menuWithTheFiles() {
         WriteFile("lunexa00.wav", "RIFF");
         WriteFile("lunexa.gogo", "header\n");
         gameclock::FakeClock clock(At(12, 0, 0));
-        Form1 form(clock, work_.path().toStdString());
-        CompareMenu(form, true);
-        QVERIFY(form.Tick().Alarms().SoundOn());
-        form.N6->trigger();
-        QVERIFY(form.N6->isChecked() && !form.N5->isChecked());
-        QVERIFY(!form.Tick().Alarms().SoundOn());
-        form.N5->trigger();
-        QVERIFY(form.N5->isChecked() && !form.N6->isChecked());
-        QVERIFY(form.Tick().Alarms().SoundOn());
+        HourglowWindow window(clock, work_.path().toStdString());
+        CompareMenu(window, true);
+        QVERIFY(window.Tick().Alarms().SoundOn());
+        QAction* on = Item(window, "sound_on");
+        QAction* off = Item(window, "sound_off");
+        off->trigger();
+        QVERIFY(off->isChecked() && !on->isChecked());
+        QVERIFY(!window.Tick().Alarms().SoundOn());
+        on->trigger();
+        QVERIFY(on->isChecked() && !off->isChecked());
+        QVERIFY(window.Tick().Alarms().SoundOn());
 
-        form.Timer1Timer();
-        QVERIFY(form.Tick().AlarmsStarted());
-        form.N8->trigger();  // 일림체크: the next tick reloads
-        QVERIFY(!form.Tick().AlarmsStarted());
+        window.OnSecond();
+        QVERIFY(window.Tick().AlarmsStarted());
+        Item(window, "alarm_check")->trigger();  // 일림체크: the next tick reloads
+        QVERIFY(!window.Tick().AlarmsStarted());
     }
 
     void colourItems_data() {
@@ -238,28 +259,32 @@ class Form1Test : public QObject {
         QFETCH(QString, item);
         QFETCH(QColor, color);
         gameclock::FakeClock clock(At(12, 0, 0));
-        Form1 form(clock, work_.path().toStdString());
+        HourglowWindow window(clock, work_.path().toStdString());
+        QMenu* colours = Menu(window, "colour_menu");
+        const auto* game_time = Part<ShadowLabel>(window, "game_time");
         QAction* chosen = nullptr;
-        for (QAction* action : form.N11->actions()) {
+        for (QAction* action : colours->actions()) {
             QVERIFY(!action->icon().isNull());
             if (action->text() == item)
                 chosen = action;
         }
         QVERIFY(chosen != nullptr);
-        form.Yellow1->trigger();
+        Item(window, "colour_yellow")->trigger();
         chosen->trigger();
-        QCOMPARE(form.RzLabel1->FontColor(), color);
-        for (QAction* action : form.N11->actions()) {
+        QCOMPARE(game_time->FontColor(), color);
+        for (QAction* action : colours->actions()) {
             QCOMPARE(action->isChecked(), action == chosen);
         }
-        QCOMPARE(form.RzLabel1->BlinkColor(), QColor(51, 153, 255));
-        QCOMPARE(form.Label1->FontColor(), QColor(0, 255, 0));  // nothing else changes colour
+        QCOMPARE(game_time->BlinkColor(), QColor(51, 153, 255));
+        // Nothing else changes colour.
+        QCOMPARE(Part<ShadowLabel>(window, "current_double_hour")->FontColor(), QColor(0, 255, 0));
 
         // As the menu draws it, the item's sample is the colour it applies,
         // and it bears a dark check mark while the item is checked.
-        const QImage checked = MenuRow(form.N11, chosen);
-        (chosen == form.Lime1 ? form.White1 : form.Lime1)->trigger();
-        const QImage unchecked = MenuRow(form.N11, chosen);
+        const QImage checked = MenuRow(colours, chosen);
+        QAction* lime = Item(window, "colour_lime");
+        (chosen == lime ? Item(window, "colour_white") : lime)->trigger();
+        const QImage unchecked = MenuRow(colours, chosen);
         QVERIFY2(PixelsOf(unchecked, color) >= 40, qPrintable(item));
         QVERIFY2(PixelsOf(checked, color) >= 20, qPrintable(item));
         QVERIFY2(PixelsOf(checked) >= PixelsOf(unchecked) + 10,
@@ -271,53 +296,55 @@ class Form1Test : public QObject {
 
     void twoLooks() {
         gameclock::FakeClock clock(At(12, 0, 0));
-        Form1 form(clock, work_.path().toStdString());
-        form.show();
+        HourglowWindow window(clock, work_.path().toStdString());
+        window.show();
         auto check = [&](int opacity, QColor panel, FlatPanel::BorderStyle border, bool button) {
-            QCOMPARE(form.Key().Opacity(), opacity);
-            QCOMPARE(form.Panel1->Color(), panel);
-            QCOMPARE(form.Panel1->BorderOuter(), border);
-            QCOMPARE(form.Btn_Close->isVisible(), button);
+            QCOMPARE(window.Key().Opacity(), opacity);
+            const auto* face = Part<FlatPanel>(window, "panel");
+            QCOMPARE(face->Color(), panel);
+            QCOMPARE(face->BorderOuter(), border);
+            QCOMPARE(Part<QPushButton>(window, "close_button")->isVisible(), button);
         };
         check(255, Qt::black, FlatPanel::BorderStyle::kFlatRounded, true);
-        form.FormMouseEnter();
+        window.ShowPointerOverLook();
         check(200, Qt::black, FlatPanel::BorderStyle::kFlatRounded, true);
-        form.FormMouseLeave();
+        window.ShowPointerAwayLook();
         check(255, QColor(6, 6, 6), FlatPanel::BorderStyle::kNone, false);
-        form.FormMouseEnter();
+        window.ShowPointerOverLook();
         check(200, Qt::black, FlatPanel::BorderStyle::kFlatRounded, true);
     }
 
     void keyColouredPanelIsSeeThrough() {
         gameclock::FakeClock clock(At(0, 10, 0));
-        Form1 form(clock, work_.path().toStdString());
-        form.show();
-        form.Timer1Timer();
-        form.FormMouseLeave();
-        form.Key().Refresh();
-        const QRegion visible = form.Key().Visible();
+        HourglowWindow window(clock, work_.path().toStdString());
+        window.show();
+        window.OnSecond();
+        window.ShowPointerAwayLook();
+        window.Key().Refresh();
+        const QRegion visible = window.Key().Visible();
         QVERIFY(!visible.contains(QPoint(1, 60)));  // the panel's face, now key-coloured
         QVERIFY(!visible.contains(QPoint(100, 58)));
         QVERIFY(visible.contains(QPoint(100, 33)));  // the progress bar stays
-        form.FormMouseEnter();
-        form.Key().Refresh();
-        QVERIFY(form.Key().Visible().contains(QPoint(100, 58)));
+        window.ShowPointerOverLook();
+        window.Key().Refresh();
+        QVERIFY(window.Key().Visible().contains(QPoint(100, 58)));
     }
 
     void alarmLoadErrorShownOnce() {
         WriteFile("lunexa.gogo", "header\n1|7|20:3x|21:00|0|t|m|\n");
         gameclock::FakeClock clock(At(20, 0, 0));
-        Form1 form(clock, work_.path().toStdString());
-        form.Errors().SetPresenter([this](const QString& message) { errors_.append(message); });
+        HourglowWindow window(clock, work_.path().toStdString());
+        window.Errors().SetPresenter([this](const QString& message) { errors_.append(message); });
         for (int i = 0; i < 5; ++i) {
-            form.Timer1Timer();
+            window.OnSecond();
             clock.Advance(1);
         }
         QCOMPARE(errors_.size(), 1);
         QVERIFY2(errors_[0].contains("line 2") && errors_[0].contains("20:3x"),
                  qPrintable(errors_[0]));
-        QVERIFY(!form.Tick().AlarmsStarted());        // retried at every tick, shown once
-        QCOMPARE(form.RzLabel1->Text(), "12:21:18");  // the clock goes on (20:00:04)
+        QVERIFY(!window.Tick().AlarmsStarted());  // retried at every tick, shown once
+        // The clock goes on (20:00:04).
+        QCOMPARE(Part<ShadowLabel>(window, "game_time")->Text(), "12:21:18");
     }
 
     // The sound server hangs: the pass shows all its popups at once, the
@@ -330,22 +357,23 @@ class Form1Test : public QObject {
         auto sound = std::make_shared<HangingSoundBackend::State>();
         sound->SetHang(true);
         gameclock::FakeClock clock(At(20, 0, 0));
-        Form1 form(clock, work_.path().toStdString());
+        HourglowWindow window(clock, work_.path().toStdString());
         QStringList reports;
-        form.Sound().SetBackendFactory(HangingSoundFactory(sound));
-        form.Sound().SetStartTimeout(std::chrono::milliseconds(100));
-        form.Sound().SetReport([&reports](const QString& line) { reports.append(line); });
-        QVERIFY(form.Tick().Alarms().SoundOn());
+        window.Sound().SetBackendFactory(HangingSoundFactory(sound));
+        window.Sound().SetStartTimeout(std::chrono::milliseconds(100));
+        window.Sound().SetReport([&reports](const QString& line) { reports.append(line); });
+        QVERIFY(window.Tick().Alarms().SoundOn());
 
-        form.Timer1Timer();  // arms the list and runs the pass
-        QCOMPARE(form.MSNPU().OpenCount(), 3);
+        window.OnSecond();  // arms the list and runs the pass
+        QCOMPARE(Part<PopupStack>(window, "popups")->OpenCount(), 3);
         QTRY_COMPARE(sound->Entered(), 1);
         for (int i = 0; i < 3; ++i) {  // the clock goes on while the sound hangs
             clock.Advance(1);
-            form.Timer1Timer();
+            window.OnSecond();
             QTest::qWait(50);
         }
-        QCOMPARE(form.RzLabel1->Text(), "12:21:01");  // the game time at 20:00:03
+        // The game time at 20:00:03.
+        QCOMPARE(Part<ShadowLabel>(window, "game_time")->Text(), "12:21:01");
         QTRY_COMPARE(reports.size(), 1);
         QVERIFY(sound->StartedSounds().isEmpty());
         sound->SetHang(false);
@@ -353,29 +381,29 @@ class Form1Test : public QObject {
 
     void tableWindowFromTheMenu() {
         gameclock::FakeClock clock(At(14, 10, 0));
-        Form1 form(clock, work_.path().toStdString());
+        HourglowWindow window(clock, work_.path().toStdString());
         TimeTableWindow table(clock);
-        form.SetTimeTable(&table);
+        window.SetTimeTable(&table);
         QVERIFY(!table.isVisible());
-        form.N1->trigger();
+        Item(window, "show_time_table")->trigger();
         QVERIFY(table.isVisible());
         QCOMPARE(table.windowTitle(), TimeTableWindow::Caption());
     }
 
     void closeEndsTheWindow() {
         gameclock::FakeClock clock(At(12, 0, 0));
-        Form1 form(clock, work_.path().toStdString());
-        form.show();
-        form.N2->trigger();
-        QVERIFY(!form.isVisible());
-        form.show();
-        QTest::mouseClick(form.Btn_Close, Qt::LeftButton);
-        QVERIFY(!form.isVisible());
+        HourglowWindow window(clock, work_.path().toStdString());
+        window.show();
+        Item(window, "quit")->trigger();
+        QVERIFY(!window.isVisible());
+        window.show();
+        QTest::mouseClick(Part<QPushButton>(window, "close_button"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
     }
 
   private:
-    void CompareMenu(const Form1& form, bool files) {
-        const QList<MenuEntry> top = Entries(form.PopupMenu1);
+    void CompareMenu(const HourglowWindow& window, bool files) {
+        const QList<MenuEntry> top = Entries(Menu(window, "menu"));
         const QStringList captions = {
             "[퓨린뭉게솔-자시/오시]", "-", "알림팝업 소리",         "게임시진->현실시간표",
             "게임시간 색상 변경",     "-", "뭉게솔 자시/오시 안녕~"};
@@ -384,8 +412,9 @@ class Form1Test : public QObject {
             QCOMPARE(top[i].caption, captions[i]);
         }
         QVERIFY(!top[0].enabled);
-        QCOMPARE(form.N4->isEnabled(), files);
-        const QList<MenuEntry> sound = Entries(form.N4);
+        const QMenu* sound_menu = Menu(window, "sound_menu");
+        QCOMPARE(sound_menu->isEnabled(), files);
+        const QList<MenuEntry> sound = Entries(sound_menu);
         QCOMPARE(sound.size(), 4);
         QCOMPARE(sound[0].caption, "켜기");
         QCOMPARE(sound[0].checked, files);
@@ -393,7 +422,7 @@ class Form1Test : public QObject {
         QCOMPARE(sound[1].checked, !files);
         QCOMPARE(sound[2].caption, "-");
         QCOMPARE(sound[3].caption, "일림체크");
-        const QList<MenuEntry> colours = Entries(form.N11);
+        const QList<MenuEntry> colours = Entries(Menu(window, "colour_menu"));
         QCOMPARE(colours.size(), 5);
         const QStringList names = {"White", "Lime", "Blue", "Yellow", "Fuchsia"};
         for (int i = 0; i < 5; ++i) {
@@ -406,5 +435,5 @@ class Form1Test : public QObject {
     QStringList errors_;
 };
 
-QTEST_MAIN(Form1Test)
+QTEST_MAIN(HourglowWindowTest)
 #include "hourglowwindow_test.moc"

@@ -70,7 +70,7 @@ int InkColumns(const QImage& image) {
 
 }  // namespace
 
-class FormStudyTest : public QObject {
+class QuizglowWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -90,34 +90,42 @@ class FormStudyTest : public QObject {
 
     void tickShowsTheClock() {
         gameclock::FakeClock clock(At(0, 10, 0));
-        FormStudy form(clock, work_.path().toStdString());
+        QuizglowWindow window(clock, work_.path().toStdString());
+        auto* game_time = Part<StatusPane>(window, "game_time");
+        auto* game_panel = Part<FlatPanel>(window, "game_panel");
+        auto* real_time = Part<FlatPanel>(window, "real_time");
         // Until the first tick.
-        QCOMPARE(form.RzStatusPane1->Caption(), "00:00:00");
-        QCOMPARE(form.Panel1->Caption(), "");
-        QCOMPARE(form.Panel3->Caption(), "");
-        form.Timer1Timer();
-        QCOMPARE(form.Panel1->Caption(), "미(13)>06:47>신(15) ");
-        QCOMPARE(form.Panel1->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        QCOMPARE(form.RzStatusPane1->Caption(), "14:03:24");
-        QCOMPARE(form.Panel3->Caption(), "00:10:00");
-        QCOMPARE(form.Panel3->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        QVERIFY(form.RzStatusPane1->IsBlinking());  // the first tick always blinks
+        QCOMPARE(game_time->Caption(), "00:00:00");
+        QCOMPARE(game_panel->Caption(), "");
+        QCOMPARE(real_time->Caption(), "");
+        window.OnSecond();
+        QCOMPARE(game_panel->Caption(), "미(13)>06:47>신(15) ");
+        QCOMPARE(game_panel->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(game_time->Caption(), "14:03:24");
+        QCOMPARE(real_time->Caption(), "00:10:00");
+        QCOMPARE(real_time->Alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QVERIFY(game_time->IsBlinking());  // the first tick always blinks
 
         clock.Set(At(2, 8, 0));
-        form.Timer1Timer();
-        QCOMPARE(form.Panel1->Caption(), "자(23)>01:35>축(01) ");
+        window.OnSecond();
+        QCOMPARE(game_panel->Caption(), "자(23)>01:35>축(01) ");
     }
 
     void layout() {
         WriteFile("lunexa.quiz", "q // a\n");
         gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
-        QCOMPARE(form.objectName(), "Form_study");
-        QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QCOMPARE(form.height(), 50);
-        QCOMPARE(form.palette().color(QPalette::Window), QColor(153, 0, 0));
-        QCOMPARE(form.Key().KeyColor(), QColor(153, 0, 0));
-        QCOMPARE(form.Key().Opacity(), 255);
+        QuizglowWindow window(clock, work_.path().toStdString());
+        auto* game_panel = Part<FlatPanel>(window, "game_panel");
+        auto* game_time = Part<StatusPane>(window, "game_time");
+        auto* quiz_strip = Part<FlatPanel>(window, "quiz_strip");
+        auto* next_question_button = Part<QPushButton>(window, "next_question_button");
+        auto* quiz_line = Part<QLabel>(window, "quiz_line");
+        QCOMPARE(window.objectName(), "quizglow");
+        QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(window.height(), 50);
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(153, 0, 0));
+        QCOMPARE(window.Key().KeyColor(), QColor(153, 0, 0));
+        QCOMPARE(window.Key().Opacity(), 255);
 
         struct Place {
             QWidget* control;
@@ -126,49 +134,52 @@ class FormStudyTest : public QObject {
             QString hint;
         };
         const Place places[] = {
-            {form.Panel1, &form, {2, 2, 257, 24}, "게임시간"},
-            {form.Button1, form.Panel1, {5, 3, 18, 18}, "창닫기"},
-            {form.Button3, form.Panel1, {25, 3, 18, 18}, "투명하게"},
-            {form.RzStatusPane1, form.Panel1, {46, 2, 89, 21}, "게임상의 시간"},
-            {form.Panel3, &form, {260, 2, 62, 24}, "현재시간"},
-            {form.Panel2, &form, {2, 27, form.width() - 5, 23}, ""},
-            {form.Button2, form.Panel2, {5, 3, 17, 17}, "다른문제"},
+            {game_panel, &window, {2, 2, 257, 24}, "게임시간"},
+            {Part<QPushButton>(window, "close_button"), game_panel, {5, 3, 18, 18}, "창닫기"},
+            {Part<QPushButton>(window, "menu_button"), game_panel, {25, 3, 18, 18}, "투명하게"},
+            {game_time, game_panel, {46, 2, 89, 21}, "게임상의 시간"},
+            {Part<FlatPanel>(window, "real_time"), &window, {260, 2, 62, 24}, "현재시간"},
+            {quiz_strip, &window, {2, 27, window.width() - 5, 23}, ""},
+            {next_question_button, quiz_strip, {5, 3, 17, 17}, "다른문제"},
         };
         for (const Place& p : places) {
             QCOMPARE(p.control->parentWidget(), p.parent);
             QCOMPARE(p.control->geometry(), p.geometry);
             QCOMPARE(p.control->toolTip(), p.hint);
         }
-        QCOMPARE(form.Label1->parentWidget(), form.Panel2);
-        QCOMPARE(form.Label1->pos(), QPoint(25, 6));
-        QCOMPARE(form.Button1->text(), "×");
-        QCOMPARE(form.Button3->text(), "M");
-        QCOMPARE(form.Button2->text(), "N");
-        QCOMPARE(form.Button2->font().pixelSize(), 11);
-        QCOMPARE(form.Label1->font().pixelSize(), 12);
-        QCOMPARE(form.Label1->textFormat(), Qt::PlainText);
+        QCOMPARE(quiz_line->parentWidget(), quiz_strip);
+        QCOMPARE(quiz_line->pos(), QPoint(25, 6));
+        QCOMPARE(Part<QPushButton>(window, "close_button")->text(), "×");
+        QCOMPARE(Part<QPushButton>(window, "menu_button")->text(), "M");
+        QCOMPARE(next_question_button->text(), "N");
+        QCOMPARE(next_question_button->font().pixelSize(), 11);
+        QCOMPARE(quiz_line->font().pixelSize(), 12);
+        QCOMPARE(quiz_line->textFormat(), Qt::PlainText);
 
-        for (FlatPanel* panel : {form.Panel1, form.Panel2, form.Panel3}) {
+        for (FlatPanel* panel : {game_panel, quiz_strip, Part<FlatPanel>(window, "real_time")}) {
             QCOMPARE(panel->BorderOuter(), FlatPanel::BorderStyle::kFlatRounded);
             QCOMPARE(panel->FlatColor(), QColor(44, 40, 40));
         }
-        QCOMPARE(form.RzStatusPane1->FillColor(), QColor(0, 0, 0));
-        QCOMPARE(form.RzStatusPane1->FontColor(), QColor(0, 255, 0));
-        QCOMPARE(form.RzStatusPane1->BlinkColor(), QColor(51, 153, 255));
-        QCOMPARE(form.RzStatusPane1->font().pixelSize(), 19);
-        QVERIFY(form.RzStatusPane1->font().bold());
+        QCOMPARE(game_time->FillColor(), QColor(0, 0, 0));
+        QCOMPARE(game_time->FontColor(), QColor(0, 255, 0));
+        QCOMPARE(game_time->BlinkColor(), QColor(51, 153, 255));
+        QCOMPARE(game_time->font().pixelSize(), 19);
+        QVERIFY(game_time->font().bold());
         using namespace std::chrono_literals;
-        QCOMPARE(form.RzStatusPane1->BlinkBeat().OnInterval(), 300ms);
-        QCOMPARE(form.RzStatusPane1->BlinkBeat().OffInterval(), 300ms);
+        QCOMPARE(game_time->BlinkBeat().OnInterval(), 300ms);
+        QCOMPARE(game_time->BlinkBeat().OffInterval(), 300ms);
     }
 
     void upperRowTextsKeepTheirRoomAllDay() {
         // Through a day of ticks, in whatever fonts are installed: the game
         // time stays inside its pane's frame, the double-hour line keeps
-        // 2 px from the pane and from Panel1's border, the real time keeps
-        // inside Panel3's border.
+        // 2 px from the pane and from the game panel's border, the real time
+        // keeps inside its panel's border.
         gameclock::FakeClock clock(At(0, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
+        QuizglowWindow window(clock, work_.path().toStdString());
+        auto* game_time = Part<StatusPane>(window, "game_time");
+        auto* game_panel = Part<FlatPanel>(window, "game_panel");
+        auto* real_time = Part<FlatPanel>(window, "real_time");
         const auto lit = [](const QColor& pixel) {  // lime or the blink colour, not the frame
             return pixel.alpha() > 0 && pixel.red() < 100 &&
                    std::max(pixel.green(), pixel.blue()) > 60;
@@ -183,28 +194,28 @@ class FormStudyTest : public QObject {
                 .arg(ink.right)
                 .toLocal8Bit();
         };
-        const QRect pane = form.RzStatusPane1->geometry().translated(form.Panel1->pos());
+        const QRect pane = game_time->geometry().translated(game_panel->pos());
         for (int minute = 0; minute < 24 * 60; minute += 13) {
             clock.Set(At(minute / 60, minute % 60, minute % 60));
-            form.Timer1Timer();
-            const auto game_time = InkOf(form.RzStatusPane1, lit);
-            QVERIFY(game_time);
-            // InkOf gives Panel1's coordinates here.
-            const InkSpan time_ink{game_time->left + form.Panel1->x(),
-                                   game_time->right + form.Panel1->x()};
+            window.OnSecond();
+            const auto game_time_ink = InkOf(game_time, lit);
+            QVERIFY(game_time_ink);
+            // InkOf gives the game panel's coordinates here.
+            const InkSpan time_ink{game_time_ink->left + game_panel->x(),
+                                   game_time_ink->right + game_panel->x()};
             QVERIFY2(time_ink.left >= pane.left() + 2 && time_ink.right <= pane.right() - 2,
-                     report(form.RzStatusPane1->Caption(), time_ink).constData());
-            const auto line = InkOf(form.Panel1, dark, form.Panel1->rect().adjusted(2, 2, -2, -2));
+                     report(game_time->Caption(), time_ink).constData());
+            const auto line = InkOf(game_panel, dark, game_panel->rect().adjusted(2, 2, -2, -2));
             QVERIFY(line);
             QVERIFY2(line->left - pane.right() - 1 >= 2 &&
-                         line->right <= form.Panel1->geometry().right() - 2,
-                     report(form.Panel1->Caption(), *line).constData());
-            const auto real_time =
-                InkOf(form.Panel3, dark, form.Panel3->rect().adjusted(2, 2, -2, -2));
-            QVERIFY(real_time);
-            QVERIFY2(real_time->left >= form.Panel3->x() + 2 &&
-                         real_time->right <= form.Panel3->geometry().right() - 2,
-                     report(form.Panel3->Caption(), *real_time).constData());
+                         line->right <= game_panel->geometry().right() - 2,
+                     report(game_panel->Caption(), *line).constData());
+            const auto real_time_ink =
+                InkOf(real_time, dark, real_time->rect().adjusted(2, 2, -2, -2));
+            QVERIFY(real_time_ink);
+            QVERIFY2(real_time_ink->left >= real_time->x() + 2 &&
+                         real_time_ink->right <= real_time->geometry().right() - 2,
+                     report(real_time->Caption(), *real_time_ink).constData());
         }
     }
 
@@ -235,39 +246,42 @@ class FormStudyTest : public QObject {
             gameclock::FileSearch{"./lunexa00.wav", config + "/lunexa00.wav"},
             gameclock::FileSearch{"./lunexa.quiz", config + "/lunexa.quiz"});
         gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(
+        QuizglowWindow window(
             clock, folder.isEmpty() ? gameclock::ProgramFiles(work_.path().toStdString()) : places);
-        CompareMenu(form, files);
-        QCOMPARE(form.Tick().Alarms().SoundOn(), files);
+        CompareMenu(window, files);
+        QCOMPARE(window.Tick().Alarms().SoundOn(), files);
         if (files) {
-            QCOMPARE(form.Label1->text(), "q " + prefix + " a");
+            QCOMPARE(Part<QLabel>(window, "quiz_line")->text(), "q " + prefix + " a");
             const QString sound =
                 folder.isEmpty() ? "./lunexa00.wav" : work_.filePath(prefix + "lunexa00.wav");
-            QCOMPARE(form.Tick().Alarms().Sound().Find(), sound.toStdString());
+            QCOMPARE(window.Tick().Alarms().Sound().Find(), sound.toStdString());
         }
 
         // "켜기" and "끄기" reach the alarm pass, "알림체크" the next tick.
-        for (QAction* item : {form.N10, form.N9, form.N10}) {
+        QAction* sound_on = Item(window, "sound_on");
+        QAction* sound_off = Item(window, "sound_off");
+        for (QAction* item : {sound_off, sound_on, sound_off}) {
             item->trigger();
-            const bool on = item == form.N9;
-            QCOMPARE(Checked(form.N8), (QList<bool>{on, !on, false}));
-            QCOMPARE(form.Tick().Alarms().SoundOn(), on);
+            const bool on = item == sound_on;
+            QCOMPARE(Checked(Menu(window, "sound_menu")), (QList<bool>{on, !on, false}));
+            QCOMPARE(window.Tick().Alarms().SoundOn(), on);
         }
-        form.Timer1Timer();
-        QVERIFY(form.Tick().AlarmsStarted());
-        form.N15->trigger();
-        QVERIFY(!form.Tick().AlarmsStarted());
+        window.OnSecond();
+        QVERIFY(window.Tick().AlarmsStarted());
+        Item(window, "alarm_check")->trigger();
+        QVERIFY(!window.Tick().AlarmsStarted());
     }
 
     void opacityItems() {
         gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
-        QAction* items[] = {form.N2, form.N101, form.N201, form.N601};
+        QuizglowWindow window(clock, work_.path().toStdString());
+        QAction* items[] = {Item(window, "opacity_opaque"), Item(window, "opacity_20"),
+                            Item(window, "opacity_40"), Item(window, "opacity_60")};
         const int values[] = {255, 200, 160, 120};
-        QCOMPARE(Checked(form.N1), (QList<bool>{true, false, false, false}));
+        QCOMPARE(Checked(Menu(window, "opacity_menu")), (QList<bool>{true, false, false, false}));
         for (int i : {3, 1, 2, 0}) {
             items[i]->trigger();
-            QCOMPARE(form.Key().Opacity(), values[i]);
+            QCOMPARE(window.Key().Opacity(), values[i]);
             for (int j = 0; j < 4; ++j) {
                 QCOMPARE(items[j]->isChecked(), i == j);
             }
@@ -276,117 +290,129 @@ class FormStudyTest : public QObject {
 
     void gameTimeColours() {
         gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
-        QCOMPARE(Checked(form.N14), (QList<bool>{false, true, false, false, false}));
-        QCOMPARE(form.RzStatusPane1->FontColor(), QColor(0, 255, 0));
+        QuizglowWindow window(clock, work_.path().toStdString());
+        auto* game_time = Part<StatusPane>(window, "game_time");
+        QCOMPARE(Checked(Menu(window, "colour_menu")),
+                 (QList<bool>{false, true, false, false, false}));
+        QCOMPARE(game_time->FontColor(), QColor(0, 255, 0));
         const struct {
             QAction* item;
             QColor color;
         } choices[] = {
-            {form.Blue1, QColor(0, 255, 255)},  // cyan, not blue
-            {form.White1, QColor(255, 255, 255)}, {form.Yellow1, QColor(255, 255, 0)},
-            {form.Fuchsia1, QColor(255, 0, 255)}, {form.Lime1, QColor(0, 255, 0)},
+            {Item(window, "colour_blue"), QColor(0, 255, 255)},  // cyan, not blue
+            {Item(window, "colour_white"), QColor(255, 255, 255)},
+            {Item(window, "colour_yellow"), QColor(255, 255, 0)},
+            {Item(window, "colour_fuchsia"), QColor(255, 0, 255)},
+            {Item(window, "colour_lime"), QColor(0, 255, 0)},
         };
         for (const auto& choice : choices) {
             QVERIFY(!choice.item->icon().isNull());
             choice.item->trigger();
-            QCOMPARE(form.RzStatusPane1->FontColor(), choice.color);
-            QCOMPARE(Checked(form.N14).count(true), 1);
+            QCOMPARE(game_time->FontColor(), choice.color);
+            QCOMPARE(Checked(Menu(window, "colour_menu")).count(true), 1);
             QVERIFY(choice.item->isChecked());
-            QCOMPARE(form.RzStatusPane1->BlinkColor(), QColor(51, 153, 255));
+            QCOMPARE(game_time->BlinkColor(), QColor(51, 153, 255));
         }
     }
 
     void modeSwitchKeepsTheSizeAndKeysTheStripOut() {
         WriteFile("lunexa.quiz", "문답공부문제 // 답\n");
         gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
-        form.show();
-        QVERIFY(form.Quiz().QuizMode());
-        QVERIFY(form.Panel2->isVisible());
-        const QSize size = form.size();
+        QuizglowWindow window(clock, work_.path().toStdString());
+        auto* quiz_strip = Part<FlatPanel>(window, "quiz_strip");
+        window.show();
+        QVERIFY(window.Quiz().QuizMode());
+        QVERIFY(quiz_strip->isVisible());
+        const QSize size = window.size();
         const QPoint strip(10, 38);
-        form.Key().Refresh();
-        QVERIFY(form.Key().Visible().contains(strip));
-        QVERIFY(!form.Key().Visible().contains(QPoint(1, 1)));  // the margin
+        window.Key().Refresh();
+        QVERIFY(window.Key().Visible().contains(strip));
+        QVERIFY(!window.Key().Visible().contains(QPoint(1, 1)));  // the margin
 
-        form.N3->trigger();
-        QVERIFY(!form.Quiz().QuizMode());
-        QVERIFY(!form.Panel2->isVisible());
-        QCOMPARE(form.size(), size);
-        form.Key().Refresh();
-        QVERIFY(!form.Key().Visible().contains(strip));
-        QVERIFY(form.Key().Visible().contains(QPoint(100, 12)));  // the upper row stays
+        Item(window, "toggle_quiz_mode")->trigger();
+        QVERIFY(!window.Quiz().QuizMode());
+        QVERIFY(!quiz_strip->isVisible());
+        QCOMPARE(window.size(), size);
+        window.Key().Refresh();
+        QVERIFY(!window.Key().Visible().contains(strip));
+        QVERIFY(window.Key().Visible().contains(QPoint(100, 12)));  // the upper row stays
 
-        form.N3->trigger();
-        QVERIFY(form.Panel2->isVisible());
-        QCOMPARE(form.size(), size);
+        Item(window, "toggle_quiz_mode")->trigger();
+        QVERIFY(quiz_strip->isVisible());
+        QCOMPARE(window.size(), size);
     }
 
     void widthFollowsTheLine() {
         const QString long_line = QString("긴 문제 ").repeated(20) + "// 답";
         WriteFile("lunexa.quiz", long_line.toUtf8() + "\n");
         gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
-        form.show();
+        QuizglowWindow window(clock, work_.path().toStdString());
+        auto* quiz_line = Part<QLabel>(window, "quiz_line");
+        window.show();
         const QString shown = QString(long_line).remove("//");
-        QCOMPARE(form.Label1->text(), shown);
-        const int label = form.Label1->fontMetrics().horizontalAdvance(shown);
-        QCOMPARE(form.Label1->width(), label);
+        QCOMPARE(quiz_line->text(), shown);
+        const int label = quiz_line->fontMetrics().horizontalAdvance(shown);
+        QCOMPARE(quiz_line->width(), label);
         QVERIFY(label + 40 > 325);
-        QCOMPARE(form.width(), label + 40);
-        QCOMPARE(form.Panel2->geometry().right(), form.width() - 4);  // 3 px inside
-        const QPoint left = form.pos();
+        QCOMPARE(window.width(), label + 40);
+        QCOMPARE(Part<FlatPanel>(window, "quiz_strip")->geometry().right(),
+                 window.width() - 4);  // 3 px inside
+        const QPoint left = window.pos();
 
         WriteFile("lunexa.quiz", "짧은 // 답\n");
-        form.Button2->click();
-        QCOMPARE(form.Label1->text(), "짧은  답");
-        QCOMPARE(form.width(), 325);
-        QCOMPARE(form.height(), 50);
-        QCOMPARE(form.Panel2->width(), 320);
-        QCOMPARE(form.pos(), left);  // grows and shrinks to the right
+        Part<QPushButton>(window, "next_question_button")->click();
+        QCOMPARE(quiz_line->text(), "짧은  답");
+        QCOMPARE(window.width(), 325);
+        QCOMPARE(window.height(), 50);
+        QCOMPARE(Part<FlatPanel>(window, "quiz_strip")->width(), 320);
+        QCOMPARE(window.pos(), left);  // grows and shrinks to the right
     }
 
     void everyTriggerPicksAnewAndTheTickOnlyOnSecondZero() {
         gameclock::FakeClock clock(At(12, 0, 58));
         WriteFile("lunexa.quiz", "start\n");
-        FormStudy form(clock, work_.path().toStdString());
-        form.show();
-        QCOMPARE(form.Label1->text(), "start");
+        QuizglowWindow window(clock, work_.path().toStdString());
+        auto* quiz_line = Part<QLabel>(window, "quiz_line");
+        window.show();
+        QCOMPARE(quiz_line->text(), "start");
         auto expect_pick = [&](const char* line, const std::function<void()>& trigger) {
             WriteFile("lunexa.quiz", QByteArray(line) + "\n");
             trigger();
-            QCOMPARE(form.Label1->text(), QString::fromUtf8(line));
+            QCOMPARE(quiz_line->text(), QString::fromUtf8(line));
         };
-        expect_pick("by N", [&] { QTest::mouseClick(form.Button2, Qt::LeftButton); });
-        expect_pick("by the menu", [&] { form.N7->trigger(); });
-        expect_pick("by a double-click on the strip",
-                    [&] { QTest::mouseDClick(form.Panel2, Qt::LeftButton, {}, QPoint(300, 10)); });
+        expect_pick("by N", [&] {
+            QTest::mouseClick(Part<QPushButton>(window, "next_question_button"), Qt::LeftButton);
+        });
+        expect_pick("by the menu", [&] { Item(window, "next_question")->trigger(); });
+        expect_pick("by a double-click on the strip", [&] {
+            QTest::mouseDClick(Part<FlatPanel>(window, "quiz_strip"), Qt::LeftButton, {},
+                               QPoint(300, 10));
+        });
         expect_pick("by a double-click on the line",
-                    [&] { QTest::mouseDClick(form.Label1, Qt::LeftButton, {}, QPoint(3, 3)); });
+                    [&] { QTest::mouseDClick(quiz_line, Qt::LeftButton, {}, QPoint(3, 3)); });
 
         WriteFile("lunexa.quiz", "by the tick\n");
-        form.Timer1Timer();  // 12:00:58
+        window.OnSecond();  // 12:00:58
         clock.Advance(1);
-        form.Timer1Timer();  // 12:00:59
-        QCOMPARE(form.Label1->text(), "by a double-click on the line");
+        window.OnSecond();  // 12:00:59
+        QCOMPARE(quiz_line->text(), "by a double-click on the line");
         clock.Advance(1);
-        form.Timer1Timer();  // 12:01:00
-        QCOMPARE(form.Label1->text(), "by the tick");
+        window.OnSecond();  // 12:01:00
+        QCOMPARE(quiz_line->text(), "by the tick");
     }
 
     void withoutTheQuizFile() {
         gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
-        form.show();
-        QVERIFY(!form.Quiz().QuizMode());
-        QVERIFY(!form.Panel2->isVisible());
-        QCOMPARE(form.Label1->text(), "");
-        QCOMPARE(form.size(), QSize(325, 50));
-        QCOMPARE(form.Errors().ShownCount(), 0);
-        form.Key().Refresh();
-        QVERIFY(!form.Key().Visible().contains(QPoint(10, 38)));
-        QVERIFY(form.Key().Visible().contains(QPoint(300, 12)));  // the real time is whole
+        QuizglowWindow window(clock, work_.path().toStdString());
+        window.show();
+        QVERIFY(!window.Quiz().QuizMode());
+        QVERIFY(!Part<FlatPanel>(window, "quiz_strip")->isVisible());
+        QCOMPARE(Part<QLabel>(window, "quiz_line")->text(), "");
+        QCOMPARE(window.size(), QSize(325, 50));
+        QCOMPARE(window.Errors().ShownCount(), 0);
+        window.Key().Refresh();
+        QVERIFY(!window.Key().Visible().contains(QPoint(10, 38)));
+        QVERIFY(window.Key().Visible().contains(QPoint(300, 12)));  // the real time is whole
     }
 
     void unreadableQuizFileAtCreationIsReportedOnceAndCreationGoesOn() {
@@ -394,38 +420,40 @@ class FormStudyTest : public QObject {
         WriteFile("lunexa00.wav", "RIFF");
         WriteFile("lunexa.gogo", "header\n");
         gameclock::FakeClock clock(At(12, 0, 59));
-        FormStudy form(clock, work_.path().toStdString());
-        QCOMPARE(form.Errors().ShownCount(), 1);
-        QVERIFY(form.Errors().Box() != nullptr);
-        QVERIFY2(form.Errors().LastMessage().contains("lunexa.quiz"),
-                 qPrintable(form.Errors().LastMessage()));
-        QVERIFY(form.Quiz().QuizMode());
-        QVERIFY(form.N8->isEnabled());  // the sound switch still set up
-        QVERIFY(form.N9->isChecked());
-        QCOMPARE(form.size(), QSize(610, 50));  // the design width: no line was fitted
+        QuizglowWindow window(clock, work_.path().toStdString());
+        QCOMPARE(window.Errors().ShownCount(), 1);
+        QVERIFY(window.Errors().Box() != nullptr);
+        QVERIFY2(window.Errors().LastMessage().contains("lunexa.quiz"),
+                 qPrintable(window.Errors().LastMessage()));
+        QVERIFY(window.Quiz().QuizMode());
+        QVERIFY(Menu(window, "sound_menu")->isEnabled());  // the sound switch still set up
+        QVERIFY(Item(window, "sound_on")->isChecked());
+        QCOMPARE(window.size(), QSize(610, 50));  // the design width: no line was fitted
 
-        form.Timer1Timer();  // 12:00:59
+        window.OnSecond();  // 12:00:59
         clock.Advance(1);
-        form.Timer1Timer();  // 12:01:00: the same failure is not shown again
+        window.OnSecond();  // 12:01:00: the same failure is not shown again
         clock.Advance(60);
-        form.Timer1Timer();
-        QCOMPARE(form.Errors().ShownCount(), 1);
+        window.OnSecond();
+        QCOMPARE(window.Errors().ShownCount(), 1);
     }
 
     void ampersandShowsAsWritten() {
         WriteFile("lunexa.quiz", "&&&&&& &x\n");
         gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
-        form.show();
-        QCOMPARE(form.Label1->text(), "&&&&&& &x");
+        QuizglowWindow window(clock, work_.path().toStdString());
+        auto* quiz_line = Part<QLabel>(window, "quiz_line");
+        window.show();
+        QCOMPARE(quiz_line->text(), "&&&&&& &x");
         // Access-key reading would draw three ampersands in half the width.
         // The label paints no background of its own: take it on the strip's face.
-        const QImage drawn = form.Panel2->grab(form.Label1->geometry()).toImage();
+        const QImage drawn =
+            Part<FlatPanel>(window, "quiz_strip")->grab(quiz_line->geometry()).toImage();
         QImage expected(drawn.size(), QImage::Format_RGB32);
         expected.fill(Qt::white);
         {
             QPainter painter(&expected);
-            painter.setFont(form.Label1->font());
+            painter.setFont(quiz_line->font());
             painter.setPen(Qt::black);
             painter.drawText(expected.rect(), Qt::AlignLeft | Qt::AlignVCenter, "&&&&&& &x");
         }
@@ -436,19 +464,19 @@ class FormStudyTest : public QObject {
 
     void hintsShowWhileAnotherWindowIsActive() {
         gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
-        form.show();
+        QuizglowWindow window(clock, work_.path().toStdString());
+        window.show();
         QWidget other;
         other.show();
         QApplication::setActiveWindow(&other);
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        QVERIFY(!form.isActiveWindow());
+        QVERIFY(!window.isActiveWindow());
         // Qt Test's double-clicks in an earlier test can leave its mouse with
         // a button down, and a hint never comes while a button is held.
         if (QGuiApplication::mouseButtons() != Qt::NoButton) {
             QTest::mouseRelease(&other, Qt::LeftButton);
         }
-        QTest::mouseMove(form.Panel3, QPoint(30, 12));
+        QTest::mouseMove(Part<FlatPanel>(window, "real_time"), QPoint(30, 12));
         QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
         QCOMPARE(QToolTip::text(), "현재시간");
         QToolTip::hideText();
@@ -457,67 +485,76 @@ class FormStudyTest : public QObject {
     void showingPutsOnTopAndFocusesNInQuizMode() {
         WriteFile("lunexa.quiz", "q\n");
         gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
-        QVERIFY(!IsTopmost(&form));
-        form.show();
-        QVERIFY(IsTopmost(&form));
-        QCOMPARE(form.focusWidget(), form.Button2);
-        QCOMPARE(NextTabStop(form.Button2), form.Button1);
-        QCOMPARE(NextTabStop(form.Button1), form.Button3);
-        QCOMPARE(NextTabStop(form.Button3), form.Button2);
+        QuizglowWindow window(clock, work_.path().toStdString());
+        auto* next_question_button = Part<QPushButton>(window, "next_question_button");
+        QVERIFY(!IsTopmost(&window));
+        window.show();
+        QVERIFY(IsTopmost(&window));
+        QCOMPARE(window.focusWidget(), next_question_button);
+        auto* close_button = Part<QPushButton>(window, "close_button");
+        auto* menu_button = Part<QPushButton>(window, "menu_button");
+        QCOMPARE(NextTabStop(next_question_button), close_button);
+        QCOMPARE(NextTabStop(close_button), menu_button);
+        QCOMPARE(NextTabStop(menu_button), next_question_button);
     }
 
     void rightClickOnThePanelsAndMOpenTheMenu() {
         WriteFile("lunexa.quiz", "q\n");
         gameclock::FakeClock clock(At(12, 0, 0));
-        FormStudy form(clock, work_.path().toStdString());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        for (QWidget* target :
-             std::initializer_list<QWidget*>{form.Panel1, form.Panel2, form.Panel3,
-                                             form.RzStatusPane1, form.Label1, form.Button2}) {
+        QuizglowWindow window(clock, work_.path().toStdString());
+        auto* menu = Menu(window, "menu");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (QWidget* target : std::initializer_list<QWidget*>{
+                 Part<FlatPanel>(window, "game_panel"), Part<FlatPanel>(window, "quiz_strip"),
+                 Part<FlatPanel>(window, "real_time"), Part<StatusPane>(window, "game_time"),
+                 Part<QLabel>(window, "quiz_line"),
+                 Part<QPushButton>(window, "next_question_button")}) {
             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
                                     target->mapToGlobal(QPoint(2, 2)));
             QApplication::sendEvent(target, &event);
-            QVERIFY2(form.PopupMenu1->isVisible(), qPrintable(target->objectName()));
-            form.PopupMenu1->hide();
+            QVERIFY2(menu->isVisible(), qPrintable(target->objectName()));
+            menu->hide();
         }
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
-        QVERIFY(form.PopupMenu1->isVisible());
-        form.PopupMenu1->hide();
+        QTest::mouseClick(Part<QPushButton>(window, "menu_button"), Qt::LeftButton);
+        QVERIFY(menu->isVisible());
+        menu->hide();
     }
 
     void tableAndClose() {
         gameclock::FakeClock clock(At(14, 10, 0));
-        FormStudy form(clock, work_.path().toStdString());
+        QuizglowWindow window(clock, work_.path().toStdString());
         TimeTableWindow table(clock);
-        form.SetTimeTable(&table);
-        form.N6->trigger();
+        window.SetTimeTable(&table);
+        Item(window, "show_time_table")->trigger();
         QVERIFY(table.isVisible());
-        form.show();
-        form.N5->trigger();
-        QVERIFY(!form.isVisible());
-        form.show();
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QVERIFY(!form.isVisible());
+        window.show();
+        Item(window, "quit")->trigger();
+        QVERIFY(!window.isVisible());
+        window.show();
+        QTest::mouseClick(Part<QPushButton>(window, "close_button"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
     }
 
   private:
-    void CompareMenu(const FormStudy& form, bool files) {
-        QCOMPARE(Captions(form.PopupMenu1),
+    void CompareMenu(const QuizglowWindow& window, bool files) {
+        QCOMPARE(Captions(Menu(window, "menu")),
                  (QStringList{"[문답 기출문제 공부]", "-", "알림팝업 소리", "시계창 투명하게",
                               "게임시간 색상 변경", "-", "게임시진->현실시간표", "시계모드/문답+",
                               "다른문제보기", "-", "davudu 종료"}));
-        QVERIFY(!form.N12->isEnabled());
-        QCOMPARE(form.N8->isEnabled(), files);
-        QCOMPARE(Captions(form.N8), (QStringList{"켜기", "끄기", "-", "알림체크"}));
-        QCOMPARE(Checked(form.N8), (QList<bool>{files, !files, false}));
-        QCOMPARE(Captions(form.N1), (QStringList{"불투명", "20%", "40%", "60%"}));
-        QCOMPARE(Captions(form.N14), (QStringList{"White", "Lime", "Blue", "Yellow", "Fuchsia"}));
+        QVERIFY(!Item(window, "menu_heading")->isEnabled());
+        QCOMPARE(Menu(window, "sound_menu")->isEnabled(), files);
+        QCOMPARE(Captions(Menu(window, "sound_menu")),
+                 (QStringList{"켜기", "끄기", "-", "알림체크"}));
+        QCOMPARE(Checked(Menu(window, "sound_menu")), (QList<bool>{files, !files, false}));
+        QCOMPARE(Captions(Menu(window, "opacity_menu")),
+                 (QStringList{"불투명", "20%", "40%", "60%"}));
+        QCOMPARE(Captions(Menu(window, "colour_menu")),
+                 (QStringList{"White", "Lime", "Blue", "Yellow", "Fuchsia"}));
     }
 
     QTemporaryDir work_;
 };
 
-QTEST_MAIN(FormStudyTest)
+QTEST_MAIN(QuizglowWindowTest)
 #include "quizglowwindow_test.moc"

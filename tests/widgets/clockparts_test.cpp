@@ -1,13 +1,9 @@
-// The pieces the two clock windows share: the second timer and the bridge
-// from the alarm pass to the popups.
+// The pieces the two clock windows share: the second timer and the
+// progress bar.
 #include <QtTest>
 
-#include "clockwindow/popupalarmnotifier.h"
-#include "widgets/notificationpopup.h"
-#include "widgets/popupstack.h"
 #include "widgets/secondtimer.h"
 #include "widgets/smoothprogressbar.h"
-#include "widgets/soundplayer.h"
 
 class ClockPartsTest : public QObject {
     Q_OBJECT
@@ -56,27 +52,6 @@ class ClockPartsTest : public QObject {
         QVERIFY(ticks.wait(500));  // re-armed by itself
         timer.Stop();
         QVERIFY(!timer.IsActive());
-    }
-
-    void popupTakesTheAlarmsTitleTextAndColour() {
-        PopupStack popups;
-        popups.SetScreenAreas([] {
-            return std::optional<ScreenAreas>(ScreenAreas{ToPixelRect(QRect(0, 0, 800, 600)),
-                                                          ToPixelRect(QRect(0, 0, 800, 560))});
-        });
-        SoundPlayer sound;
-        PopupAlarmNotifier notifier(popups, sound);
-        gameclock::AlarmPopup popup;
-        popup.title = "천하표행 ";
-        popup.text = "가즈아\r~";
-        popup.kind = gameclock::AlarmKind::kRealTime;
-        notifier.ShowPopup(popup);
-        QCOMPARE(popups.OpenCount(), 1);
-        const PopupLook& look = popups.OpenPopups().value(0)->Look();
-        QCOMPARE(look.title, "천하표행 ");
-        QCOMPARE(look.text, "가즈아\r~");
-        QCOMPARE(look.gradient_top, QColor(153, 255, 153));
-        notifier.PlaySound("./no-such-sound.wav");  // silent, no box, no wait
     }
 };
 
