@@ -5,7 +5,6 @@
 #include "core/clock.h"
 #include "core/filesearch.h"
 #include "hourglow/form1.h"
-#include "timetable/timetablewindow.h"
 #include "widgets/applicationtitle.h"
 #include "widgets/fonts.h"
 #include "widgets/platformchoice.h"
@@ -22,8 +21,6 @@ int main(int argc, char** argv) {
     const gameclock::SystemClock clock;
     // Created first, the clock window is the main window: closing it ends the program.
     Form1 form1(clock, gameclock::FindProgramFiles(gameclock::CurrentProgramEnvironment(argv[0])));
-    TimeTableWindow table(clock);
-    form1.SetTimeTable(&table);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         form1.move(StartPosition(screen->geometry(), screen->availableGeometry(), form1.size()));

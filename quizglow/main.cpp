@@ -5,7 +5,6 @@
 #include "core/clock.h"
 #include "core/filesearch.h"
 #include "quizglow/formstudy.h"
-#include "timetable/timetablewindow.h"
 #include "widgets/applicationtitle.h"
 #include "widgets/fonts.h"
 #include "widgets/platformchoice.h"
@@ -23,8 +22,6 @@ int main(int argc, char** argv) {
     // Created first, the study window is the main window: closing it ends the program.
     FormStudy form_study(
         clock, gameclock::FindProgramFiles(gameclock::CurrentProgramEnvironment(argv[0])));
-    TimeTableWindow table(clock);
-    form_study.SetTimeTable(&table);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         form_study.move(

@@ -44,8 +44,8 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
                 QWidget* parent = nullptr);
     ~ClockWindow() override;
 
-    /// The double-hour table window the menu opens, created after this one.
-    void SetTimeTable(TimeTableWindow* table) { table_ = table; }
+    /// The double-hour table window the menu opens; null until first opened.
+    TimeTableWindow* TimeTable() const { return table_.get(); }
 
     /// Runs the first tick at once and then one just after each change of
     /// second. Called before the window is first shown, so that it never
@@ -107,8 +107,11 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     void ShowAlarmError(const std::string& message) override { ShowError(message); }
 
   private:
+    const gameclock::Clock& clock_;
     gameclock::ProgramFiles files_;
-    TimeTableWindow* table_ = nullptr;
+    // Made when first opened: most runs never open it, and its widgets and
+    // model would take memory all the while. It fills itself at each showing.
+    std::unique_ptr<TimeTableWindow> table_;
     MsnPopup msnpu_;
     SoundPlayer sound_;
     PopupAlarmNotifier notifier_{msnpu_, sound_};

@@ -260,10 +260,24 @@ void ColorKey::ApplyShape(bool changed) {
     if (x11_window_ == handle->winId() && x11_shape_ == shape) {
         return;
     }
+    const bool same_window = x11_window_ == handle->winId() && x11_shape_.has_value();
+    const QRegion old_shape = same_window ? *x11_shape_ : QRegion();
     if (SetX11WindowShape(handle, shape)) {
         x11_window_ = handle->winId();
         x11_shape_ = shape;
-        FlushWindowSystem();
+        // Inside a repaint the picture goes out right after the shape and
+        // draws the pixels the new shape shows; the server's request to draw
+        // them again would cost a second flush each second. At a fractional
+        // ratio the flushed device pixels may fall short of the repaint's.
+        if (in_repaint_ && same_window && shape && ratio_ == std::floor(ratio_)) {
+            SkipShapeExposures(handle,
+                               (*shape - old_shape) & DeviceRegionCovering(repaint_, ratio_));
+        }
+        // The picture's flush sends the shape with it; outside a repaint
+        // nothing else may send it for a while.
+        if (!in_repaint_) {
+            FlushWindowSystem();
+        }
         return;
     }
     if (!changed && handle->mask() == QtMask()) {
@@ -308,13 +322,21 @@ bool ColorKey::eventFilter(QObject* watched, QEvent* event) {
                 auto* widget = static_cast<QWidget*>(watched);
                 const QPoint offset =
                     widget == window_ ? QPoint() : widget->mapTo(window_, QPoint());
-                dirty_ += static_cast<QPaintEvent*>(event)->region().translated(offset);
+                const QRegion painted =
+                    static_cast<QPaintEvent*>(event)->region().translated(offset);
+                dirty_ += painted;
+                repaint_ += painted;
                 store_painted_ = true;
                 // Everything else of this repaint is in the store now.
                 if (widget == last_painted_ && StoreImage() != nullptr) {
+                    in_repaint_ = true;
                     RefreshDirty();
+                    in_repaint_ = false;
                 } else {
                     refresh_timer_.start();
+                }
+                if (widget == last_painted_) {
+                    repaint_ = QRegion();
                 }
             }
             break;

@@ -65,9 +65,11 @@ class ShadowLabel : public QWidget {
     void TextLayoutChanged();
     void PrepareText();
     QPoint TextOrigin() const;
+    int TextWidth() const;
 
     QString text_;
-    QStaticText static_text_;  // laid out once per text and font, drawn twice a repaint
+    QStaticText static_text_;      // laid out once per text and font, drawn twice a repaint
+    mutable int text_width_ = -1;  // advance of the text in the label's font; -1: not measured
     QColor font_color_{0, 0, 0};
     QColor shadow_color_{128, 128, 128};
     QColor blink_color_{255, 0, 0};

@@ -354,12 +354,17 @@ class Form1Test : public QObject {
     void tableWindowFromTheMenu() {
         gameclock::FakeClock clock(At(14, 10, 0));
         Form1 form(clock, work_.path().toStdString());
-        TimeTableWindow table(clock);
-        form.SetTimeTable(&table);
-        QVERIFY(!table.isVisible());
+        // Made when first asked for, then the same window each time.
+        QCOMPARE(form.TimeTable(), nullptr);
         form.N1->trigger();
-        QVERIFY(table.isVisible());
-        QCOMPARE(table.windowTitle(), TimeTableWindow::Caption());
+        TimeTableWindow* table = form.TimeTable();
+        QVERIFY(table != nullptr);
+        QVERIFY(table->isVisible());
+        QCOMPARE(table->windowTitle(), TimeTableWindow::Caption());
+        table->close();
+        form.N1->trigger();
+        QCOMPARE(form.TimeTable(), table);
+        QVERIFY(table->isVisible());
     }
 
     void closeEndsTheWindow() {

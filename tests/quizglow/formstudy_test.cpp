@@ -490,10 +490,8 @@ class FormStudyTest : public QObject {
     void tableAndClose() {
         gameclock::FakeClock clock(At(14, 10, 0));
         FormStudy form(clock, work_.path().toStdString());
-        TimeTableWindow table(clock);
-        form.SetTimeTable(&table);
         form.N6->trigger();
-        QVERIFY(table.isVisible());
+        QVERIFY(form.TimeTable() != nullptr && form.TimeTable()->isVisible());
         form.show();
         form.N5->trigger();
         QVERIFY(!form.isVisible());
