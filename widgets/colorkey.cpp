@@ -194,13 +194,7 @@ const QImage* ColorKey::StoreImage() const {
                : nullptr;
 }
 
-QImage ColorKey::DrawnPixels(const QRect& device_bounds) {
-    // The pixels the window has just been drawn with are in its backing store
-    // (an image on the raster platforms); reading them back is much cheaper
-    // than drawing the window a second time.
-    if (const QImage* image = StoreImage()) {
-        return image->copy(device_bounds);
-    }
+QImage ColorKey::RenderedPixels() {
     // Drawn whole at the window's ratio: a part drawn on its own could fall
     // differently on the device pixels at a fractional ratio.
     QImage whole(device_size_, QImage::Format_RGB32);
@@ -209,7 +203,7 @@ QImage ColorKey::DrawnPixels(const QRect& device_bounds) {
     rendering_ = true;
     window_->render(&whole);
     rendering_ = false;
-    return whole.copy(device_bounds);
+    return whole;
 }
 
 void ColorKey::RefreshDirty() {
@@ -237,10 +231,22 @@ void ColorKey::RefreshDirty() {
         visible = device_visible_ & device_rect;
         const QRegion dirty = DeviceRegionCovering(dirty_, ratio_) & device_rect;
         if (!dirty.isEmpty()) {
-            const QRect bounds = dirty.boundingRect();
-            const QImage part = DrawnPixels(bounds);
-            visible = (visible - dirty) +
-                      (VisibleRegion(part, key_).translated(bounds.topLeft()) & dirty);
+            // Rectangle by rectangle: the texts changing each second lie far
+            // apart, and their bounding box would be most of the window.
+            // The pixels the window has just been drawn with are in its backing
+            // store (an image on the raster platforms); reading them back is
+            // much cheaper than drawing the window a second time.
+            const QImage* drawn = StoreImage();
+            QImage rendered;
+            if (drawn == nullptr) {
+                rendered = RenderedPixels();
+                drawn = &rendered;
+            }
+            QRegion fresh;
+            for (const QRect& r : dirty) {
+                fresh += VisibleRegion(drawn->copy(r), key_).translated(r.topLeft());
+            }
+            visible = (visible - dirty) + fresh;
         }
     }
     dirty_ = QRegion();

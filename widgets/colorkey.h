@@ -86,7 +86,7 @@ class ColorKey : public QObject {
     void Watch(QWidget* widget);
     void RefreshDirty();
     const QImage* StoreImage() const;
-    QImage DrawnPixels(const QRect& device_bounds);
+    QImage RenderedPixels();
     void ApplyShape(bool changed);
     void ApplyNative();
     QRegion QtMask() const;

@@ -19,18 +19,29 @@ void ShadowLabel::SetText(const QString& text) {
     if (text == text_) {
         return;
     }
-    if (auto_size_) {
-        text_ = text;
-        PrepareText();
+    const QRect old_area = TextArea();
+    const int old_width = TextWidth();
+    const auto same = static_cast<int>(
+        std::mismatch(text_.cbegin(), text_.cend(), text.cbegin(), text.cend()).second -
+        text.cbegin());
+    text_ = text;
+    PrepareText();
+    if (auto_size_ && size() != sizeHint()) {
         TextLayoutChanged();
         return;
     }
     // The clocks change a few digits every second: repaint where the old and
-    // the new text stand, not the whole label and whatever lies under it.
-    const QRect old_area = TextArea();
-    text_ = text;
-    PrepareText();
-    update(old_area | TextArea());
+    // the new text stand, not the whole label and whatever lies under it; and
+    // when the text keeps its width, and so its place, only from the first
+    // changed character on (two pixels before it for a glyph reaching left
+    // of its advance).
+    QRect area = old_area | TextArea();
+    if (same > 0 && TextWidth() == old_width) {
+        const int changed_x =
+            TextOrigin().x() + QFontMetrics(font()).horizontalAdvance(text_.left(same)) - 2;
+        area.setLeft(std::max(area.left(), changed_x));
+    }
+    update(area);
 }
 
 QRect ShadowLabel::TextArea() const {
