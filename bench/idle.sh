@@ -68,8 +68,12 @@ start() {  # name, window name, width, height, command...
   pid[$name]=$!
   names+=("$name")
   xvfb_children+=("${pid[$name]}")
-  if wait_painted "$title" "$w" "$h" >/dev/null; then
+  local id
+  if id=$(wait_painted "$title" "$w" "$h"); then
     first[$name]=$(($(now_ms) - t0))
+    # Each on a spot of its own: a window stacked on another would repaint
+    # whenever the one above changes its shape, which no single program costs.
+    xdotool windowmove "$id" $((20 + 250 * (${#names[@]} - 1))) 400
   else
     first[$name]="never"
   fi

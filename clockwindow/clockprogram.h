@@ -6,15 +6,14 @@
 
 #include "core/clock.h"
 #include "core/filesearch.h"
-#include "timetable/timetablewindow.h"
 #include "widgets/applicationtitle.h"
 #include "widgets/fonts.h"
 #include "widgets/platformchoice.h"
 #include "widgets/startposition.h"
 
 /// The whole of a clock program: the application titled `title`, the clock
-/// window `Window` (a ClockWindow made from a clock and the program's files)
-/// with its table window, placed and shown until it is closed. Gives the
+/// window `Window` (a ClockWindow made from a clock and the program's files),
+/// placed and shown until it is closed. Gives the
 /// program's exit code.
 template <typename Window>
 int RunClockProgram(int argc, char** argv, const QString& title) {
@@ -29,8 +28,6 @@ int RunClockProgram(int argc, char** argv, const QString& title) {
     // Created first, the clock window is the main window: closing it ends the program.
     Window window(clock,
                   gameclock::FindProgramFiles(gameclock::CurrentProgramEnvironment(argv[0])));
-    TimeTableWindow table(clock);
-    window.SetTimeTable(&table);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         window.move(StartPosition(screen->geometry(), screen->availableGeometry(), window.size()));

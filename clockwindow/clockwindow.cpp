@@ -17,7 +17,7 @@
 
 ClockWindow::ClockWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
                          QRgb key, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), files_(files), errors_(this) {
+    : QWidget(parent, Qt::FramelessWindowHint), clock_(clock), files_(files), errors_(this) {
     setWindowTitle(ApplicationTitle());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -52,7 +52,7 @@ void ClockWindow::OnSecond() {
 void ClockWindow::OnApplicationDeactivated() {
     RaiseTopmost(this, TopmostActivation::kKeep);
     if (table_ != nullptr && table_->isVisible()) {
-        RaiseTopmost(table_, TopmostActivation::kKeep);
+        RaiseTopmost(table_.get(), TopmostActivation::kKeep);
     }
     errors_.RaiseBox();
 }
@@ -177,9 +177,10 @@ QAction* ClockWindow::AddTimeTableItem(QMenu* menu) {
     QAction* item = menu->addAction("게임시진->현실시간표");
     item->setObjectName("show_time_table");
     connect(item, &QAction::triggered, this, [this] {
-        if (table_ != nullptr) {
-            table_->ShowOrRaise();
+        if (table_ == nullptr) {
+            table_ = std::make_unique<TimeTableWindow>(clock_);
         }
+        table_->ShowOrRaise();
     });
     return item;
 }

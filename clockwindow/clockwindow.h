@@ -54,8 +54,8 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
                 QWidget* parent = nullptr);
     ~ClockWindow() override;
 
-    /// The double-hour table window the menu opens, created after this one.
-    void SetTimeTable(TimeTableWindow* table) { table_ = table; }
+    /// The double-hour table window the menu opens; null until first opened.
+    TimeTableWindow* TimeTable() const { return table_.get(); }
 
     /// Runs the first tick at once and then one just after each change of
     /// second. Called before the window is first shown, so that it never
@@ -143,8 +143,11 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     void StopBlink() override;
 
   private:
+    const gameclock::Clock& clock_;
     gameclock::ProgramFiles files_;
-    TimeTableWindow* table_ = nullptr;
+    // Made when first opened: most runs never open it, and its widgets and
+    // model would take memory all the while. It fills itself at each showing.
+    std::unique_ptr<TimeTableWindow> table_;
     PopupStack popups_{this};  // a child, so that tests find it by name
     SoundPlayer sound_;
     PopupAlarmNotifier notifier_{popups_, sound_};

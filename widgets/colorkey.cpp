@@ -194,13 +194,7 @@ const QImage* ColorKey::StoreImage() const {
                : nullptr;
 }
 
-QImage ColorKey::DrawnPixels(const QRect& device_bounds) {
-    // The pixels the window has just been drawn with are in its backing store
-    // (an image on the raster platforms); reading them back is much cheaper
-    // than drawing the window a second time.
-    if (const QImage* image = StoreImage()) {
-        return image->copy(device_bounds);
-    }
+QImage ColorKey::RenderedPixels() {
     // Drawn whole at the window's ratio: a part drawn on its own could fall
     // differently on the device pixels at a fractional ratio.
     QImage whole(device_size_, QImage::Format_RGB32);
@@ -209,7 +203,7 @@ QImage ColorKey::DrawnPixels(const QRect& device_bounds) {
     rendering_ = true;
     window_->render(&whole);
     rendering_ = false;
-    return whole.copy(device_bounds);
+    return whole;
 }
 
 void ColorKey::RefreshDirty() {
@@ -237,10 +231,22 @@ void ColorKey::RefreshDirty() {
         visible = device_visible_ & device_rect;
         const QRegion dirty = DeviceRegionCovering(dirty_, ratio_) & device_rect;
         if (!dirty.isEmpty()) {
-            const QRect bounds = dirty.boundingRect();
-            const QImage part = DrawnPixels(bounds);
-            visible = (visible - dirty) +
-                      (VisibleRegion(part, key_).translated(bounds.topLeft()) & dirty);
+            // Rectangle by rectangle: the texts changing each second lie far
+            // apart, and their bounding box would be most of the window.
+            // The pixels the window has just been drawn with are in its backing
+            // store (an image on the raster platforms); reading them back is
+            // much cheaper than drawing the window a second time.
+            const QImage* drawn = StoreImage();
+            QImage rendered;
+            if (drawn == nullptr) {
+                rendered = RenderedPixels();
+                drawn = &rendered;
+            }
+            QRegion fresh;
+            for (const QRect& r : dirty) {
+                fresh += VisibleRegion(drawn->copy(r), key_).translated(r.topLeft());
+            }
+            visible = (visible - dirty) + fresh;
         }
     }
     dirty_ = QRegion();
@@ -260,10 +266,24 @@ void ColorKey::ApplyShape(bool changed) {
     if (x11_window_ == handle->winId() && x11_shape_ == shape) {
         return;
     }
+    const bool same_window = x11_window_ == handle->winId() && x11_shape_.has_value();
+    const QRegion old_shape = same_window ? *x11_shape_ : QRegion();
     if (SetX11WindowShape(handle, shape)) {
         x11_window_ = handle->winId();
         x11_shape_ = shape;
-        FlushWindowSystem();
+        // Inside a repaint the picture goes out right after the shape and
+        // draws the pixels the new shape shows; the server's request to draw
+        // them again would cost a second flush each second. At a fractional
+        // ratio the flushed device pixels may fall short of the repaint's.
+        if (in_repaint_ && same_window && shape && ratio_ == std::floor(ratio_)) {
+            SkipShapeExposures(handle,
+                               (*shape - old_shape) & DeviceRegionCovering(repaint_, ratio_));
+        }
+        // The picture's flush sends the shape with it; outside a repaint
+        // nothing else may send it for a while.
+        if (!in_repaint_) {
+            FlushWindowSystem();
+        }
         return;
     }
     if (!changed && handle->mask() == QtMask()) {
@@ -308,13 +328,21 @@ bool ColorKey::eventFilter(QObject* watched, QEvent* event) {
                 auto* widget = static_cast<QWidget*>(watched);
                 const QPoint offset =
                     widget == window_ ? QPoint() : widget->mapTo(window_, QPoint());
-                dirty_ += static_cast<QPaintEvent*>(event)->region().translated(offset);
+                const QRegion painted =
+                    static_cast<QPaintEvent*>(event)->region().translated(offset);
+                dirty_ += painted;
+                repaint_ += painted;
                 store_painted_ = true;
                 // Everything else of this repaint is in the store now.
                 if (widget == last_painted_ && StoreImage() != nullptr) {
+                    in_repaint_ = true;
                     RefreshDirty();
+                    in_repaint_ = false;
                 } else {
                     refresh_timer_.start();
+                }
+                if (widget == last_painted_) {
+                    repaint_ = QRegion();
                 }
             }
             break;

@@ -86,7 +86,7 @@ class ColorKey : public QObject {
     void Watch(QWidget* widget);
     void RefreshDirty();
     const QImage* StoreImage() const;
-    QImage DrawnPixels(const QRect& device_bounds);
+    QImage RenderedPixels();
     void ApplyShape(bool changed);
     void ApplyNative();
     QRegion QtMask() const;
@@ -99,7 +99,9 @@ class ColorKey : public QObject {
     qreal ratio_ = 1.0;
     QSize device_size_;
     QRegion device_visible_;
-    QRegion dirty_;  // repainted since the mask was last taken, window coordinates
+    QRegion dirty_;            // repainted since the mask was last taken, window coordinates
+    QRegion repaint_;          // painted in the repaint under way, window coordinates
+    bool in_repaint_ = false;  // the shape is taken inside a repaint, before its flush
     bool rendering_ = false;
     bool store_painted_ = false;  // the backing store holds the window as drawn
     // The X11 shape last set, and on which native window.

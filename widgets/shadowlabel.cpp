@@ -19,24 +19,33 @@ void ShadowLabel::SetText(const QString& text) {
     if (text == text_) {
         return;
     }
-    if (auto_size_) {
-        text_ = text;
-        PrepareText();
+    const QRect old_area = TextArea();
+    const int old_width = TextWidth();
+    const auto same = static_cast<int>(
+        std::mismatch(text_.cbegin(), text_.cend(), text.cbegin(), text.cend()).second -
+        text.cbegin());
+    text_ = text;
+    PrepareText();
+    if (auto_size_ && size() != sizeHint()) {
         TextLayoutChanged();
         return;
     }
     // The clocks change a few digits every second: repaint where the old and
-    // the new text stand, not the whole label and whatever lies under it.
-    const QRect old_area = TextArea();
-    text_ = text;
-    PrepareText();
-    update(old_area | TextArea());
+    // the new text stand, not the whole label and whatever lies under it; and
+    // when the text keeps its width, and so its place, only from the first
+    // changed character on (two pixels before it for a glyph reaching left
+    // of its advance).
+    QRect area = old_area | TextArea();
+    if (same > 0 && TextWidth() == old_width) {
+        const int changed_x =
+            TextOrigin().x() + QFontMetrics(font()).horizontalAdvance(text_.left(same)) - 2;
+        area.setLeft(std::max(area.left(), changed_x));
+    }
+    update(area);
 }
 
 QRect ShadowLabel::TextArea() const {
-    const QRect text_rect = rect().adjusted(0, 0, -shadow_depth_, -shadow_depth_);
-    const int flags = static_cast<int>(alignment_) | Qt::TextSingleLine;
-    const QRect bounds = QFontMetrics(font()).boundingRect(text_rect, flags, text_);
+    const QRect bounds(TextOrigin(), QSize(TextWidth(), QFontMetrics(font()).height()));
     // One pixel more on each side for glyphs that reach past their advance.
     return bounds.adjusted(-1, -1, shadow_depth_ + 1, shadow_depth_ + 1) & rect();
 }
@@ -62,30 +71,44 @@ void ShadowLabel::SetAutoSize(bool on) {
 }
 
 QSize ShadowLabel::sizeHint() const {
-    const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text_) + shadow_depth_,
-                 metrics.height() + shadow_depth_);
+    return QSize(TextWidth() + shadow_depth_, QFontMetrics(font()).height() + shadow_depth_);
 }
 
 void ShadowLabel::TextLayoutChanged() {
-    updateGeometry();
+    const QSize hint = sizeHint();
+    // Each call posts a layout request to the parent, which wakes the event
+    // loop once more; an auto-sized label already of its size has not changed.
+    if (!auto_size_ || size() != hint) {
+        updateGeometry();
+    }
     if (auto_size_) {
-        resize(sizeHint());
+        resize(hint);
     }
     update();
 }
 
 void ShadowLabel::PrepareText() {
+    // The text is laid out when first drawn, in the font it is drawn in: a
+    // label's texts in the fonts it had before its own was set, or while its
+    // font was being fitted, would each keep a font engine and its glyphs in
+    // memory for nothing. The width is measured once when first needed, not at
+    // each repaint.
     static_text_.setText(text_);
-    static_text_.prepare(QTransform(), font());
+    text_width_ = -1;
+}
+
+int ShadowLabel::TextWidth() const {
+    if (text_width_ < 0) {
+        text_width_ = QFontMetrics(font()).horizontalAdvance(text_);
+    }
+    return text_width_;
 }
 
 QPoint ShadowLabel::TextOrigin() const {
     // Placed as drawText places one line in the label less the shadow's room.
     const QRect area = rect().adjusted(0, 0, -shadow_depth_, -shadow_depth_);
-    const QFontMetrics metrics(font());
-    const int width = metrics.horizontalAdvance(text_);
-    const int height = metrics.height();
+    const int width = TextWidth();
+    const int height = QFontMetrics(font()).height();
     int x = area.left();
     if (alignment_ & Qt::AlignHCenter) {
         x += (area.width() - width) / 2;

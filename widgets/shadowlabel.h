@@ -52,9 +52,11 @@ class ShadowLabel : public BlinkingText {
     void TextLayoutChanged();
     void PrepareText();
     QPoint TextOrigin() const;
+    int TextWidth() const;
 
     QString text_;
-    QStaticText static_text_;  // laid out once per text and font, drawn twice a repaint
+    QStaticText static_text_;      // laid out once per text and font, drawn twice a repaint
+    mutable int text_width_ = -1;  // advance of the text in the label's font; -1: not measured
     QColor shadow_color_{128, 128, 128};
     int shadow_depth_ = 1;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;

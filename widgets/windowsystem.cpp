@@ -5,9 +5,12 @@
 #ifdef GAMECLOCK_HAVE_XCB
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 #endif
 
@@ -20,6 +23,72 @@ xcb_connection_t* XConnection() {
                                    : nullptr;
     return x11 != nullptr ? x11->connection() : nullptr;
 }
+
+// Drops the Expose events that a window's own shape change caused where the
+// picture sent after it draws the same pixels anyway. The server gives each
+// event the sequence number of the last request it had handled, so events
+// carrying the shape request's number were made by it (or at the same moment)
+// and come before the picture is drawn.
+class ShapeExposureFilter : public QAbstractNativeEventFilter {
+  public:
+    static ShapeExposureFilter& Instance() {
+        static ShapeExposureFilter filter;
+        return filter;
+    }
+
+    void ShapeSet(xcb_window_t window, unsigned int sequence) { last_shape_[window] = sequence; }
+
+    void Skip(xcb_window_t window, const QRegion& region) {
+        const auto shape = last_shape_.find(window);
+        if (shape == last_shape_.end()) {
+            return;
+        }
+        if (!installed_ && QCoreApplication::instance() != nullptr) {
+            QCoreApplication::instance()->installNativeEventFilter(this);
+            installed_ = true;
+        }
+        pending_[window] = {shape->second, region, false};
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+        if (pending_.empty() || type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_EXPOSE) {
+            return false;
+        }
+        const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+        const auto it = pending_.find(expose->window);
+        if (it == pending_.end()) {
+            return false;
+        }
+        Pending& pending = it->second;
+        if (event->full_sequence != pending.sequence) {
+            pending_.erase(it);  // past that shape change: a real exposure
+            return false;
+        }
+        const QRect rect(expose->x, expose->y, expose->width, expose->height);
+        // Qt gathers the rectangles of one exposure until the last (count 0):
+        // once one of them has gone through, the rest must follow it.
+        const bool skip = !pending.passed && (QRegion(rect) - pending.region).isEmpty();
+        pending.passed = pending.passed || !skip;
+        if (expose->count == 0) {
+            pending_.erase(it);
+        }
+        return skip;
+    }
+
+  private:
+    struct Pending {
+        unsigned int sequence;
+        QRegion region;
+        bool passed;
+    };
+    std::unordered_map<xcb_window_t, unsigned int> last_shape_;
+    std::unordered_map<xcb_window_t, Pending> pending_;
+    bool installed_ = false;
+};
 #endif
 
 }  // namespace
@@ -77,7 +146,9 @@ bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_reg
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
     if (!device_region) {
-        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
+        const xcb_void_cookie_t request =
+            xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
+        ShapeExposureFilter::Instance().ShapeSet(id, request.sequence);
         return true;
     }
     std::vector<xcb_rectangle_t> rects;
@@ -87,13 +158,27 @@ bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_reg
                          static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
     }
     // No rectangles at all is a valid shape that shows nothing.
-    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
-                         XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, static_cast<uint32_t>(rects.size()),
-                         rects.data());
+    const xcb_void_cookie_t request = xcb_shape_rectangles(
+        connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+        static_cast<uint32_t>(rects.size()), rects.data());
+    ShapeExposureFilter::Instance().ShapeSet(id, request.sequence);
     return true;
 #else
     (void)window;
     (void)device_region;
     return false;
+#endif
+}
+
+void SkipShapeExposures(QWindow* window, const QRegion& device_region) {
+#ifdef GAMECLOCK_HAVE_XCB
+    if (window == nullptr || window->handle() == nullptr || device_region.isEmpty() ||
+        XConnection() == nullptr) {
+        return;
+    }
+    ShapeExposureFilter::Instance().Skip(static_cast<xcb_window_t>(window->winId()), device_region);
+#else
+    (void)window;
+    (void)device_region;
 #endif
 }

@@ -25,3 +25,12 @@ bool MouseButtonHeldNow(Qt::MouseButton button);
 /// away when nullopt. An empty region hides the whole window. Returns false,
 /// doing nothing, where `window` has no native X11 window.
 bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_region);
+
+/// Says that the parts `device_region` of `window`, newly shown by the shape
+/// last set with SetX11WindowShape, are drawn by the picture the application
+/// sends right after it. The X server asks for every newly shown part to be
+/// drawn (an Expose event), which would flush those pixels a second time and
+/// wake the program once more each second; those requests from that shape
+/// change, wholly inside `device_region`, are dropped. Does nothing on other
+/// platforms.
+void SkipShapeExposures(QWindow* window, const QRegion& device_region);

@@ -382,12 +382,17 @@ class HourglowWindowTest : public QObject {
     void tableWindowFromTheMenu() {
         gameclock::FakeClock clock(At(14, 10, 0));
         HourglowWindow window(clock, work_.path().toStdString());
-        TimeTableWindow table(clock);
-        window.SetTimeTable(&table);
-        QVERIFY(!table.isVisible());
+        // Made when first asked for, then the same window each time.
+        QCOMPARE(window.TimeTable(), nullptr);
         Item(window, "show_time_table")->trigger();
-        QVERIFY(table.isVisible());
-        QCOMPARE(table.windowTitle(), TimeTableWindow::Caption());
+        TimeTableWindow* table = window.TimeTable();
+        QVERIFY(table != nullptr);
+        QVERIFY(table->isVisible());
+        QCOMPARE(table->windowTitle(), TimeTableWindow::Caption());
+        table->close();
+        Item(window, "show_time_table")->trigger();
+        QCOMPARE(window.TimeTable(), table);
+        QVERIFY(table->isVisible());
     }
 
     void closeEndsTheWindow() {

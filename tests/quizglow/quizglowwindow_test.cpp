@@ -524,10 +524,8 @@ class QuizglowWindowTest : public QObject {
     void tableAndClose() {
         gameclock::FakeClock clock(At(14, 10, 0));
         QuizglowWindow window(clock, work_.path().toStdString());
-        TimeTableWindow table(clock);
-        window.SetTimeTable(&table);
         Item(window, "show_time_table")->trigger();
-        QVERIFY(table.isVisible());
+        QVERIFY(window.TimeTable() != nullptr && window.TimeTable()->isVisible());
         window.show();
         Item(window, "quit")->trigger();
         QVERIFY(!window.isVisible());

@@ -1,4 +1,5 @@
 // Shadowed labels, the blink, flat panels and status panes.
+#include <QBackingStore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,6 +62,8 @@ class LabelsTest : public QObject {
     void shadowDrawnFirstThenText();
     void labelIsTransparent();
     void autoSizeFollowsText();
+    void changedTextLeavesNothingOfTheOld_data();
+    void changedTextLeavesNothingOfTheOld();
     void blinkAlternatesAndStopRestores();
     void blinkerBeat();
     void statusPaneOwnFillAndBlink();
@@ -131,6 +134,63 @@ void LabelsTest::autoSizeFollowsText() {
     label->resize(185, 37);
     label->SetText(QStringLiteral("23:59:59"));
     QCOMPARE(label->size(), QSize(185, 37));
+}
+
+void LabelsTest::changedTextLeavesNothingOfTheOld_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("auto_size");
+    const int left = Qt::AlignLeft | Qt::AlignTop;
+    const int centre = Qt::AlignHCenter | Qt::AlignTop;
+    QTest::newRow("last digit") << "12:34:56"
+                                << "12:34:57" << centre << false;
+    QTest::newRow("last three digits") << "12:34:59"
+                                       << "12:35:00" << centre << false;
+    QTest::newRow("every digit") << "09:59:59"
+                                 << "10:00:00" << centre << false;
+    QTest::newRow("auto-sized, last digit") << "00:12"
+                                            << "00:11" << left << true;
+    QTest::newRow("auto-sized, wider") << "1:11"
+                                       << "44:44" << left << true;
+    QTest::newRow("narrower, kept size") << "44:44:44"
+                                         << "1" << left << false;
+    QTest::newRow("first character") << "자(05)"
+                                     << "축(05)" << left << true;
+}
+
+void LabelsTest::changedTextLeavesNothingOfTheOld() {
+    // A label repaints only part of itself when its text changes; what is on
+    // the screen afterwards must be what a full drawing of the new text gives.
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, alignment);
+    QFETCH(bool, auto_size);
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.resize(200, 40);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, kBackground);
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    auto* label = new ShadowLabel(before, &window);
+    label->setFont(PixelFont(kGulimChe, 27, true));
+    label->SetFontColor(kText);
+    label->SetShadowColor(kShadow);
+    label->SetAlignment(Qt::Alignment(alignment));
+    label->setGeometry(2, 2, 185, 36);
+    label->SetAutoSize(auto_size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    label->SetText(after);
+    QTest::qWait(50);
+    QBackingStore* store = window.backingStore();
+    QVERIFY(store != nullptr && store->paintDevice()->devType() == QInternal::Image);
+    const QImage shown = static_cast<const QImage*>(store->paintDevice())
+                             ->copy(window.rect())
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, drawn);
 }
 
 void LabelsTest::blinkAlternatesAndStopRestores() {
