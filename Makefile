@@ -37,7 +37,7 @@ run: build
 test: deps lint-format
 	cmake --preset debug-asan
 	cmake --build --preset debug-asan -j $(JOBS)
-	$(MAKE) lint-tidy TIDY_CHECKS=-readability-identifier-naming
+	$(MAKE) lint-tidy TIDY_NOT_FATAL=readability-identifier-naming
 	$(MAKE) package
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
 	ctest --preset debug-asan -j $(JOBS)
@@ -59,10 +59,11 @@ lint-layers:
 # clang-tidy needs compile databases, not builds: the Debug folder with its
 # moc files, and the bench and fuzz folders (configured only), whose sources
 # the Debug build does not compile. TIDY_CHECKS adds to or removes from the
-# checks of .clang-tidy (`-NAME` leaves NAME out).
+# checks of .clang-tidy (`-NAME` leaves NAME out); the findings of the checks
+# in TIDY_NOT_FATAL are counted only.
 lint-tidy: tidy-databases
-	@TIDY_CHECKS='$(TIDY_CHECKS)' scripts/tidy.sh $(DEBUG_DIR) $(BENCH_DIR) \
-	  $(if $(wildcard $(FUZZ_DIR)/compile_commands.json),$(FUZZ_DIR))
+	@TIDY_CHECKS='$(TIDY_CHECKS)' TIDY_NOT_FATAL='$(TIDY_NOT_FATAL)' scripts/tidy.sh $(DEBUG_DIR) $(BENCH_DIR) \
+	  $$(test -f $(FUZZ_DIR)/compile_commands.json && echo $(FUZZ_DIR))
 
 tidy-databases:
 	@cmake --preset debug-asan >/dev/null

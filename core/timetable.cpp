@@ -54,7 +54,7 @@ TimeTableLines ShowTimeGridLines(const ScheduleTable& table, const HourLists& li
         line.cells[1] =
             FormatClockValue(table[r].RealStart) + "~(" + lists.HourDurations.at(entry) + ")";
         for (int j = 1; j <= 3; ++j) {
-            line.cells[static_cast<std::size_t>(1 + j)] =
+            line.cells[static_cast<std::size_t>(j) + 1] =
                 FormatClockValue(table[RowAfter(r, 12 * j)].RealStart) + " ~";
         }
     }

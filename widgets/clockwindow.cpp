@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include <iterator>
+#include <utility>
 
 #include "core/alarms.h"
 #include "core/gameclock.h"
@@ -15,9 +16,9 @@
 #include "widgets/topmost.h"
 #include "widgets/wincolor.h"
 
-ClockWindow::ClockWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
-                         QRgb key, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), files_(files), errors_(this) {
+ClockWindow::ClockWindow(const gameclock::Clock& clock, gameclock::ProgramFiles files, QRgb key,
+                         QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint), files_(std::move(files)), errors_(this) {
     setWindowTitle(ApplicationTitle());
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -5,10 +5,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 ShadowLabel::ShadowLabel(QWidget* parent) : ShadowLabel(QString(), parent) {}
 
-ShadowLabel::ShadowLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+ShadowLabel::ShadowLabel(QString text, QWidget* parent) : QWidget(parent), text_(std::move(text)) {
     static_text_.setTextFormat(Qt::PlainText);
     static_text_.setPerformanceHint(QStaticText::AggressiveCaching);
     PrepareText();
