@@ -69,8 +69,11 @@ for folder in sys.argv[1:]:
 common = hashlib.sha256()
 common.update(subprocess.run(["clang-tidy", "--version"], capture_output=True).stdout)
 common.update(checks.encode() + b"\0" + relative(header_filter).encode() + b"\0")
-for config in sorted(subprocess.run(["git", "ls-files", "*.clang-tidy", ".clang-tidy"],
-                                    capture_output=True, text=True).stdout.split()):
+configs = []
+for folder, subfolders, files in os.walk("."):
+    subfolders[:] = [d for d in subfolders if d not in (".git", "build")]
+    configs += [os.path.relpath(os.path.join(folder, f)) for f in files if f == ".clang-tidy"]
+for config in sorted(configs):
     with open(config, "rb") as f:
         common.update(config.encode() + b"\0" + f.read())
 
