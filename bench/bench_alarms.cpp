@@ -102,7 +102,7 @@ void BM_TickWeek(benchmark::State& state) {
                  << a.Weekday << '|' << a.Title << '|' << a.Message << "|\r\n";
         }
     }
-    constexpr std::int64_t kTicks = 7 * 86400;
+    constexpr std::int64_t kTicks = std::int64_t{7} * 86400;
     for (auto _ : state) {
         FakeClock clock(Saturday(0, 0));
         SilentClockView view;
