@@ -16,7 +16,7 @@
 #ifdef GAMECLOCK_ASAN
 #include <sanitizer/lsan_interface.h>
 // From the sanitizer runtime; GCC ships no header that declares it.
-// NOLINTNEXTLINE(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
