@@ -1,23 +1,29 @@
-# The two commands of the README: `make run` and `make test`.
+# The commands of the README: `make run`, `make test`, `make package`.
+# Each build flavour is a preset of CMakePresets.json, in its own folder:
+# release (build/release), debug-asan (build/debug), fuzz (build/fuzz) and
+# bench (build/bench); `cmake --preset NAME` configures one by hand.
 APP ?= hourglow
 JOBS ?= $(shell nproc)
+export JOBS
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
 FUZZ_DIR := build/fuzz
+BENCH_DIR := build/bench
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
 PACKAGE_DIR := build/package
 
-.PHONY: deps run build package test lint format bench fuzz clean
+.PHONY: deps run build package test lint lint-format lint-layers lint-tidy tidy-databases \
+	format bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
 
 # The Debian package, from the Release build, into build/package/.
 package: build
@@ -26,23 +32,53 @@ package: build
 run: build
 	scripts/run.sh $(RELEASE_DIR) $(APP)
 
-test: deps lint
-	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DGAMECLOCK_SANITIZE=ON -DGAMECLOCK_WERROR=ON
-	cmake --build $(DEBUG_DIR) -j $(JOBS)
+# The fast checks first. clang-tidy reads every Qt header a source includes
+# (about 7 min of two cores for the whole tree without its cache), so here it
+# reads the plain C++ layers only; `make lint` reads everything.
+test: deps lint-format lint-layers
+	cmake --preset debug-asan
+	cmake --build --preset debug-asan -j $(JOBS)
+	$(MAKE) lint-tidy TIDY_SOURCES='^(core|cli|bench|tests/(core|cli|fuzz))/'
 	$(MAKE) package
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
-	ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
+	ctest --preset debug-asan -j $(JOBS)
 
-lint:
+# Every check, each run even when an earlier one fails.
+lint: deps
+	@status=0; \
+	$(MAKE) --no-print-directory lint-format || status=1; \
+	$(MAKE) --no-print-directory lint-layers || status=1; \
+	$(MAKE) --no-print-directory lint-tidy || status=1; \
+	exit $$status
+
+lint-format:
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "clang-format: clean"
+
+lint-layers:
+	@scripts/check-layers.sh
+
+# clang-tidy needs compile databases, not builds: the Debug folder with its
+# moc files, and the bench and fuzz folders (configured only), whose sources
+# the Debug build does not compile. TIDY_CHECKS adds to or removes from the
+# checks of .clang-tidy (`-NAME` leaves NAME out); the findings of the checks
+# in TIDY_NOT_FATAL are counted only.
+lint-tidy: tidy-databases
+	@TIDY_CHECKS='$(TIDY_CHECKS)' TIDY_NOT_FATAL='$(TIDY_NOT_FATAL)' scripts/tidy.sh $(DEBUG_DIR) $(BENCH_DIR) \
+	  $$(test -f $(FUZZ_DIR)/compile_commands.json && echo $(FUZZ_DIR))
+
+tidy-databases:
+	@cmake --preset debug-asan >/dev/null
+	@cmake --build --preset debug-asan --target autogen -j $(JOBS) >/dev/null
+	@cmake --preset bench >/dev/null
+	@if command -v clang++ >/dev/null 2>&1; then cmake --preset fuzz >/dev/null; fi
 
 format:
 	clang-format -i $(FORMAT_FILES)
 
 bench: deps
-	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DGAMECLOCK_BENCH=ON
-	cmake --build build/bench -j $(JOBS)
-	scripts/bench.sh build/bench
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	scripts/bench.sh $(BENCH_DIR)
 
 fuzz: deps
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

@@ -103,7 +103,7 @@ void BM_TickWeek(benchmark::State& state) {
                  << a.end_time << '|' << a.weekday << '|' << a.title << '|' << a.message << "|\r\n";
         }
     }
-    constexpr std::int64_t kTicks = 7 * 86400;
+    constexpr std::int64_t kTicks = std::int64_t{7} * 86400;
     for (auto _ : state) {
         FakeClock clock(Saturday(0, 0));
         SilentClockView view;

@@ -57,7 +57,7 @@ void WriteDay(const ScheduleTable& table, std::ostream& out) {
     std::string text =
         "real\trow\tnext\tduration\tremaining\tremaining_text\tpercent\tsteps\tgame_seconds\t"
         "game_time\tgame_hhmm\tcurrent_label\tnext_label\n";
-    text.reserve(86400 * 96);
+    text.reserve(std::size_t{86400} * 96);
     for (std::int32_t s = 0; s < 86400; ++s) {
         const std::int32_t t = HHMMSSOfSeconds(s);
         const auto rows = FindScheduleRows(table, t);

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include <iterator>
+#include <utility>
 
 #include "core/alarms.h"
 #include "core/gameclock.h"

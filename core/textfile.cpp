@@ -110,6 +110,8 @@ std::string DecodeUtf8(std::string_view bytes) {
 class Iconv {
   public:
     Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        // iconv_open's only failure value is (iconv_t)-1.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
             throw Error(std::string("text conversion from ") + from + " is not available");
         }
@@ -206,7 +208,7 @@ class Cp949Table {
     }
 
     std::array<Cp949Char, 256> single_{};
-    std::array<Cp949Char, 128 * 256> pair_{};
+    std::array<Cp949Char, std::size_t{128} * 256> pair_{};
     std::bitset<kHangulSyllables> common_;
 };
 
@@ -349,7 +351,8 @@ std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxT
         const auto zero = piece.find('\0');
         bytes.append(piece.substr(0, zero));
         if (bytes.size() > max_bytes) {
-            throw FileError(path, "is larger than " + std::to_string(max_bytes / (1024 * 1024)) +
+            throw FileError(path, "is larger than " +
+                                      std::to_string(max_bytes / (std::size_t{1024} * 1024)) +
                                       " MiB; it is not read");
         }
         if (zero != std::string_view::npos) {

@@ -10,7 +10,7 @@
 namespace gameclock {
 
 /// Largest text the reader takes from one file; a longer read is an error.
-inline constexpr std::size_t kMaxTextFileBytes = 16u * 1024u * 1024u;
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{16} * 1024 * 1024;
 
 /// Most lines the reader takes from one file; a file with more is an error.
 /// Every line is a string of its own, so without this bound 16 MiB of bare

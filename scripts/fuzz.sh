@@ -27,8 +27,8 @@ if ! "$cxx" -fsanitize=fuzzer,address,undefined "$probe/p.cpp" -o "$probe/p" 2>/
   exit 0
 fi
 
-CC=$cc CXX=$cxx cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGAMECLOCK_FUZZ=ON -DGAMECLOCK_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
+# The fuzz preset, in the folder and with the compilers given here.
+cmake --preset fuzz -B "$build_dir" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
 cmake --build "$build_dir" --target fuzzers -j "${JOBS:-$(nproc)}" >/dev/null
 
 status=0

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake make pkg-config clang libclang-rt-dev clang-format
+  build-essential cmake make pkg-config clang libclang-rt-dev clang-format clang-tidy python3
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev libxcb-shape0-dev
   xvfb xauth x11-apps x11-utils x11-xserver-utils xdotool imagemagick faketime hyperfine

@@ -46,7 +46,7 @@ class SoundWorker : public QObject {
                                       "not played")
                            .arg(path)
                            .arg(file.size())
-                           .arg(kMaxSoundFileBytes / (1024 * 1024)));
+                           .arg(kMaxSoundFileBytes / (qint64{1024} * 1024)));
             return;
         }
         if (!backend_) {
@@ -177,7 +177,7 @@ SoundBackendFactory SoundPlayer::ModuleBackend(const QString& path) {
 
 QString SoundPlayer::DefaultModulePath() {
     const QDir programs(QCoreApplication::applicationDirPath());
-    const QString beside = programs.filePath(QStringLiteral(GAMECLOCK_SOUND_MODULE_FILE));
+    QString beside = programs.filePath(QStringLiteral(GAMECLOCK_SOUND_MODULE_FILE));
     if (QFileInfo::exists(beside)) {
         return beside;  // the build's run folder, or a folder the user made
     }

@@ -16,7 +16,7 @@ class SoundWorker;
 struct SoundRequests;
 
 /// Largest wave file the player loads; a larger one is not played.
-inline constexpr qint64 kMaxSoundFileBytes = 16 * 1024 * 1024;
+inline constexpr qint64 kMaxSoundFileBytes = qint64{16} * 1024 * 1024;
 
 /// Plays wave files one at a time without ever holding up the caller's
 /// thread: the sound system is driven from a thread of the player's own,

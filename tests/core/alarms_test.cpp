@@ -197,9 +197,9 @@ TEST_F(AlarmFileTest, LinesAfterTheHundredthAreIgnored) {
     for (int i = 1; i <= 100; ++i) {
         lines.push_back(std::to_string(i) + "|7|00:00|00:01|0|title " + std::to_string(i) + "|m|");
     }
-    lines.push_back("101|7|not a number");
-    lines.push_back("");
-    lines.push_back("103|5|00:00|00:01|0|x|y|");
+    lines.emplace_back("101|7|not a number");
+    lines.emplace_back("");
+    lines.emplace_back("103|5|00:00|00:01|0|x|y|");
     AlarmTable table;
     LoadAlarmList(table, folder_.Write("lunexa.gogo", AlarmList(lines)));
     EXPECT_EQ(table[100].title, "title 100");

@@ -82,7 +82,7 @@ class TempFolder {
 
     /// Writes `bytes` to `name` in the folder and returns its path.
     std::string Write(const std::string& name, const std::string& bytes) const {
-        const auto path = (path_ / name).string();
+        auto path = (path_ / name).string();
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         return path;
     }

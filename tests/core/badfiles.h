@@ -103,7 +103,7 @@ class BadAlarmLists {
 
   private:
     std::string Write(const std::string& file, const std::string& bytes) {
-        const auto path = (folder_ / file).string();
+        auto path = (folder_ / file).string();
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         return path;
     }
@@ -120,7 +120,7 @@ class BadAlarmLists {
         const std::string header = "no|kind|start|end|weekday|title|message|\n";
 
         // Random bytes decode as code page 949 junk; line 2 is junk too.
-        Add({"binary garbage", Write("garbage", Garbage(64 * 1024, 7)), O::kBadLine,
+        Add({"binary garbage", Write("garbage", Garbage(std::size_t{64} * 1024, 7)), O::kBadLine,
              "field 1 (kind)", 0, 2});
         Add({"zero byte ends the text",
              Write("zero", header + AllDayAlarm() + "\n" + AllDayAlarm() + "\n" +
@@ -132,7 +132,7 @@ class BadAlarmLists {
             const std::string path = (folder_ / "50mb").string();
             std::ofstream out(path, std::ios::binary);
             std::string block = header;
-            while (block.size() < 1024 * 1024) {
+            while (block.size() < std::size_t{1024} * 1024) {
                 block += AllDayAlarm() + "\r\n";
             }
             for (int i = 0; i < 50; ++i) {

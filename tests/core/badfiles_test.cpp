@@ -200,7 +200,7 @@ TEST(BadQuizFile, MegabyteLineIsCut) {
 
 class BadQuizRaceTest : public ::testing::Test {
   protected:
-    void OnExistenceTest(std::function<void()> between) {
+    void OnExistenceTest(const std::function<void()>& between) {
         strip_.SetFileExists([between](const std::string& path) {
             const bool exists = FileExists(path);
             between();
@@ -292,7 +292,7 @@ TEST(SplitFields, StopsAfterMaxFields) {
 class BadFileRaceTest : public ::testing::Test {
   protected:
     /// The tick finds the list, then `between` runs, then the tick reads it.
-    void OnExistenceTest(std::function<void()> between) {
+    void OnExistenceTest(const std::function<void()>& between) {
         tick_.Alarms().SetFileExists([this, between](const std::string& path) {
             const bool exists = FileExists(path);
             if (path == list_ && between) {

@@ -15,6 +15,7 @@ namespace gameclock::testing {
 
 inline std::string ReferenceCp949(std::string_view bytes) {
     iconv_t cd = iconv_open("UTF-8", "CP949");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's only failure value
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         throw std::runtime_error("no CP949 in iconv");
     }

@@ -16,6 +16,7 @@
 #ifdef GAMECLOCK_ASAN
 #include <sanitizer/lsan_interface.h>
 // From the sanitizer runtime; GCC ships no header that declares it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
@@ -49,7 +50,7 @@ std::size_t HeapInUse() {
 }
 
 constexpr int kDays = 7;
-constexpr std::int64_t kTicks = kDays * 86400;
+constexpr std::int64_t kTicks = std::int64_t{kDays} * 86400;
 
 /// One line of the list and how often it fires in the week; -1 for the
 /// game-clock alarms, whose count the model below works out.

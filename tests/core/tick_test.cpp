@@ -21,9 +21,9 @@ class RecordingView : public ClockView {
   public:
     void ShowRealTime(const std::string& text) override { real_time = text; }
     void ShowGameTime(const GameClockReading& r) override { reading = r; }
-    void StartBlink() override { events.push_back("start"); }
-    void StopBlink() override { events.push_back("stop"); }
-    void PutOnTop() override { events.push_back("top"); }
+    void StartBlink() override { events.emplace_back("start"); }
+    void StopBlink() override { events.emplace_back("stop"); }
+    void PutOnTop() override { events.emplace_back("top"); }
     void ShowAlarmError(const std::string& message) override { errors.push_back(message); }
 
     std::string real_time;

@@ -292,7 +292,7 @@ void LabelsTest::flatPanelRoundedCorners() {
     // No border: the face reaches every pixel, corners included.
     panel.SetBorderOuter(FlatPanel::BorderStyle::kNone);
     image = RenderOver(panel);
-    QCOMPARE(PixelsOf(image, Qt::black).size(), std::size_t{62 * 24});
+    QCOMPARE(PixelsOf(image, Qt::black).size(), std::size_t{62} * 24);
 }
 
 void LabelsTest::flatPanelCaptionAlignment_data() {

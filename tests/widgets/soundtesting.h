@@ -73,6 +73,7 @@ class HangingSoundBackend final : public SoundBackend {
 };
 
 /// Makes HangingSoundBackends sharing `state`.
-inline SoundBackendFactory HangingSoundFactory(std::shared_ptr<HangingSoundBackend::State> state) {
+inline SoundBackendFactory HangingSoundFactory(
+    const std::shared_ptr<HangingSoundBackend::State>& state) {
     return [state](QString&) { return std::make_unique<HangingSoundBackend>(state); };
 }

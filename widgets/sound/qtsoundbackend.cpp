@@ -25,17 +25,16 @@ class QtSoundBackend final : public SoundBackend {
         // the program runs is the one heard.
         effect_ = std::make_unique<QSoundEffect>();
         QSoundEffect* effect = effect_.get();
-        QObject::connect(effect, &QSoundEffect::statusChanged, effect,
-                         [this, effect, path, started] {
-                             if (effect->status() == QSoundEffect::Error) {
-                                 started(QStringLiteral("%1: not a playable wave file").arg(path));
-                             } else if (effect->status() == QSoundEffect::Ready) {
-                                 // The output is opened after this signal, in the same event;
-                                 // the answer waits behind it.
-                                 QMetaObject::invokeMethod(
-                                     effect, [started] { started({}); }, Qt::QueuedConnection);
-                             }
-                         });
+        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect, path, started] {
+            if (effect->status() == QSoundEffect::Error) {
+                started(QStringLiteral("%1: not a playable wave file").arg(path));
+            } else if (effect->status() == QSoundEffect::Ready) {
+                // The output is opened after this signal, in the same event;
+                // the answer waits behind it.
+                QMetaObject::invokeMethod(
+                    effect, [started] { started({}); }, Qt::QueuedConnection);
+            }
+        });
         // The whole wave is held in memory while the effect lives: let it go
         // once the sound has played out.
         QObject::connect(effect, &QSoundEffect::playingChanged, effect, [this, effect] {
