@@ -117,19 +117,36 @@ count_color() {  # image x y w h r g b [tolerance]
       END { print n + 0 }'
 }
 
-# Starts program $2 in folder $1 at the local time $3 ("2026-12-19 00:09:58"),
-# the clock running on from there; its output goes to $xvfb_work/$4.log. Sets
-# app_pid to the program's own pid (the faketime command would fork).
-app_start() {  # folder program time log
+# The path of libfaketime; ends the test as skipped when it is not installed.
+faketime_library() {
   local lib
   lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
   if [ -z "$lib" ]; then
-    echo "SKIP: libfaketime is not installed"
+    echo "SKIP: libfaketime is not installed" >&2
     exit 77
   fi
+  echo "$lib"
+}
+
+# Replaces this (sub)shell by the command $2... with the local time starting
+# at $1 ("2026-12-19 00:09:58") and running on. Preloads libfaketime rather
+# than running the faketime command: that one forks, and leaves a shared
+# memory file behind whenever it is killed, which a later run whose pid
+# happens to match then fails on.
+faked_exec() {  # time command [args...]
+  local lib
+  lib=$(faketime_library) || exit 77
+  LD_PRELOAD="$lib" FAKETIME="@$1" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 exec "${@:2}"
+}
+
+# Starts program $2 in folder $1 at the local time $3 ("2026-12-19 00:09:58"),
+# the clock running on from there; its output goes to $xvfb_work/$4.log. Sets
+# app_pid to the program's own pid.
+app_start() {  # folder program time log
+  faketime_library >/dev/null
   app_clock=("$(date -d "$3" +%s)" "$(date +%s.%N)")
-  (cd "$1" && LD_PRELOAD="$lib" FAKETIME="@$3" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 exec "$2") >"$xvfb_work/$4.log" 2>&1 &
+  (cd "$1" && faked_exec "$3" "$2") >"$xvfb_work/$4.log" 2>&1 &
   app_pid=$!
   xvfb_children+=("$app_pid")
 }

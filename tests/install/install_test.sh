@@ -86,10 +86,8 @@ check "... down to the configuration folder" grep -qF "$home/none/.config/gamecl
 xvfb_start "$work/xvfb" 1024x768
 xsetroot -solid '#3366aa'
 # The three example alarms fire at the first tick, from the configuration folder.
-(cd "$empty" &&
-  HOME=$home XDG_CONFIG_HOME=$home/xdg \
-    ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    exec faketime -f '@2026-12-19 00:09:58' "$root/usr/bin/hourglow") >"$work/hourglow.log" 2>&1 &
+(cd "$empty" && HOME=$home XDG_CONFIG_HOME=$home/xdg \
+  faked_exec '2026-12-19 00:09:58' "$root/usr/bin/hourglow") >"$work/hourglow.log" 2>&1 &
 xvfb_children+=($!)
 if ! xvfb_wait_window '하운검협록-시간' >/dev/null; then
   echo "FAIL: the installed hourglow did not come up"; cat "$work/hourglow.log"; exit 1

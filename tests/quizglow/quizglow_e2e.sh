@@ -15,9 +15,7 @@ desktop="51 102 170"
 # 00:09:59 and 00:10:00, and waits for its window; sets X, Y, WIDTH, HEIGHT.
 # Waits 5 s more for the clock unless $2 is "now".
 start_quizglow() {
-  (cd "$1" &&
-    ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 FAKETIME_DONT_FAKE_MONOTONIC=1 \
-      exec faketime -f '@2026-12-19 00:09:58' "$run_dir/quizglow") >>"$xvfb_work/app.log" 2>&1 &
+  (cd "$1" && faked_exec '2026-12-19 00:09:58' "$run_dir/quizglow") >>"$xvfb_work/app.log" 2>&1 &
   app_pid=$!
   xvfb_children+=($app_pid)
   if ! id=$(xvfb_wait_window '문답족보'); then

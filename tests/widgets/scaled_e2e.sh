@@ -64,9 +64,7 @@ mixed_blocks() {  # image x y w h
 }
 
 start_program() {  # program
-  (cd "$run_dir" &&
-    exec env "${scale_env[@]}" ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 \
-      FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@2026-12-19 00:09:58' "./$1") \
+  (cd "$run_dir" && faked_exec '2026-12-19 00:09:58' env "${scale_env[@]}" "./$1") \
     >>"$xvfb_work/$1.log" 2>&1 &
   xvfb_children+=($!)
 }

@@ -58,9 +58,7 @@ column() {  # x, tops...: the lines popups prints for a stack at x
   for top in "$@"; do echo "$x $top"; done
 }
 
-(cd "$app" &&
-  ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    exec faketime -f '@2026-12-19 00:09:58' ./quizglow) >"$xvfb_work/app.log" 2>&1 &
+(cd "$app" && faked_exec '2026-12-19 00:09:58' ./quizglow) >"$xvfb_work/app.log" 2>&1 &
 xvfb_children+=($!)
 if ! id=$(xvfb_wait_window '문답족보'); then
   echo "FAIL: the window did not come up"; cat "$xvfb_work/app.log"; exit 1
