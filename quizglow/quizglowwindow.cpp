@@ -59,9 +59,9 @@ QStringList DoubleHourLines(const QStringList& labels) {
     QStringList lines;
     for (qsizetype i = 0; i < labels.size(); ++i) {
         for (const QString& left : EveryDigit(QStringLiteral("00:00"))) {
-            const std::string line = gameclock::DoubleHourLine(
-                labels[i].toStdString(), left.toStdString(),
-                labels[(i + 1) % labels.size()].toStdString());
+            const std::string line =
+                gameclock::DoubleHourLine(labels[i].toStdString(), left.toStdString(),
+                                          labels[(i + 1) % labels.size()].toStdString());
             // The same trailing blank as the caption.
             lines.append(QString::fromStdString(line + " "));
         }
