@@ -391,12 +391,7 @@ class HourglowWindowTest : public ClockWindowTestCase {
     void closeEndsTheWindow() {
         gameclock::FakeClock clock(At(12, 0, 0));
         HourglowWindow window(clock, work_.path().toStdString());
-        window.show();
-        Item(window, "quit")->trigger();
-        QVERIFY(!window.isVisible());
-        window.show();
-        QTest::mouseClick(Part<QPushButton>(window, "close_button"), Qt::LeftButton);
-        QVERIFY(!window.isVisible());
+        CheckQuitAndCloseButtonClose(window);
     }
 
   private:

@@ -522,12 +522,7 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         QuizglowWindow window(clock, work_.path().toStdString());
         Item(window, "show_time_table")->trigger();
         QVERIFY(window.TimeTable() != nullptr && window.TimeTable()->isVisible());
-        window.show();
-        Item(window, "quit")->trigger();
-        QVERIFY(!window.isVisible());
-        window.show();
-        QTest::mouseClick(Part<QPushButton>(window, "close_button"), Qt::LeftButton);
-        QVERIFY(!window.isVisible());
+        CheckQuitAndCloseButtonClose(window);
     }
 
   private:
