@@ -9,7 +9,9 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <string>
 
+#include "core/gameclock.h"
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
 #include "widgets/fonts.h"
@@ -57,7 +59,11 @@ QStringList DoubleHourLines(const QStringList& labels) {
     QStringList lines;
     for (qsizetype i = 0; i < labels.size(); ++i) {
         for (const QString& left : EveryDigit(QStringLiteral("00:00"))) {
-            lines.append(labels[i] + ">" + left + ">" + labels[(i + 1) % labels.size()] + " ");
+            const std::string line =
+                gameclock::DoubleHourLine(labels[i].toStdString(), left.toStdString(),
+                                          labels[(i + 1) % labels.size()].toStdString());
+            // The same trailing blank as the caption.
+            lines.append(QString::fromStdString(line + " "));
         }
     }
     return lines;

@@ -117,6 +117,20 @@ count_color() {  # image x y w h r g b [tolerance]
       END { print n + 0 }'
 }
 
+# Takes screenshot $1 a quarter of a second apart, 20 times at most, until
+# count_color over it with the other arguments gives $2: for a look that a
+# loaded machine may draw late. The caller checks the last screenshot.
+screenshot_until() {  # name count x y w h r g b [tolerance]
+  local name=$1 want=$2 _
+  shift 2
+  for _ in $(seq 20); do
+    sleep 0.25
+    screenshot "$name"
+    [ "$(count_color "$name" "$@")" -eq "$want" ] && return 0
+  done
+  return 0
+}
+
 # The path of libfaketime; ends the test as skipped when it is not installed.
 faketime_library() {
   local lib

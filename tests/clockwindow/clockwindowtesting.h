@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QObject>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -36,6 +37,16 @@ inline QAction* Item(const QObject& window, const char* name) {
 /// The menu or submenu of `window` named `name`.
 inline QMenu* Menu(const QObject& window, const char* name) {
     return Part<QMenu>(window, name);
+}
+
+/// The "quit" item closes `window`, shown, and so does its "close_button".
+inline void CheckQuitAndCloseButtonClose(QWidget& window) {
+    window.show();
+    Item(window, "quit")->trigger();
+    QVERIFY(!window.isVisible());
+    window.show();
+    QTest::mouseClick(Part<QPushButton>(window, "close_button"), Qt::LeftButton);
+    QVERIFY(!window.isVisible());
 }
 
 /// A moment of 2026-12-19, a Saturday.

@@ -58,21 +58,13 @@ xdotool key Escape
 # texts stand depends on the fonts. The look follows the enter event, which a
 # loaded machine may deliver late.
 xdotool mousemove 5 5 sleep 0.2 mousemove $((X + 60)) $((Y + 33))
-for _ in $(seq 20); do
-  sleep 0.25
-  screenshot over
-  [ "$(count_color over $((X + 180)) $((Y + 52)) 4 4 11 22 37 2)" -eq 16 ] && break
-done
+screenshot_until over 16 $((X + 180)) $((Y + 52)) 4 4 11 22 37 2
 # 0 * 200/255 + desktop * 55/255
 check "panel blends 200/255 over the desktop while the pointer is over it" \
   test "$(count_color over $((X + 180)) $((Y + 52)) 4 4 11 22 37 2)" -eq 16
 check "game time blended too" test "$(count_color over $((X + 2)) $((Y + 3)) 185 28 255 255 255 4)" -eq 0
 xdotool mousemove 5 5
-for _ in $(seq 20); do
-  sleep 0.25
-  screenshot away
-  [ "$(count_color away $((X + 180)) $((Y + 52)) 4 4 51 102 170 0)" -eq 16 ] && break
-done
+screenshot_until away 16 $((X + 180)) $((Y + 52)) 4 4 51 102 170 0
 check "panel see-through once the pointer left" \
   test "$(count_color away $((X + 180)) $((Y + 52)) 4 4 51 102 170 0)" -eq 16
 check "game time opaque again" test "$(count_color away $((X + 2)) $((Y + 3)) 185 28 255 255 255 0)" -gt 150

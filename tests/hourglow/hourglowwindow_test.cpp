@@ -13,6 +13,7 @@
 
 #include "core/clock.h"
 #include "hourglow/hourglowwindow.h"
+#include "tests/clockwindow/clockwindowtestcase.h"
 #include "tests/clockwindow/clockwindowtesting.h"
 #include "tests/widgets/soundtesting.h"
 #include "timetable/timetablewindow.h"
@@ -72,19 +73,10 @@ QStringList ShownTexts(const HourglowWindow& window) {
 
 }  // namespace
 
-class HourglowWindowTest : public QObject {
+class HourglowWindowTest : public ClockWindowTestCase {
     Q_OBJECT
 
   private slots:
-    // As the programs do before they make their windows.
-    void initTestCase() { RegisterFontSubstitutes(); }
-
-    void init() {
-        QVERIFY(work_.isValid());
-        QVERIFY(QDir::setCurrent(work_.path()));
-        errors_.clear();
-    }
-
     void tickShowsTheClock_data() {
         QTest::addColumn<int>("hour");
         QTest::addColumn<int>("minute");
@@ -333,15 +325,16 @@ class HourglowWindowTest : public QObject {
     void alarmLoadErrorShownOnce() {
         WriteFile("lunexa.gogo", "header\n1|7|20:3x|21:00|0|t|m|\n");
         gameclock::FakeClock clock(At(20, 0, 0));
+        QStringList errors;
         HourglowWindow window(clock, work_.path().toStdString());
-        window.Errors().SetPresenter([this](const QString& message) { errors_.append(message); });
+        window.Errors().SetPresenter([&errors](const QString& message) { errors.append(message); });
         for (int i = 0; i < 5; ++i) {
             window.OnSecond();
             clock.Advance(1);
         }
-        QCOMPARE(errors_.size(), 1);
-        QVERIFY2(errors_[0].contains("line 2") && errors_[0].contains("20:3x"),
-                 qPrintable(errors_[0]));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains("line 2") && errors[0].contains("20:3x"),
+                 qPrintable(errors[0]));
         QVERIFY(!window.Tick().AlarmsStarted());  // retried at every tick, shown once
         // The clock goes on (20:00:04).
         QCOMPARE(Part<ShadowLabel>(window, "game_time")->Text(), "12:21:18");
@@ -398,12 +391,7 @@ class HourglowWindowTest : public QObject {
     void closeEndsTheWindow() {
         gameclock::FakeClock clock(At(12, 0, 0));
         HourglowWindow window(clock, work_.path().toStdString());
-        window.show();
-        Item(window, "quit")->trigger();
-        QVERIFY(!window.isVisible());
-        window.show();
-        QTest::mouseClick(Part<QPushButton>(window, "close_button"), Qt::LeftButton);
-        QVERIFY(!window.isVisible());
+        CheckQuitAndCloseButtonClose(window);
     }
 
   private:
@@ -435,9 +423,6 @@ class HourglowWindowTest : public QObject {
             QCOMPARE(colours[i].checked, i == 0);
         }
     }
-
-    QTemporaryDir work_;
-    QStringList errors_;
 };
 
 QTEST_MAIN(HourglowWindowTest)

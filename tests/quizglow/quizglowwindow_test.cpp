@@ -16,6 +16,7 @@
 
 #include "core/clock.h"
 #include "quizglow/quizglowwindow.h"
+#include "tests/clockwindow/clockwindowtestcase.h"
 #include "tests/clockwindow/clockwindowtesting.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/colorkey.h"
@@ -44,6 +45,19 @@ QList<bool> Checked(const QMenu* menu) {
     return checked;
 }
 
+/// The upper row's texts: the game time, the double-hour line on the game
+/// panel and the real time.
+struct UpperRow {
+    StatusPane* game_time;
+    FlatPanel* game_panel;
+    FlatPanel* real_time;
+};
+
+UpperRow UpperRowOf(const QuizglowWindow& window) {
+    return {Part<StatusPane>(window, "game_time"), Part<FlatPanel>(window, "game_panel"),
+            Part<FlatPanel>(window, "real_time")};
+}
+
 /// The widget that Tab moves the focus to from `widget`.
 QWidget* NextTabStop(QWidget* widget) {
     QWidget* next = widget->nextInFocusChain();
@@ -70,30 +84,14 @@ int InkColumns(const QImage& image) {
 
 }  // namespace
 
-class QuizglowWindowTest : public QObject {
+class QuizglowWindowTest : public ClockWindowTestCase {
     Q_OBJECT
 
   private slots:
-    // As the programs do before they make their windows.
-    void initTestCase() { RegisterFontSubstitutes(); }
-
-    void init() {
-        QVERIFY(work_.isValid());
-        QVERIFY(QDir::setCurrent(work_.path()));
-        // Each test starts from an empty working directory.
-        for (const QFileInfo& entry :
-             QDir(work_.path()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QVERIFY(entry.isDir() ? QDir(entry.filePath()).removeRecursively()
-                                  : QFile::remove(entry.filePath()));
-        }
-    }
-
     void tickShowsTheClock() {
         gameclock::FakeClock clock(At(0, 10, 0));
         QuizglowWindow window(clock, work_.path().toStdString());
-        auto* game_time = Part<StatusPane>(window, "game_time");
-        auto* game_panel = Part<FlatPanel>(window, "game_panel");
-        auto* real_time = Part<FlatPanel>(window, "real_time");
+        const auto [game_time, game_panel, real_time] = UpperRowOf(window);
         // Until the first tick.
         QCOMPARE(game_time->Caption(), "00:00:00");
         QCOMPARE(game_panel->Caption(), "");
@@ -177,9 +175,7 @@ class QuizglowWindowTest : public QObject {
         // keeps inside its panel's border.
         gameclock::FakeClock clock(At(0, 0, 0));
         QuizglowWindow window(clock, work_.path().toStdString());
-        auto* game_time = Part<StatusPane>(window, "game_time");
-        auto* game_panel = Part<FlatPanel>(window, "game_panel");
-        auto* real_time = Part<FlatPanel>(window, "real_time");
+        const auto [game_time, game_panel, real_time] = UpperRowOf(window);
         const auto lit = [](const QColor& pixel) {  // lime or the blink colour, not the frame
             return pixel.alpha() > 0 && pixel.red() < 100 &&
                    std::max(pixel.green(), pixel.blue()) > 60;
@@ -526,12 +522,7 @@ class QuizglowWindowTest : public QObject {
         QuizglowWindow window(clock, work_.path().toStdString());
         Item(window, "show_time_table")->trigger();
         QVERIFY(window.TimeTable() != nullptr && window.TimeTable()->isVisible());
-        window.show();
-        Item(window, "quit")->trigger();
-        QVERIFY(!window.isVisible());
-        window.show();
-        QTest::mouseClick(Part<QPushButton>(window, "close_button"), Qt::LeftButton);
-        QVERIFY(!window.isVisible());
+        CheckQuitAndCloseButtonClose(window);
     }
 
   private:
@@ -550,8 +541,6 @@ class QuizglowWindowTest : public QObject {
         QCOMPARE(Captions(Menu(window, "colour_menu")),
                  (QStringList{"White", "Lime", "Blue", "Yellow", "Fuchsia"}));
     }
-
-    QTemporaryDir work_;
 };
 
 QTEST_MAIN(QuizglowWindowTest)

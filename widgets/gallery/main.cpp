@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "widgets/colorkey.h"
@@ -27,6 +28,11 @@
 #include "widgets/windowdragger.h"
 
 namespace {
+
+// A sample blink colour, $00BBGGRR: RGB 51, 153, 255, the one the clocks use.
+// The gallery shows the desktop parts alone and does not reach up to the
+// clock windows for it.
+constexpr std::uint32_t kSampleBlinkColor = 0xFF9933;
 
 ShadowLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int pixels, bool bold,
                        std::uint32_t color) {
@@ -47,7 +53,7 @@ ShadowLabel* MakeGameTimeLabel(QWidget* parent) {
     game_time->SetFontColor(Qt::white);
     game_time->SetShadowColor(ColorFromWin(wincolor::kGray));
     game_time->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    game_time->SetBlinkColor(ColorFromWin(16750899));
+    game_time->SetBlinkColor(ColorFromWin(kSampleBlinkColor));
     return game_time;
 }
 
@@ -169,7 +175,7 @@ int main(int argc, char** argv) {
     pane->SetFillColor(Qt::black);
     pane->setFont(PixelFont(kGulim, 19, true));
     pane->SetFontColor(ColorFromWin(wincolor::kLime));
-    pane->SetBlinkColor(ColorFromWin(16750899));
+    pane->SetBlinkColor(ColorFromWin(kSampleBlinkColor));
     pane->SetCaption(QStringLiteral("13:58:06"));
     pane->SetBlinking(true);
     panel_layout->addWidget(strip);
