@@ -34,11 +34,11 @@ run: build
 
 # The fast checks first. clang-tidy reads every Qt header a source includes
 # (about 7 min of two cores for the whole tree without its cache), so here it
-# reads the plain C++ layers only; `make lint` reads everything.
+# reads the sources of the plain C++ layers only; `make lint` reads everything.
 test: deps lint-format lint-layers
 	cmake --preset debug-asan
 	cmake --build --preset debug-asan -j $(JOBS)
-	$(MAKE) lint-tidy TIDY_SOURCES='^(core|cli|bench|tests/(core|cli|fuzz))/'
+	$(MAKE) lint-tidy TIDY_SOURCES='^(core|cli)/'
 	$(MAKE) package
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
 	ctest --preset debug-asan -j $(JOBS)
