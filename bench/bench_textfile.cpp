@@ -32,7 +32,7 @@ class BenchFile {
     ~BenchFile() { std::filesystem::remove(path_); }
     BenchFile(const BenchFile&) = delete;
     BenchFile& operator=(const BenchFile&) = delete;
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
 
   private:
     std::string path_;
@@ -40,7 +40,7 @@ class BenchFile {
 
 /// A full alarm list: a header and 100 alarms with Korean titles.
 const BenchFile& AlarmList100() {
-    static const BenchFile file("alarms", [] {
+    static const BenchFile kFile("alarms", [] {
         std::string bytes = "no|kind|start|end|weekday|title|message|\r\n";
         for (int i = 1; i <= kAlarmSlots; ++i) {
             const std::string n = std::to_string(i);
@@ -51,7 +51,7 @@ const BenchFile& AlarmList100() {
         }
         return bytes;
     }());
-    return file;
+    return kFile;
 }
 
 /// A quiz file of `bytes` bytes, lines like "문제 123 // 답 123".
@@ -66,24 +66,24 @@ std::string QuizBytes(std::size_t bytes) {
 }
 
 const BenchFile& Quiz1MB() {
-    static const BenchFile file("quiz1mb", QuizBytes(1u << 20));
-    return file;
+    static const BenchFile kFile("quiz1mb", QuizBytes(1u << 20));
+    return kFile;
 }
 
 /// The largest quiz the reader takes whole: a million short lines, 16 MB.
 const BenchFile& QuizMillionLines() {
-    static const BenchFile file("quizmillion", [] {
+    static const BenchFile kFile("quizmillion", [] {
         std::string text;
         for (int i = 0; i < 1'000'000; ++i) {
             text.append("q").append(std::to_string(i % 100000)).append("//a\r\n");
         }
         return text;
     }());
-    return file;
+    return kFile;
 }
 
 void BM_ReadTextLinesAlarmList100(benchmark::State& state) {
-    const std::string& path = AlarmList100().path();
+    const std::string& path = AlarmList100().Path();
     for (auto _ : state) {
         benchmark::DoNotOptimize(ReadTextLines(path));
     }
@@ -92,7 +92,7 @@ BENCHMARK(BM_ReadTextLinesAlarmList100)->Unit(benchmark::kMicrosecond);
 
 /// The arming's read: lines 0 to 100 into the table.
 void BM_LoadAlarmList100(benchmark::State& state) {
-    const std::string& path = AlarmList100().path();
+    const std::string& path = AlarmList100().Path();
     AlarmTable table;
     for (auto _ : state) {
         LoadAlarmList(table, path);
@@ -102,7 +102,7 @@ void BM_LoadAlarmList100(benchmark::State& state) {
 BENCHMARK(BM_LoadAlarmList100)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadTextLinesQuiz1MB(benchmark::State& state) {
-    const std::string& path = Quiz1MB().path();
+    const std::string& path = Quiz1MB().Path();
     for (auto _ : state) {
         benchmark::DoNotOptimize(ReadTextLines(path));
     }
@@ -125,7 +125,7 @@ class NullQuizView final : public QuizView {
 /// The minute's quiz pick: the file read anew, one line drawn and decoded.
 void BM_PickQuizLine(benchmark::State& state, const BenchFile& (*file)()) {
     NullQuizView view;
-    QuizStrip strip(view, kQuizWidths, file().path());
+    QuizStrip strip(view, kQuizWidths, file().Path());
     for (auto _ : state) {
         benchmark::DoNotOptimize(strip.PickQuizLine());
     }

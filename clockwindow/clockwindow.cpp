@@ -16,9 +16,12 @@
 #include "widgets/colorkey.h"
 #include "widgets/topmost.h"
 
-ClockWindow::ClockWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
-                         QRgb key, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), clock_(clock), files_(files), errors_(this) {
+ClockWindow::ClockWindow(const gameclock::Clock& clock, gameclock::ProgramFiles files, QRgb key,
+                         QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint),
+      clock_(clock),
+      files_(std::move(files)),
+      errors_(this) {
     setWindowTitle(ApplicationTitle());
     setAutoFillBackground(true);
     QPalette palette = this->palette();

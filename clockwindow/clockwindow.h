@@ -50,7 +50,7 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     /// OnApplicationDeactivated.
     /// `clock` gives the time and must outlive the window; `files` says where
     /// the alarm list and the sound are looked for.
-    ClockWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files, QRgb key,
+    ClockWindow(const gameclock::Clock& clock, gameclock::ProgramFiles files, QRgb key,
                 QWidget* parent = nullptr);
     ~ClockWindow() override;
 

@@ -171,12 +171,12 @@ void LoadSchedule(ScheduleTable& table) {
 }
 
 const ScheduleTable& BuiltInSchedule() {
-    static const ScheduleTable table = [] {
+    static const ScheduleTable kTable = [] {
         ScheduleTable loaded;
         LoadSchedule(loaded);
         return loaded;
     }();
-    return table;
+    return kTable;
 }
 
 std::optional<ScheduleRows> FindScheduleRows(const ScheduleTable& table, std::int32_t t) {

@@ -119,7 +119,7 @@ class Iconv {
     ~Iconv() { iconv_close(cd_); }
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
-    iconv_t get() const { return cd_; }
+    iconv_t Get() const { return cd_; }
 
   private:
     iconv_t cd_;
@@ -182,12 +182,12 @@ class Cp949Table {
     // The character that exactly `bytes` make, if they make one.
     static Cp949Char Convert(const Iconv& cd, std::string bytes) {
         Cp949Char c;
-        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
         char* in = bytes.data();
         std::size_t in_left = bytes.size();
         char* out = c.utf8.data();
         std::size_t out_left = c.utf8.size();
-        const std::size_t rc = iconv(cd.get(), &in, &in_left, &out, &out_left);
+        const std::size_t rc = iconv(cd.Get(), &in, &in_left, &out, &out_left);
         // A pair whose first byte is a character of its own is not a pair.
         if (rc != static_cast<std::size_t>(-1) && in_left == 0 &&
             (bytes.size() == 1 || !IsSingle(cd, bytes[0]))) {
@@ -203,8 +203,8 @@ class Cp949Table {
         std::array<char, 8> buffer{};
         char* out = buffer.data();
         std::size_t out_left = buffer.size();
-        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-        return iconv(cd.get(), &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
+        iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
+        return iconv(cd.Get(), &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
     }
 
     std::array<Cp949Char, 256> single_{};
@@ -213,8 +213,8 @@ class Cp949Table {
 };
 
 const Cp949Table& Cp949() {
-    static const Cp949Table table;
-    return table;
+    static const Cp949Table kTable;
+    return kTable;
 }
 
 // Reads `bytes` as code page 949, calling `on_char` with each character's
@@ -304,7 +304,7 @@ class Fd {
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
+    int Get() const { return fd_; }
 
   private:
     int fd_;
@@ -319,11 +319,11 @@ std::string ErrnoText(int err) {
 std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxTextFileBytes) {
     // O_NONBLOCK: opening a FIFO must never wait for a writer.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) {
+    if (fd.Get() < 0) {
         throw FileError(path, "cannot be opened: " + ErrnoText(errno));
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
+    if (::fstat(fd.Get(), &st) != 0) {
         throw FileError(path, "cannot be read: " + ErrnoText(errno));
     }
     if (S_ISDIR(st.st_mode)) {
@@ -338,7 +338,7 @@ std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxT
     }
     std::array<char, 65536> chunk{};
     for (;;) {
-        const ssize_t got = ::read(fd.get(), chunk.data(), chunk.size());
+        const ssize_t got = ::read(fd.Get(), chunk.data(), chunk.size());
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -33,8 +33,8 @@ HourLists FillHourLists() {
 }
 
 const HourLists& BuiltInHourLists() {
-    static const HourLists lists = FillHourLists();
-    return lists;
+    static const HourLists kLists = FillHourLists();
+    return kLists;
 }
 
 int TimeTableCurrentRow(const ScheduleTable& table, std::int32_t t) {
@@ -59,7 +59,7 @@ TimeTableLines TimeTableLinesAt(const ScheduleTable& table, const HourLists& lis
         line.cells[1] =
             FormatClockValue(table[r].real_start) + "~(" + lists.hour_durations.at(entry) + ")";
         for (int j = 1; j <= 3; ++j) {
-            line.cells[static_cast<std::size_t>(1 + j)] =
+            line.cells[static_cast<std::size_t>(j) + 1] =
                 FormatClockValue(table[RowAfter(r, 12 * j)].real_start) + " ~";
         }
     }

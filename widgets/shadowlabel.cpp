@@ -5,11 +5,12 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 ShadowLabel::ShadowLabel(QWidget* parent) : ShadowLabel(QString(), parent) {}
 
-ShadowLabel::ShadowLabel(const QString& text, QWidget* parent)
-    : BlinkingText(parent, QColor(0, 0, 0)), text_(text) {
+ShadowLabel::ShadowLabel(QString text, QWidget* parent)
+    : BlinkingText(parent, QColor(0, 0, 0)), text_(std::move(text)) {
     static_text_.setTextFormat(Qt::PlainText);
     static_text_.setPerformanceHint(QStaticText::AggressiveCaching);
     PrepareText();

@@ -16,7 +16,7 @@ class ShadowLabel : public BlinkingText {
 
   public:
     explicit ShadowLabel(QWidget* parent = nullptr);
-    ShadowLabel(const QString& text, QWidget* parent = nullptr);
+    ShadowLabel(QString text, QWidget* parent = nullptr);
 
     void SetText(const QString& text);
     QString Text() const { return text_; }

@@ -98,7 +98,7 @@ std::string ReferenceUtf8(std::string_view s) {
 // The 2,350 Hangul syllables that code page 949 writes in its first block
 // (leads B0 to C8, trails A1 to FE), found by encoding every syllable with iconv.
 const std::vector<bool>& CommonSyllables() {
-    static const std::vector<bool> common = [] {
+    static const std::vector<bool> kCommon = [] {
         std::vector<bool> marks(11172);
         iconv_t cd = iconv_open("CP949", "UTF-8");
         for (std::size_t n = 0; n < marks.size(); ++n) {
@@ -123,7 +123,7 @@ const std::vector<bool>& CommonSyllables() {
         Require(std::count(marks.begin(), marks.end(), true) == 2350);
         return marks;
     }();
-    return common;
+    return kCommon;
 }
 
 // The U+FFFD characters and the common Hangul syllables in text; bytes that

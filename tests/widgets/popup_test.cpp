@@ -114,7 +114,6 @@ void PopupTest::slideRect_data() {
     QTest::addColumn<TaskbarEdge>("edge");
     QTest::addColumn<QRect>("first");
     QTest::addColumn<QPoint>("content_offset");
-    const QRect full(100, 200, 195, 110);
     QTest::newRow("bottom: bottom edge stays")
         << TaskbarEdge::kBottom << QRect(100, 309, 195, 1) << QPoint(0, 0);
     QTest::newRow("none: as bottom")
