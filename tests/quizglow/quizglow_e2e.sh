@@ -21,8 +21,10 @@ start_quizglow() {
   if ! id=$(xvfb_wait_window '문답족보'); then
     echo "FAIL: the window did not come up"; cat "$xvfb_work/app.log"; exit 1
   fi
-  eval "$(xdotool getwindowgeometry --shell "$id")"
   [ "${2:-}" = now ] || sleep 5  # past the blink of the first ticks
+  # Read once the window has settled: a loaded machine may show it for a
+  # moment before its final place.
+  eval "$(xdotool getwindowgeometry --shell "$id")"
 }
 
 stop_quizglow() {
