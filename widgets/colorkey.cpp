@@ -266,19 +266,19 @@ void ColorKey::ApplyShape(bool changed) {
     if (x11_window_ == handle->winId() && x11_shape_ == shape) {
         return;
     }
+    // Inside a repaint the picture goes out right after the shape; when it
+    // draws every pixel the new shape shows, the server need not ask for them.
+    // At a fractional ratio the flushed device pixels may fall short of the
+    // repaint's.
     const bool same_window = x11_window_ == handle->winId() && x11_shape_.has_value();
-    const QRegion old_shape = same_window ? *x11_shape_ : QRegion();
-    if (SetX11WindowShape(handle, shape)) {
+    bool shown_parts_drawn = false;
+    if (in_repaint_ && same_window && shape && ratio_ == std::floor(ratio_)) {
+        const QRegion newly_shown = *shape - *x11_shape_;
+        shown_parts_drawn = (newly_shown - DeviceRegionCovering(repaint_, ratio_)).isEmpty();
+    }
+    if (SetX11WindowShape(handle, shape, shown_parts_drawn)) {
         x11_window_ = handle->winId();
         x11_shape_ = shape;
-        // Inside a repaint the picture goes out right after the shape and
-        // draws the pixels the new shape shows; the server's request to draw
-        // them again would cost a second flush each second. At a fractional
-        // ratio the flushed device pixels may fall short of the repaint's.
-        if (in_repaint_ && same_window && shape && ratio_ == std::floor(ratio_)) {
-            SkipShapeExposures(handle,
-                               (*shape - old_shape) & DeviceRegionCovering(repaint_, ratio_));
-        }
         // The picture's flush sends the shape with it; outside a repaint
         // nothing else may send it for a while.
         if (!in_repaint_) {

@@ -5,10 +5,9 @@
 #ifdef GAMECLOCK_HAVE_XCB
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -24,71 +23,24 @@ xcb_connection_t* XConnection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-// Drops the Expose events that a window's own shape change caused where the
-// picture sent after it draws the same pixels anyway. The server gives each
-// event the sequence number of the last request it had handled, so events
-// carrying the shape request's number were made by it (or at the same moment)
-// and come before the picture is drawn.
-class ShapeExposureFilter : public QAbstractNativeEventFilter {
-  public:
-    static ShapeExposureFilter& Instance() {
-        static ShapeExposureFilter filter;
-        return filter;
+// The events a window has asked for, read once per native window: Qt picks
+// them when it creates the window.
+std::uint32_t EventMask(xcb_connection_t* connection, xcb_window_t window) {
+    static std::unordered_map<xcb_window_t, std::uint32_t> masks;
+    const auto known = masks.find(window);
+    if (known != masks.end()) {
+        return known->second;
     }
-
-    void ShapeSet(xcb_window_t window, unsigned int sequence) { last_shape_[window] = sequence; }
-
-    void Skip(xcb_window_t window, const QRegion& region) {
-        const auto shape = last_shape_.find(window);
-        if (shape == last_shape_.end()) {
-            return;
-        }
-        if (!installed_ && QCoreApplication::instance() != nullptr) {
-            QCoreApplication::instance()->installNativeEventFilter(this);
-            installed_ = true;
-        }
-        pending_[window] = {shape->second, region, false};
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr);
+    if (reply == nullptr) {
+        return 0;
     }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
-        if (pending_.empty() || type != "xcb_generic_event_t") {
-            return false;
-        }
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_EXPOSE) {
-            return false;
-        }
-        const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
-        const auto it = pending_.find(expose->window);
-        if (it == pending_.end()) {
-            return false;
-        }
-        Pending& pending = it->second;
-        if (event->full_sequence != pending.sequence) {
-            pending_.erase(it);  // past that shape change: a real exposure
-            return false;
-        }
-        const QRect rect(expose->x, expose->y, expose->width, expose->height);
-        // Qt gathers the rectangles of one exposure until the last (count 0):
-        // once one of them has gone through, the rest must follow it.
-        const bool skip = !pending.passed && (QRegion(rect) - pending.region).isEmpty();
-        pending.passed = pending.passed || !skip;
-        if (expose->count == 0) {
-            pending_.erase(it);
-        }
-        return skip;
-    }
-
-  private:
-    struct Pending {
-        unsigned int sequence;
-        QRegion region;
-        bool passed;
-    };
-    std::unordered_map<xcb_window_t, unsigned int> last_shape_;
-    std::unordered_map<xcb_window_t, Pending> pending_;
-    bool installed_ = false;
-};
+    const std::uint32_t mask = reply->your_event_mask;
+    std::free(reply);
+    masks.emplace(window, mask);
+    return mask;
+}
 #endif
 
 }  // namespace
@@ -137,7 +89,8 @@ bool MouseButtonHeldNow(Qt::MouseButton button) {
 #endif
 }
 
-bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_region) {
+bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_region,
+                       bool shown_parts_drawn) {
 #ifdef GAMECLOCK_HAVE_XCB
     xcb_connection_t* connection = XConnection();
     if (connection == nullptr || window == nullptr || window->handle() == nullptr ||
@@ -145,40 +98,36 @@ bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_reg
         return false;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
+    // The server reports the parts a shape newly shows (Expose) while it
+    // handles the request; unasked for, none are reported.
+    const std::uint32_t mask = shown_parts_drawn ? EventMask(connection, id) : 0;
+    const bool hush = (mask & XCB_EVENT_MASK_EXPOSURE) != 0;
+    if (hush) {
+        const std::uint32_t without_exposures = mask & ~std::uint32_t{XCB_EVENT_MASK_EXPOSURE};
+        xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &without_exposures);
+    }
     if (!device_region) {
-        const xcb_void_cookie_t request =
-            xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
-        ShapeExposureFilter::Instance().ShapeSet(id, request.sequence);
-        return true;
+        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
+    } else {
+        std::vector<xcb_rectangle_t> rects;
+        rects.reserve(static_cast<std::size_t>(device_region->rectCount()));
+        for (const QRect& r : *device_region) {
+            rects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                             static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
+        }
+        // No rectangles at all is a valid shape that shows nothing.
+        xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                             XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                             static_cast<uint32_t>(rects.size()), rects.data());
     }
-    std::vector<xcb_rectangle_t> rects;
-    rects.reserve(static_cast<std::size_t>(device_region->rectCount()));
-    for (const QRect& r : *device_region) {
-        rects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
-                         static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
+    if (hush) {
+        xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
     }
-    // No rectangles at all is a valid shape that shows nothing.
-    const xcb_void_cookie_t request = xcb_shape_rectangles(
-        connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
-        static_cast<uint32_t>(rects.size()), rects.data());
-    ShapeExposureFilter::Instance().ShapeSet(id, request.sequence);
     return true;
 #else
     (void)window;
     (void)device_region;
+    (void)shown_parts_drawn;
     return false;
-#endif
-}
-
-void SkipShapeExposures(QWindow* window, const QRegion& device_region) {
-#ifdef GAMECLOCK_HAVE_XCB
-    if (window == nullptr || window->handle() == nullptr || device_region.isEmpty() ||
-        XConnection() == nullptr) {
-        return;
-    }
-    ShapeExposureFilter::Instance().Skip(static_cast<xcb_window_t>(window->winId()), device_region);
-#else
-    (void)window;
-    (void)device_region;
 #endif
 }

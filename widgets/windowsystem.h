@@ -24,13 +24,10 @@ bool MouseButtonHeldNow(Qt::MouseButton button);
 /// follow a picture drawn at a device pixel ratio of 1.5), or takes its shape
 /// away when nullopt. An empty region hides the whole window. Returns false,
 /// doing nothing, where `window` has no native X11 window.
-bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_region);
-
-/// Says that the parts `device_region` of `window`, newly shown by the shape
-/// last set with SetX11WindowShape, are drawn by the picture the application
-/// sends right after it. The X server asks for every newly shown part to be
-/// drawn (an Expose event), which would flush those pixels a second time and
-/// wake the program once more each second; those requests from that shape
-/// change, wholly inside `device_region`, are dropped. Does nothing on other
-/// platforms.
-void SkipShapeExposures(QWindow* window, const QRegion& device_region);
+///
+/// `shown_parts_drawn` says that the picture the application sends right
+/// after draws every pixel the new shape shows that the old one hid. The
+/// server is then not asked to have them drawn (an Expose event), which would
+/// wake the program and flush those pixels a second time.
+bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_region,
+                       bool shown_parts_drawn = false);

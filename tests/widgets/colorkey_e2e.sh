@@ -92,6 +92,16 @@ click() {  # x y expected
     echo "ok: click at $1,$2 went to $3"
   fi
 }
+# The picture sent after each change already draws what the new shape
+# shows; a request to draw it again would wake the clock twice a second.
+exposures=$(sed -n 's/^exposures //p' "$work/app.out")
+if [ "$exposures" != 0 ]; then
+  echo "FAIL: $exposures exposures while the dots changed, expected none"
+  failures=$((failures + 1))
+else
+  echo "ok: no exposures while the dots changed"
+fi
+
 click 110 110 background
 click 200 150 window
 click 290 190 background
