@@ -3,6 +3,7 @@
 #include <QBackingStore>
 #include <QChildEvent>
 #include <QEvent>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QWidget>
 #include <QWindow>
@@ -195,6 +196,15 @@ const QImage* ColorKey::StoreImage() const {
 }
 
 QImage ColorKey::RenderedPixels() {
+    // render() first hands every child its pending move and resize, hidden
+    // popup menus included, which lays them out and loads their fonts for
+    // nothing: a menu lays itself out when it opens.
+    for (QMenu* menu : window_->findChildren<QMenu*>()) {
+        if (!menu->isVisible()) {
+            menu->setAttribute(Qt::WA_PendingMoveEvent, false);
+            menu->setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
+    }
     // Drawn whole at the window's ratio: a part drawn on its own could fall
     // differently on the device pixels at a fractional ratio.
     QImage whole(device_size_, QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 // the arithmetic between logical and device pixels, and a keyed window at the
 // scale the test runs at (ctest runs it at QT_SCALE_FACTOR 1, 1.25, 1.5, 2).
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWindow>
 
@@ -58,6 +59,7 @@ class ColorKeyTest : public QObject {
 
     void shapeFollowsTheDevicePixels();
     void shapeFollowsARepaint();
+    void menusAreLaidOutWhenTheyOpen();
 
   private:
     qreal ratio_ = 1.0;
@@ -228,6 +230,43 @@ void ColorKeyTest::shapeFollowsARepaint() {
     Block(window.get(), QRect(150, 70, 50, 10), Qt::white)->show();
     QTRY_COMPARE(colorkey->DeviceVisible(), VisibleRegion(DrawnAfresh(window.get()), kClockKey));
     QVERIFY(colorkey->Visible().contains(QRect(150, 70, 50, 10)));
+}
+
+// Counts the resize events an object receives.
+class ResizeCounter : public QObject {
+  public:
+    using QObject::QObject;
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        count += event->type() == QEvent::Resize ? 1 : 0;
+        return false;
+    }
+};
+
+void ColorKeyTest::menusAreLaidOutWhenTheyOpen() {
+    // Drawing the window for its first shape must not lay out its hidden
+    // context menu (measuring every item loads their fonts), yet the menu
+    // opens laid out.
+    auto window = KeyedWindow(QSize(120, 60), kClockKey);
+    Block(window.get(), QRect(10, 10, 30, 20), QColor(200, 0, 0));
+    auto* menu = new QMenu(window.get());
+    QAction* item = menu->addAction("게임시진->현실시간표, a long item");
+    menu->addMenu("게임시간 색상 변경")->addAction("White");
+    auto* resizes = new ResizeCounter(menu);
+    menu->installEventFilter(resizes);
+    new ColorKey(window.get(), kClockKey);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(resizes->count, 0);
+
+    menu->popup(window->mapToGlobal(QPoint(5, 5)));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->size(), menu->sizeHint());
+    QVERIFY(menu->actionGeometry(item).width() >
+            menu->fontMetrics().horizontalAdvance(item->text()));
+    menu->close();
 }
 
 QTEST_MAIN(ColorKeyTest)
