@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QScreen>
 #include <QString>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "core/clock.h"
 #include "core/filesearch.h"
@@ -10,6 +15,9 @@
 #include "widgets/fonts.h"
 #include "widgets/platformchoice.h"
 #include "widgets/startposition.h"
+
+/// How long after the window first shows its start-up work is surely over, ms.
+inline constexpr int kStartUpSettled = 3000;
 
 /// The whole of a clock program: the application titled `title`, the clock
 /// window `Window` (a ClockWindow made from a clock and the program's files),
@@ -35,5 +43,11 @@ int RunClockProgram(int argc, char** argv, const QString& title) {
     // The first tick before the first showing: the window never shows its design texts.
     window.StartTimer();
     window.show();
+#ifdef __GLIBC__
+    // Starting up (the font database, the first layouts and pictures) frees
+    // much memory in the middle of the heap, which the C library keeps for
+    // later; a clock that then idles for hours never needs it back.
+    QTimer::singleShot(kStartUpSettled, [] { malloc_trim(0); });
+#endif
     return QApplication::exec();
 }

@@ -1,16 +1,15 @@
 #include "textfile.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "errors.h"
 
@@ -107,138 +106,65 @@ std::string DecodeUtf8(std::string_view bytes) {
     return out;
 }
 
-class Iconv {
-  public:
-    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        // iconv_open's only failure value is (iconv_t)-1.
-        // NOLINTNEXTLINE(performance-no-int-to-ptr)
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw Error(std::string("text conversion from ") + from + " is not available");
-        }
-    }
-    ~Iconv() { iconv_close(cd_); }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-    iconv_t Get() const { return cd_; }
+// kCp949Single, kCp949Pair, kCommonSyllableBits: made from iconv's CP949 at
+// build time by cp949tablegen.
+#include "cp949table.inc"
 
-  private:
-    iconv_t cd_;
-};
+constexpr std::uint16_t kNoCharacter = 0xFFFF;
 
-// What one code page 949 character decodes to, as UTF-8; len 0 when the
-// bytes are no character.
+// One character of code page 949: its code point and whether it is one of the
+// 2,350 common Hangul syllables.
 struct Cp949Char {
-    std::uint8_t len = 0;
-    bool common_hangul = false;  // one of the 2,350 common Hangul syllables
-    std::array<char, 6> utf8{};
+    char16_t code = 0;
+    bool common_hangul = false;
 };
 
-// Every single byte and every pair of code page 949, decoded once with iconv.
-// Decoding through this table costs the same for any input; calling iconv
-// again after each bad byte made 16 MiB of junk take one and a half seconds.
-class Cp949Table {
-  public:
-    Cp949Table() {
-        Iconv cd("UTF-8", "CP949");
-        for (int b = 0; b < 256; ++b) {
-            single_[static_cast<std::size_t>(b)] = Convert(cd, {static_cast<char>(b)});
-        }
-        for (int lead = 0x80; lead < 256; ++lead) {
-            for (int trail = 0; trail < 256; ++trail) {
-                pair_[PairIndex(static_cast<unsigned char>(lead),
-                                static_cast<unsigned char>(trail))] =
-                    Convert(cd, {static_cast<char>(lead), static_cast<char>(trail)});
-            }
-        }
-        // The 2,350 Hangul syllables of everyday text: code page 949 writes
-        // them in its first Hangul block, leads B0 to C8; the other 8,822
-        // come from its extension and are rare.
-        for (int lead = 0xB0; lead <= 0xC8; ++lead) {
-            for (int trail = 0xA1; trail <= 0xFE; ++trail) {
-                Cp949Char& c = pair_[PairIndex(static_cast<unsigned char>(lead),
-                                               static_cast<unsigned char>(trail))];
-                const int syllable = HangulSyllableIndex(c.utf8.data(), c.len);
-                if (syllable >= 0) {
-                    c.common_hangul = true;
-                    common_[static_cast<std::size_t>(syllable)] = true;
-                }
-            }
-        }
-    }
-
-    const Cp949Char& Single(unsigned char b) const { return single_[b]; }
-    const Cp949Char& Pair(unsigned char lead, unsigned char trail) const {
-        return pair_[PairIndex(lead, trail)];
-    }
-    /// Whether Hangul syllable `index` (see HangulSyllableIndex) is one of the
-    /// 2,350 common ones.
-    bool IsCommonSyllable(int index) const { return common_[static_cast<std::size_t>(index)]; }
-
-  private:
-    static std::size_t PairIndex(unsigned char lead, unsigned char trail) {
-        return static_cast<std::size_t>(lead - 0x80) * 256u + trail;
-    }
-
-    // The character that exactly `bytes` make, if they make one.
-    static Cp949Char Convert(const Iconv& cd, std::string bytes) {
-        Cp949Char c;
-        iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
-        char* in = bytes.data();
-        std::size_t in_left = bytes.size();
-        char* out = c.utf8.data();
-        std::size_t out_left = c.utf8.size();
-        const std::size_t rc = iconv(cd.Get(), &in, &in_left, &out, &out_left);
-        // A pair whose first byte is a character of its own is not a pair.
-        if (rc != static_cast<std::size_t>(-1) && in_left == 0 &&
-            (bytes.size() == 1 || !IsSingle(cd, bytes[0]))) {
-            c.len = static_cast<std::uint8_t>(c.utf8.size() - out_left);
-        }
-        return c;
-    }
-
-    static bool IsSingle(const Iconv& cd, char b) {
-        std::string one(1, b);
-        char* in = one.data();
-        std::size_t in_left = 1;
-        std::array<char, 8> buffer{};
-        char* out = buffer.data();
-        std::size_t out_left = buffer.size();
-        iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
-        return iconv(cd.Get(), &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
-    }
-
-    std::array<Cp949Char, 256> single_{};
-    std::array<Cp949Char, std::size_t{128} * 256> pair_{};
-    std::bitset<kHangulSyllables> common_;
-};
-
-const Cp949Table& Cp949() {
-    static const Cp949Table kTable;
-    return kTable;
+bool IsCommonSyllable(int index) {
+    return (kCommonSyllableBits[static_cast<std::size_t>(index) / 8] >> (index % 8) & 1) != 0;
 }
 
-// Reads `bytes` as code page 949, calling `on_char` with each character's
-// table entry and, for each byte that starts no character, with null. An
-// invalid or cut sequence costs only its first byte, so a bad trail byte
-// that is plain ASCII (a line end, say) is kept.
+void AppendUtf8(std::string& out, char16_t code) {
+    const auto c = static_cast<unsigned>(code);
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | c >> 6));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | c >> 12));
+        out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Reads `bytes` as code page 949, calling `on_char` with each character and,
+// for each byte that starts no character, with nullopt. Each byte costs one
+// look-up in a table, whatever the input; an invalid or cut sequence costs
+// only its first byte, so a bad trail byte that is plain ASCII (a line end,
+// say) is kept.
 template <typename OnChar>
 void WalkCp949(std::string_view bytes, OnChar on_char) {
-    const Cp949Table& table = Cp949();
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        const Cp949Char* c = &table.Single(b);
+        std::uint16_t code = kCp949Single[b];
         std::size_t used = 1;
-        if (c->len == 0 && b >= 0x80 && i + 1 < bytes.size()) {
-            c = &table.Pair(b, static_cast<unsigned char>(bytes[i + 1]));
+        bool common_hangul = false;
+        if (code == kNoCharacter && b >= 0x80 && i + 1 < bytes.size()) {
+            const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+            code = kCp949Pair[static_cast<std::size_t>(b - 0x80) * 256 + trail];
             used = 2;
+            // Code page 949 writes the common syllables in its first Hangul
+            // block, leads B0 to C8; the other 8,822 come from its extension.
+            common_hangul = b >= 0xB0 && b <= 0xC8 && trail >= 0xA1 && trail <= 0xFE &&
+                            code >= 0xAC00 && code < 0xAC00 + kHangulSyllables;
         }
-        if (c->len == 0) {
-            on_char(nullptr);
+        if (code == kNoCharacter) {
+            on_char(std::optional<Cp949Char>());
             ++i;
             continue;
         }
-        on_char(c);
+        on_char(std::optional<Cp949Char>(Cp949Char{static_cast<char16_t>(code), common_hangul}));
         i += used;
     }
 }
@@ -246,11 +172,11 @@ void WalkCp949(std::string_view bytes, OnChar on_char) {
 std::string DecodeCp949(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 3 / 2 + 16);
-    WalkCp949(bytes, [&out](const Cp949Char* c) {
-        if (c == nullptr) {
+    WalkCp949(bytes, [&out](const std::optional<Cp949Char>& c) {
+        if (!c) {
             out.append(kReplacement);
         } else {
-            out.append(c->utf8.data(), c->len);
+            AppendUtf8(out, c->code);
         }
     });
     return out;
@@ -265,8 +191,8 @@ struct Tally {
 
 Tally TallyCp949(std::string_view bytes) {
     Tally tally;
-    WalkCp949(bytes, [&tally](const Cp949Char* c) {
-        if (c == nullptr) {
+    WalkCp949(bytes, [&tally](const std::optional<Cp949Char>& c) {
+        if (!c) {
             ++tally.bad;
         } else if (c->common_hangul) {
             ++tally.common_hangul;
@@ -276,7 +202,6 @@ Tally TallyCp949(std::string_view bytes) {
 }
 
 Tally TallyUtf8(std::string_view bytes) {
-    const Cp949Table& table = Cp949();
     Tally tally;
     while (!bytes.empty()) {
         if (static_cast<unsigned char>(bytes[0]) < 0x80) {
@@ -287,7 +212,7 @@ Tally TallyUtf8(std::string_view bytes) {
         if (!step.valid) {
             ++tally.bad;
         } else if (const int syllable = HangulSyllableIndex(bytes.data(), step.len);
-                   syllable >= 0 && table.IsCommonSyllable(syllable)) {
+                   syllable >= 0 && IsCommonSyllable(syllable)) {
             ++tally.common_hangul;
         }
         bytes.remove_prefix(step.len);
