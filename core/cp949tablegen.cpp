@@ -97,7 +97,10 @@ int main(int argc, char** argv) {
     out << "// Made by cp949tablegen from iconv's CP949. Do not edit.\n"
            "// 0xFFFF: no character.\n";
     WriteArray(out, "constexpr std::uint16_t kCp949Single[256]", single);
-    WriteArray(out, "constexpr std::uint16_t kCp949Pair[128 * 256]", pair);
+    // Exactly 64 KiB, aligned to that: the kernel maps a program file's pages
+    // around each one touched, 64 KiB at a time, and a program that never
+    // reads code page 949 then never maps the table.
+    WriteArray(out, "alignas(65536) constexpr std::uint16_t kCp949Pair[128 * 256]", pair);
     WriteArray(out, "constexpr std::uint8_t kCommonSyllableBits[(11172 + 7) / 8]", common_bytes);
     out.close();
     if (!out) {
