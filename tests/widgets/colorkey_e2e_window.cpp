@@ -15,6 +15,7 @@
 
 #include <cstdio>
 
+#include "tests/widgets/eventcounter.h"
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
 #include "widgets/wincolor.h"
@@ -69,20 +70,6 @@ class Dots : public QWidget {
     int step_ = 0;
 };
 
-class ExposureCounter : public QObject {
-  public:
-    using QObject::QObject;
-    int count = 0;
-
-  protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Expose) {
-            ++count;
-        }
-        return false;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,7 +111,7 @@ int main(int argc, char** argv) {
         window.show();
         window.raise();
         QTimer::singleShot(200, [block] { block->setGeometry(50, 25, 100, 50); });
-        auto* exposures = new ExposureCounter(&window);
+        auto* exposures = new EventCounter(QEvent::Expose, &window);
         QTimer::singleShot(
             600, [&window, exposures] { window.windowHandle()->installEventFilter(exposures); });
         constexpr int kSteps = 6;
@@ -133,7 +120,7 @@ int main(int argc, char** argv) {
                                [dots, step] { dots->SetStep(step % (kSteps + 1)); });
         }
         QTimer::singleShot(1500, [exposures] {
-            std::printf("exposures %d\n", exposures->count);
+            std::printf("exposures %d\n", exposures->Count());
             std::fflush(stdout);
         });
         // A window passing over the block: uncovered, the block must be drawn

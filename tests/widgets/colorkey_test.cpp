@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "tests/widgets/eventcounter.h"
 #include "tests/widgets/keyedwindow.h"
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
@@ -232,19 +233,6 @@ void ColorKeyTest::shapeFollowsARepaint() {
     QVERIFY(colorkey->Visible().contains(QRect(150, 70, 50, 10)));
 }
 
-// Counts the resize events an object receives.
-class ResizeCounter : public QObject {
-  public:
-    using QObject::QObject;
-    int count = 0;
-
-  protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        count += event->type() == QEvent::Resize ? 1 : 0;
-        return false;
-    }
-};
-
 void ColorKeyTest::menusAreLaidOutWhenTheyOpen() {
     // Drawing the window for its first shape must not lay out its hidden
     // context menu (measuring every item loads their fonts), yet the menu
@@ -254,12 +242,12 @@ void ColorKeyTest::menusAreLaidOutWhenTheyOpen() {
     auto* menu = new QMenu(window.get());
     QAction* item = menu->addAction("게임시진->현실시간표, a long item");
     menu->addMenu("게임시간 색상 변경")->addAction("White");
-    auto* resizes = new ResizeCounter(menu);
+    auto* resizes = new EventCounter(QEvent::Resize, menu);
     menu->installEventFilter(resizes);
     new ColorKey(window.get(), kClockKey);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(resizes->count, 0);
+    QCOMPARE(resizes->Count(), 0);
 
     menu->popup(window->mapToGlobal(QPoint(5, 5)));
     QTRY_VERIFY(menu->isVisible());
