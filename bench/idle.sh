@@ -22,7 +22,7 @@ xsetroot -solid '#3366aa'
 
 app_dir=$work/apps
 mkdir -p "$app_dir"
-for f in hourglow quizglow libgameclock-sound.so lunexa.quiz; do
+for f in hourglow quizglow libgameclock-clocks.so libgameclock-sound.so lunexa.quiz; do
   [ -e "$run_dir/$f" ] && cp "$run_dir/$f" "$app_dir/"
 done
 

@@ -1,7 +1,6 @@
 // hourglow: the game clock of 하운검협록 as a small borderless window.
-#include "clockwindow/clockprogram.h"
-#include "hourglow/hourglowwindow.h"
+#include "hourglow/hourglowprogram.h"
 
 int main(int argc, char** argv) {
-    return RunClockProgram<HourglowWindow>(argc, argv, "하운검협록-시간");
+    return RunHourglow(argc, argv);
 }

@@ -43,7 +43,7 @@ app_pid=""
 start_app() {  # folder, alarm list text or "", fake start time
   local folder=$xvfb_work/$1
   mkdir -p "$folder"
-  cp "$run_dir/hourglow" "$run_dir/libgameclock-sound.so" "$run_dir/lunexa00.wav" "$folder/"
+  cp "$run_dir/hourglow" "$run_dir/libgameclock-clocks.so" "$run_dir/libgameclock-sound.so" "$run_dir/lunexa00.wav" "$folder/"
   [ -n "$2" ] && printf '%b' "$2" >"$folder/lunexa.gogo"
   set_clock "$3"
   (cd "$folder" &&

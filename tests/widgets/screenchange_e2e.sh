@@ -23,7 +23,9 @@ xrandr --output screen --mode 1024x768
 # The program beside its own alarm list: eleven real-time alarms due all day.
 app=$xvfb_work/app
 mkdir -p "$app"
-ln -f "$run_dir/quizglow" "$app/quizglow" 2>/dev/null || cp "$run_dir/quizglow" "$app/quizglow"
+for f in quizglow libgameclock-clocks.so; do
+  ln -f "$run_dir/$f" "$app/$f" 2>/dev/null || cp "$run_dir/$f" "$app/$f"
+done
 {
   printf 'number|kind|start|end|weekday|title|text|\n'
   for i in $(seq 11); do printf '%d|7|00:00|23:59|0|alarm %d|text|\n' "$i" "$i"; done

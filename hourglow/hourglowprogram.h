@@ -1,0 +1,5 @@
+#pragma once
+
+/// The whole of hourglow, run by its main(): the one entry point that the
+/// clocks' shared library shows for it. Gives the exit code.
+[[gnu::visibility("default")]] int RunHourglow(int argc, char** argv);
