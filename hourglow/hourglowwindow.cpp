@@ -3,7 +3,7 @@
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QMenu>
-#include <QProgressBar>
+#include <QPalette>
 #include <QPushButton>
 
 #include "widgets/colorkey.h"
@@ -95,7 +95,6 @@ void HourglowWindow::BuildControls() {
     progress_->setGeometry(6, 31, 175, 6);
     progress_->setRange(0, 100);
     progress_->setValue(0);
-    progress_->setTextVisible(false);
     progress_->setToolTip("게임 내 시간 진행표시");
     progress_->installEventFilter(this);
 
@@ -103,7 +102,12 @@ void HourglowWindow::BuildControls() {
     close_button_->setObjectName("close_button");
     close_button_->setGeometry(164, 10, 15, 15);
     close_button_->setFont(PixelFont("MS Sans Serif", 13));
-    close_button_->setStyleSheet("color: red; padding: 0px;");
+    // Red through the palette: a colour in the style sheet would have it parse
+    // brushes for this one button.
+    QPalette red_text = close_button_->palette();
+    red_text.setColor(QPalette::ButtonText, Qt::red);
+    close_button_->setPalette(red_text);
+    close_button_->setStyleSheet("padding: 0px;");
     close_button_->setFocusPolicy(Qt::NoFocus);
     close_button_->setToolTip("창접어 시간만보이기 토글");
     close_button_->installEventFilter(this);

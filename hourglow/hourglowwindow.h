@@ -5,8 +5,8 @@
 
 class FlatPanel;
 class QMenu;
-class QProgressBar;
 class QPushButton;
+class SmoothProgressBar;
 class ShadowLabel;
 class WindowDragger;
 
@@ -55,7 +55,7 @@ class HourglowWindow : public ClockWindow {
     ShadowLabel* current_double_hour_ = nullptr;
     ShadowLabel* time_left_ = nullptr;
     ShadowLabel* next_double_hour_ = nullptr;
-    QProgressBar* progress_ = nullptr;
+    SmoothProgressBar* progress_ = nullptr;
     QPushButton* close_button_ = nullptr;
     QMenu* menu_ = nullptr;
     WindowDragger* dragger_ = nullptr;

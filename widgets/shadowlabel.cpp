@@ -10,11 +10,7 @@
 ShadowLabel::ShadowLabel(QWidget* parent) : ShadowLabel(QString(), parent) {}
 
 ShadowLabel::ShadowLabel(QString text, QWidget* parent)
-    : BlinkingText(parent, QColor(0, 0, 0)), text_(std::move(text)) {
-    static_text_.setTextFormat(Qt::PlainText);
-    static_text_.setPerformanceHint(QStaticText::AggressiveCaching);
-    PrepareText();
-}
+    : BlinkingText(parent, QColor(0, 0, 0)), text_(std::move(text)) {}
 
 void ShadowLabel::SetText(const QString& text) {
     if (text == text_) {
@@ -26,7 +22,7 @@ void ShadowLabel::SetText(const QString& text) {
         std::mismatch(text_.cbegin(), text_.cend(), text.cbegin(), text.cend()).second -
         text.cbegin());
     text_ = text;
-    PrepareText();
+    text_width_ = -1;
     if (auto_size_ && size() != sizeHint()) {
         TextLayoutChanged();
         return;
@@ -88,17 +84,11 @@ void ShadowLabel::TextLayoutChanged() {
     update();
 }
 
-void ShadowLabel::PrepareText() {
-    // The text is laid out when first drawn, in the font it is drawn in: a
-    // label's texts in the fonts it had before its own was set, or while its
-    // font was being fitted, would each keep a font engine and its glyphs in
-    // memory for nothing. The width is measured once when first needed, not at
-    // each repaint.
-    static_text_.setText(text_);
-    text_width_ = -1;
-}
-
 int ShadowLabel::TextWidth() const {
+    // Measured when first needed, once a text and font: measured at once, the
+    // texts a label has before its own font is set, or while the font is
+    // being fitted, would each keep a font engine and its glyphs in memory
+    // for nothing.
     if (text_width_ < 0) {
         text_width_ = QFontMetrics(font()).horizontalAdvance(text_);
     }
@@ -127,7 +117,7 @@ QPoint ShadowLabel::TextOrigin() const {
 
 void ShadowLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        PrepareText();
+        text_width_ = -1;
         TextLayoutChanged();
     }
     QWidget::changeEvent(event);
@@ -137,12 +127,14 @@ void ShadowLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setFont(font());
     // Room for the shadow is kept at the right and the bottom, so that an
-    // auto-sized label shows all of it.
-    const QPoint origin = TextOrigin();
+    // auto-sized label shows all of it. Plain drawText, as labels draw: static
+    // text would lay the changing digits out again each second all the same,
+    // through code that only this label maps.
+    const QPointF baseline = QPointF(TextOrigin()) + QPointF(0, QFontMetricsF(font()).ascent());
     if (shadow_depth_ > 0) {
         painter.setPen(shadow_color_);
-        painter.drawStaticText(origin + QPoint(shadow_depth_, shadow_depth_), static_text_);
+        painter.drawText(baseline + QPointF(shadow_depth_, shadow_depth_), text_);
     }
     painter.setPen(CurrentTextColor());
-    painter.drawStaticText(origin, static_text_);
+    painter.drawText(baseline, text_);
 }

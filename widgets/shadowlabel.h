@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -50,12 +49,10 @@ class ShadowLabel : public BlinkingText {
 
   private:
     void TextLayoutChanged();
-    void PrepareText();
     QPoint TextOrigin() const;
     int TextWidth() const;
 
     QString text_;
-    QStaticText static_text_;      // laid out once per text and font, drawn twice a repaint
     mutable int text_width_ = -1;  // advance of the text in the label's font; -1: not measured
     QColor shadow_color_{128, 128, 128};
     int shadow_depth_ = 1;

@@ -6,9 +6,26 @@
 
 #include "widgets/wincolor.h"
 
-SmoothProgressBar::SmoothProgressBar(QWidget* parent) : QProgressBar(parent) {
-    setTextVisible(false);
+SmoothProgressBar::SmoothProgressBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SmoothProgressBar::setRange(int minimum, int maximum) {
+    const int filled = FilledWidthNow();
+    minimum_ = minimum;
+    maximum_ = std::max(minimum, maximum);
+    value_ = std::clamp(value_, minimum_, maximum_);
+    if (FilledWidthNow() != filled) {
+        update();
+    }
+}
+
+void SmoothProgressBar::setValue(int value) {
+    const int filled = FilledWidthNow();
+    value_ = std::clamp(value, minimum_, maximum_);
+    if (FilledWidthNow() != filled) {
+        update();
+    }
 }
 
 int SmoothProgressBar::FilledWidth(int inner_width, int value, int minimum, int maximum) {
@@ -19,12 +36,15 @@ int SmoothProgressBar::FilledWidth(int inner_width, int value, int minimum, int 
     return static_cast<int>(done * inner_width / (maximum - minimum));
 }
 
+int SmoothProgressBar::FilledWidthNow() const {
+    return FilledWidth(width() - 2, value_, minimum_, maximum_);
+}
+
 void SmoothProgressBar::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     painter.fillRect(rect(), ColorFromWin(wincolor::kBtnShadow));
     painter.fillRect(inner, palette().color(QPalette::Base));
-    const int filled = FilledWidth(inner.width(), value(), minimum(), maximum());
-    painter.fillRect(QRect(inner.left(), inner.top(), filled, inner.height()),
+    painter.fillRect(QRect(inner.left(), inner.top(), FilledWidthNow(), inner.height()),
                      palette().color(QPalette::Highlight));
 }

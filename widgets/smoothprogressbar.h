@@ -1,16 +1,25 @@
 #pragma once
 
-#include <QProgressBar>
+#include <QWidget>
 
 /// A smooth (unbroken) progress bar drawn flat: a thin frame, the bar in the
-/// highlight colour from the left, the rest in the base colour. The clocks
-/// repaint it every few seconds, so it draws with plain fills instead of the
-/// style's gradients.
-class SmoothProgressBar : public QProgressBar {
+/// highlight colour from the left, the rest in the base colour. It keeps no
+/// text and draws with plain fills, so a clock that moves it every few
+/// seconds pays for neither the style's gradients nor a percentage text.
+class SmoothProgressBar : public QWidget {
     Q_OBJECT
 
   public:
     explicit SmoothProgressBar(QWidget* parent = nullptr);
+
+    int minimum() const { return minimum_; }
+    int maximum() const { return maximum_; }
+    int value() const { return value_; }
+    /// A `maximum` below `minimum` is taken as `minimum`; the value is kept
+    /// within the range.
+    void setRange(int minimum, int maximum);
+    /// Takes `value` clamped to the range; repaints when the bar moves.
+    void setValue(int value);
 
     /// Width of the filled part inside a frame of `inner_width` px for `value`
     /// in [minimum, maximum], rounded down; [0, inner_width].
@@ -18,4 +27,11 @@ class SmoothProgressBar : public QProgressBar {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int FilledWidthNow() const;
+
+    int minimum_ = 0;
+    int maximum_ = 100;
+    int value_ = 0;
 };

@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +21,7 @@
 #include "widgets/fonts.h"
 #include "widgets/popupstack.h"
 #include "widgets/shadowlabel.h"
+#include "widgets/smoothprogressbar.h"
 #include "widgets/topmost.h"
 
 namespace {
@@ -106,7 +106,7 @@ class HourglowWindowTest : public ClockWindowTestCase {
         QCOMPARE(game_time->Text(), "00:00:00");  // until the first tick
         window.OnSecond();
         QCOMPARE(ShownTexts(window), texts);
-        QCOMPARE(Part<QProgressBar>(window, "double_hour_progress")->value(), progress);
+        QCOMPARE(Part<SmoothProgressBar>(window, "double_hour_progress")->value(), progress);
         QVERIFY(game_time->IsBlinking());  // the first tick always blinks
     }
 
@@ -117,7 +117,7 @@ class HourglowWindowTest : public ClockWindowTestCase {
         // What the window shows from its first paint on: never the design texts.
         QCOMPARE(ShownTexts(window),
                  (QStringList{"14:03:24", "00:10:00", "미(13)", "06:47", "신(15)"}));
-        QCOMPARE(Part<QProgressBar>(window, "double_hour_progress")->value(), 53);
+        QCOMPARE(Part<SmoothProgressBar>(window, "double_hour_progress")->value(), 53);
         QVERIFY(window.Tick().AlarmsStarted());
         QVERIFY(!IsTopmost(&window));  // the first tick never puts the window on top
     }
@@ -146,7 +146,7 @@ class HourglowWindowTest : public ClockWindowTestCase {
         gameclock::FakeClock clock(At(12, 0, 0));
         HourglowWindow window(clock, work_.path().toStdString());
         const auto* game_time = Part<ShadowLabel>(window, "game_time");
-        const auto* progress = Part<QProgressBar>(window, "double_hour_progress");
+        const auto* progress = Part<SmoothProgressBar>(window, "double_hour_progress");
         const auto* close_button = Part<QPushButton>(window, "close_button");
         QCOMPARE(window.size(), QSize(187, 62));
         QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));

@@ -2,6 +2,7 @@
 // progress bar.
 #include <QtTest>
 
+#include "tests/widgets/eventcounter.h"
 #include "widgets/secondtimer.h"
 #include "widgets/smoothprogressbar.h"
 
@@ -41,6 +42,33 @@ class ClockPartsTest : public QObject {
         QFETCH(int, filled);
         QCOMPARE(SmoothProgressBar::FilledWidth(173, value, 0, 100), filled);
         QCOMPARE(SmoothProgressBar::FilledWidth(173, value, 5, 5), 0);  // no range
+    }
+
+    // The clock sets the bar every second; it repaints only when the filled
+    // part grows or shrinks by a pixel.
+    void progressBarRepaintsOnlyWhenTheBarMoves() {
+        SmoothProgressBar bar;
+        bar.setGeometry(0, 0, 52, 6);  // 50 px inside the frame: 2 values a pixel
+        bar.setRange(0, 100);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        auto* paints = new EventCounter(QEvent::Paint, &bar);
+        bar.installEventFilter(paints);
+        const auto paints_after = [&](int value) {
+            const int before = paints->Count();
+            bar.setValue(value);
+            QCoreApplication::processEvents();
+            return paints->Count() - before;
+        };
+        QCOMPARE(paints_after(1), 0);  // still 0 px
+        QCOMPARE(paints_after(2), 1);  // 1 px
+        QCOMPARE(paints_after(3), 0);
+        QCOMPARE(paints_after(250), 1);  // clamped to the end: 50 px
+        QCOMPARE(bar.value(), 100);
+        QCOMPARE(paints_after(0), 1);
+        bar.setRange(10, 5);  // an empty range: no bar at all
+        QCOMPARE(bar.maximum(), 10);
+        QCOMPARE(bar.value(), 10);
     }
 
     void ticksRepeatFromTheClock() {
