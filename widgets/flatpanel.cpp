@@ -1,5 +1,6 @@
 #include "widgets/flatpanel.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "widgets/wincolor.h"
@@ -26,8 +27,14 @@ void FlatPanel::SetColor(const QColor& color) {
 }
 
 void FlatPanel::SetCaption(const QString& caption) {
+    if (caption == caption_) {
+        return;
+    }
+    // The clocks change a caption every second: repaint where the old and the
+    // new one stand, not the controls elsewhere on the panel.
+    const QRect old_area = CaptionArea();
     caption_ = caption;
-    update();
+    update(old_area | CaptionArea());
 }
 
 void FlatPanel::SetAlignment(Qt::Alignment alignment) {
@@ -43,6 +50,23 @@ void FlatPanel::SetFontColor(const QColor& color) {
 QRect FlatPanel::CaptionRect() const {
     const int inset = (border_ == BorderStyle::kFlatRounded ? 1 : 0) + 1;
     return rect().adjusted(inset, inset, -inset, -inset);
+}
+
+int FlatPanel::CaptionFlags() const {
+    return static_cast<int>((alignment_ & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter |
+                            Qt::TextSingleLine);
+}
+
+QRect FlatPanel::CaptionArea() const {
+    if (caption_.isEmpty()) {
+        return {};
+    }
+    const QRect room = CaptionRect();
+    // Two pixels more on each side for glyphs that reach past their advance.
+    return QFontMetrics(font())
+               .boundingRect(room, CaptionFlags(), caption_)
+               .adjusted(-2, -1, 2, 1) &
+           room;
 }
 
 void FlatPanel::paintEvent(QPaintEvent* /*event*/) {
@@ -67,9 +91,6 @@ void FlatPanel::paintEvent(QPaintEvent* /*event*/) {
     if (!caption_.isEmpty()) {
         painter.setFont(font());
         painter.setPen(font_color_);
-        painter.drawText(CaptionRect(),
-                         static_cast<int>((alignment_ & Qt::AlignHorizontal_Mask) |
-                                          Qt::AlignVCenter | Qt::TextSingleLine),
-                         caption_);
+        painter.drawText(CaptionRect(), CaptionFlags(), caption_);
     }
 }

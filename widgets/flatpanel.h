@@ -46,6 +46,10 @@ class FlatPanel : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    int CaptionFlags() const;
+    /// Where the caption's text stands; empty without a caption.
+    QRect CaptionArea() const;
+
     BorderStyle border_ = BorderStyle::kFlatRounded;
     QColor flat_color_;
     QColor color_;

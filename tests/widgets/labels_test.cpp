@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "tests/widgets/eventcounter.h"
 #include "widgets/blinker.h"
 #include "widgets/flatpanel.h"
 #include "widgets/fonts.h"
@@ -70,6 +71,7 @@ class LabelsTest : public QObject {
     void flatPanelRoundedCorners();
     void flatPanelCaptionAlignment_data();
     void flatPanelCaptionAlignment();
+    void flatPanelCaptionRepaintsOnlyItsText();
 };
 
 void LabelsTest::shadowDrawnFirstThenText_data() {
@@ -332,6 +334,37 @@ void LabelsTest::flatPanelCaptionAlignment() {
     // Vertically centred, inside the border.
     QVERIFY(top >= 2 && bottom <= 21);
     QVERIFY(qAbs(top - (23 - bottom)) <= 3);
+}
+
+// quizglow's upper row: a right-aligned caption that changes every second,
+// with buttons at the other end of the panel.
+void LabelsTest::flatPanelCaptionRepaintsOnlyItsText() {
+    FlatPanel panel;
+    panel.resize(257, 24);
+    panel.setFont(SharpFont(12));
+    panel.SetAlignment(Qt::AlignRight);
+    panel.SetCaption(QStringLiteral("미(13) 06:47 신(15) "));
+    auto* button = new QWidget(&panel);
+    button->setGeometry(5, 3, 18, 18);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto* panel_paints = new EventCounter(QEvent::Paint, &panel);
+    auto* button_paints = new EventCounter(QEvent::Paint, button);
+    panel.installEventFilter(panel_paints);
+    button->installEventFilter(button_paints);
+
+    panel.SetCaption(QStringLiteral("미(13) 06:46 신(15) "));
+    QTRY_COMPARE(panel_paints->Count(), 1);
+    panel.SetCaption(QStringLiteral("미(13) 06:46 신(15) "));  // unchanged
+    QCoreApplication::processEvents();
+    QCOMPARE(panel_paints->Count(), 1);
+    QCOMPARE(button_paints->Count(), 0);
+
+    // A longer caption reaching over the button repaints it too, and the
+    // panel shows the new text.
+    panel.SetCaption(QString(40, u'0'));
+    QTRY_COMPARE(button_paints->Count(), 1);
+    QCOMPARE(panel.Caption(), QString(40, u'0'));
 }
 
 QTEST_MAIN(LabelsTest)
