@@ -102,7 +102,7 @@ peak_mib() {
   awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
 }
 uss_mib() {
-  awk '/^Private_(Clean|Dirty):/ { kb += $2 } END { printf "%.1f", kb / 1024 }' \
+  awk '/^Private_(Clean|Dirty):/ { kb += $2 } END { printf "%.2f", kb / 1024 }' \
     "/proc/$1/smaps_rollup"
 }
 
