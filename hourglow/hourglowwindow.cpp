@@ -101,7 +101,7 @@ void HourglowWindow::BuildControls() {
     close_button_ = new QPushButton("X", panel_);
     close_button_->setObjectName("close_button");
     close_button_->setGeometry(164, 10, 15, 15);
-    close_button_->setFont(PixelFont("MS Sans Serif", 13));
+    close_button_->setFont(PixelFont(kMsSansSerif, 13));
     // Red through the palette: a colour in the style sheet would have it parse
     // brushes for this one button.
     QPalette red_text = close_button_->palette();

@@ -69,6 +69,11 @@ FontSubstitutes ChooseFontSubstitutes(const InstalledFonts& installed) {
     chosen.gulim = choose(kGulim, QStringLiteral("Gulim"), QStringLiteral("NanumGothic"), {});
     chosen.gulim_che = choose(kGulimChe, QStringLiteral("GulimChe"),
                               QStringLiteral("NanumGothicCoding"), installed.korean_fixed);
+    if (!FamilyInstalled(installed.families, kMsSansSerif)) {
+        chosen.ms_sans_serif = chosen.gulim.isEmpty() && FamilyInstalled(installed.families, kGulim)
+                                   ? kGulim
+                                   : chosen.gulim;
+    }
     return chosen;
 }
 
@@ -83,7 +88,8 @@ QStringList RegisterFontSubstitutes() {
     const FontSubstitutes chosen = ChooseFontSubstitutes(InstalledFontFamilies());
     QStringList substituted;
     for (const auto& [name, stand_in] :
-         {std::pair{kGulim, chosen.gulim}, std::pair{kGulimChe, chosen.gulim_che}}) {
+         {std::pair{kGulim, chosen.gulim}, std::pair{kGulimChe, chosen.gulim_che},
+          std::pair{kMsSansSerif, chosen.ms_sans_serif}}) {
         if (!stand_in.isEmpty()) {
             QFont::insertSubstitution(name, stand_in);
             substituted.append(name);

@@ -10,6 +10,8 @@
 /// The proportional and the fixed-pitch Korean fonts the windows name.
 inline const QString kGulim = QStringLiteral("굴림");
 inline const QString kGulimChe = QStringLiteral("굴림체");
+/// The Windows sans font of the clocks' small buttons.
+inline const QString kMsSansSerif = QStringLiteral("MS Sans Serif");
 
 /// The font families installed, as far as choosing stand-ins needs them.
 struct InstalledFonts {
@@ -25,9 +27,13 @@ InstalledFonts InstalledFontFamilies();
 /// font itself is installed; otherwise its Latin name (Gulim, GulimChe),
 /// else NanumGothic and NanumGothicCoding, else any family that covers Hangul
 /// (a fixed-pitch one first for "굴림체"); empty too when there is none.
+/// "MS Sans Serif", a Windows font, takes the font that draws "굴림" where
+/// it is not installed: one letter of it would otherwise load a font family
+/// of its own, which costs a clock some 150 KiB.
 struct FontSubstitutes {
     QString gulim;
     QString gulim_che;
+    QString ms_sans_serif;
     bool hangul_missing = false;  // no installed family covers Hangul
 };
 FontSubstitutes ChooseFontSubstitutes(const InstalledFonts& installed);

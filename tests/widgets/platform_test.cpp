@@ -377,14 +377,16 @@ void PlatformTest::fontSubstitutes() {
     if (families.contains(kGulim) || families.contains(QStringLiteral("Gulim"))) {
         QSKIP("Gulim is installed here");
     }
-    QCOMPARE(substituted, (QStringList{kGulim, kGulimChe}));
+    QCOMPARE(substituted, (QStringList{kGulim, kGulimChe, kMsSansSerif}));
     QCOMPARE(QFont::substitute(kGulim).toLower(), QStringLiteral("nanumgothic"));
     QCOMPARE(QFont::substitute(kGulimChe).toLower(), QStringLiteral("nanumgothiccoding"));
+    QCOMPARE(QFont::substitute(kMsSansSerif).toLower(), QStringLiteral("nanumgothic"));
     if (!families.contains(QStringLiteral("NanumGothic"))) {
         QSKIP("the Nanum fonts are not installed");
     }
     QCOMPARE(QFontInfo(QFont(kGulim)).family(), QStringLiteral("NanumGothic"));
     QCOMPARE(QFontInfo(QFont(kGulimChe)).family(), QStringLiteral("NanumGothicCoding"));
+    QCOMPARE(QFontInfo(QFont(kMsSansSerif)).family(), QStringLiteral("NanumGothic"));
 }
 
 void PlatformTest::fontSubstituteChoice_data() {
@@ -393,30 +395,42 @@ void PlatformTest::fontSubstituteChoice_data() {
     QTest::addColumn<QStringList>("korean_fixed");
     QTest::addColumn<QString>("gulim");
     QTest::addColumn<QString>("gulim_che");
+    QTest::addColumn<QString>("ms_sans_serif");
     QTest::addColumn<bool>("hangul_missing");
     const QStringList nanum = {"DejaVu Sans", "NanumGothic", "NanumGothicCoding", "NanumMyeongjo"};
-    QTest::newRow("Gulim itself needs no stand-in")
+    QTest::newRow("Gulim itself needs no stand-in, and stands in for MS Sans Serif")
         << QStringList{kGulim, kGulimChe, "NanumGothic"} << QStringList{kGulim, kGulimChe}
         << QStringList{kGulimChe} << ""
+        << "" << kGulim << false;
+    QTest::newRow("MS Sans Serif installed")
+        << QStringList{kMsSansSerif, "NanumGothic", "NanumGothicCoding"}
+        << QStringList{"NanumGothic", "NanumGothicCoding"} << QStringList{"NanumGothicCoding"}
+        << "NanumGothic"
+        << "NanumGothicCoding"
         << "" << false;
     QTest::newRow("Latin names") << QStringList{"Gulim", "GulimChe", "NanumGothic"}
                                  << QStringList{"Gulim", "GulimChe", "NanumGothic"}
                                  << QStringList{"GulimChe"} << "Gulim"
-                                 << "GulimChe" << false;
+                                 << "GulimChe"
+                                 << "Gulim" << false;
     QTest::newRow("Nanum") << nanum << nanum.mid(1) << QStringList{"NanumGothicCoding"}
                            << "NanumGothic"
-                           << "NanumGothicCoding" << false;
+                           << "NanumGothicCoding"
+                           << "NanumGothic" << false;
     QTest::newRow("Nanum without its coding font")
         << QStringList{"DejaVu Sans", "NanumGothic", "NanumMyeongjo"}
         << QStringList{"NanumGothic", "NanumMyeongjo"} << QStringList{} << "NanumGothic"
+        << "NanumGothic"
         << "NanumGothic" << false;
     QTest::newRow("any Korean font, a fixed-pitch one for 굴림체")
         << QStringList{"DejaVu Sans", "Noto Sans CJK KR", "UnDotum", "UnTaza"}
         << QStringList{"Noto Sans CJK KR", "UnDotum", "UnTaza"} << QStringList{"UnTaza"}
         << "Noto Sans CJK KR"
-        << "UnTaza" << false;
-    QTest::newRow("no font covers Hangul")
+        << "UnTaza"
+        << "Noto Sans CJK KR" << false;
+    QTest::newRow("no font covers Hangul: MS Sans Serif left to the system")
         << QStringList{"DejaVu Sans", "DejaVu Sans Mono"} << QStringList{} << QStringList{} << ""
+        << ""
         << "" << true;
 }
 
@@ -426,10 +440,12 @@ void PlatformTest::fontSubstituteChoice() {
     QFETCH(QStringList, korean_fixed);
     QFETCH(QString, gulim);
     QFETCH(QString, gulim_che);
+    QFETCH(QString, ms_sans_serif);
     QFETCH(bool, hangul_missing);
     const FontSubstitutes chosen = ChooseFontSubstitutes({families, korean, korean_fixed});
     QCOMPARE(chosen.gulim, gulim);
     QCOMPARE(chosen.gulim_che, gulim_che);
+    QCOMPARE(chosen.ms_sans_serif, ms_sans_serif);
     QCOMPARE(chosen.hangul_missing, hangul_missing);
     QVERIFY(MissingHangulFontNote().contains("fonts-nanum"));
 }
