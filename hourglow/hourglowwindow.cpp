@@ -93,8 +93,8 @@ void HourglowWindow::BuildControls() {
     progress_ = new SmoothProgressBar(panel_);
     progress_->setObjectName("double_hour_progress");
     progress_->setGeometry(6, 31, 175, 6);
-    progress_->setRange(0, 100);
-    progress_->setValue(0);
+    progress_->SetRange(0, 100);
+    progress_->SetValue(0);
     progress_->setToolTip("게임 내 시간 진행표시");
     progress_->installEventFilter(this);
 
@@ -140,7 +140,7 @@ void HourglowWindow::ShowRealTime(const std::string& text) {
 }
 
 void HourglowWindow::ShowGameTime(const gameclock::GameClockReading& reading) {
-    progress_->setValue(reading.progress_percent);
+    progress_->SetValue(reading.progress_percent);
     game_time_->SetText(QString::fromStdString(reading.game_time_text));
     current_double_hour_->SetText(QString::fromStdString(reading.current_label));
     time_left_->SetText(QString::fromStdString(reading.remaining_text));

@@ -85,10 +85,10 @@ void ShadowLabel::TextLayoutChanged() {
 }
 
 int ShadowLabel::TextWidth() const {
-    // Measured when first needed, once a text and font: measured at once, the
-    // texts a label has before its own font is set, or while the font is
-    // being fitted, would each keep a font engine and its glyphs in memory
-    // for nothing.
+    // Measured when first needed, once for each text and font: measured at
+    // once, the texts a label has before its own font is set, or while that
+    // font is being fitted, would each keep a font engine and its glyphs in
+    // memory for nothing.
     if (text_width_ < 0) {
         text_width_ = QFontMetrics(font()).horizontalAdvance(text_);
     }

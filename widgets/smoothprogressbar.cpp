@@ -10,7 +10,7 @@ SmoothProgressBar::SmoothProgressBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SmoothProgressBar::setRange(int minimum, int maximum) {
+void SmoothProgressBar::SetRange(int minimum, int maximum) {
     const int filled = FilledWidthNow();
     minimum_ = minimum;
     maximum_ = std::max(minimum, maximum);
@@ -20,7 +20,7 @@ void SmoothProgressBar::setRange(int minimum, int maximum) {
     }
 }
 
-void SmoothProgressBar::setValue(int value) {
+void SmoothProgressBar::SetValue(int value) {
     const int filled = FilledWidthNow();
     value_ = std::clamp(value, minimum_, maximum_);
     if (FilledWidthNow() != filled) {

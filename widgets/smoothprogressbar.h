@@ -12,14 +12,14 @@ class SmoothProgressBar : public QWidget {
   public:
     explicit SmoothProgressBar(QWidget* parent = nullptr);
 
-    int minimum() const { return minimum_; }
-    int maximum() const { return maximum_; }
-    int value() const { return value_; }
+    int Minimum() const { return minimum_; }
+    int Maximum() const { return maximum_; }
+    int Value() const { return value_; }
     /// A `maximum` below `minimum` is taken as `minimum`; the value is kept
     /// within the range.
-    void setRange(int minimum, int maximum);
+    void SetRange(int minimum, int maximum);
     /// Takes `value` clamped to the range; repaints when the bar moves.
-    void setValue(int value);
+    void SetValue(int value);
 
     /// Width of the filled part inside a frame of `inner_width` px for `value`
     /// in [minimum, maximum], rounded down; [0, inner_width].

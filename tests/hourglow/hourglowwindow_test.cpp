@@ -106,7 +106,7 @@ class HourglowWindowTest : public ClockWindowTestCase {
         QCOMPARE(game_time->Text(), "00:00:00");  // until the first tick
         window.OnSecond();
         QCOMPARE(ShownTexts(window), texts);
-        QCOMPARE(Part<SmoothProgressBar>(window, "double_hour_progress")->value(), progress);
+        QCOMPARE(Part<SmoothProgressBar>(window, "double_hour_progress")->Value(), progress);
         QVERIFY(game_time->IsBlinking());  // the first tick always blinks
     }
 
@@ -117,7 +117,7 @@ class HourglowWindowTest : public ClockWindowTestCase {
         // What the window shows from its first paint on: never the design texts.
         QCOMPARE(ShownTexts(window),
                  (QStringList{"14:03:24", "00:10:00", "미(13)", "06:47", "신(15)"}));
-        QCOMPARE(Part<SmoothProgressBar>(window, "double_hour_progress")->value(), 53);
+        QCOMPARE(Part<SmoothProgressBar>(window, "double_hour_progress")->Value(), 53);
         QVERIFY(window.Tick().AlarmsStarted());
         QVERIFY(!IsTopmost(&window));  // the first tick never puts the window on top
     }

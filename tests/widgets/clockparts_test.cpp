@@ -49,14 +49,14 @@ class ClockPartsTest : public QObject {
     void progressBarRepaintsOnlyWhenTheBarMoves() {
         SmoothProgressBar bar;
         bar.setGeometry(0, 0, 52, 6);  // 50 px inside the frame: 2 values a pixel
-        bar.setRange(0, 100);
+        bar.SetRange(0, 100);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
         auto* paints = new EventCounter(QEvent::Paint, &bar);
         bar.installEventFilter(paints);
         const auto paints_after = [&](int value) {
             const int before = paints->Count();
-            bar.setValue(value);
+            bar.SetValue(value);
             QCoreApplication::processEvents();
             return paints->Count() - before;
         };
@@ -64,11 +64,11 @@ class ClockPartsTest : public QObject {
         QCOMPARE(paints_after(2), 1);  // 1 px
         QCOMPARE(paints_after(3), 0);
         QCOMPARE(paints_after(250), 1);  // clamped to the end: 50 px
-        QCOMPARE(bar.value(), 100);
+        QCOMPARE(bar.Value(), 100);
         QCOMPARE(paints_after(0), 1);
-        bar.setRange(10, 5);  // an empty range: no bar at all
-        QCOMPARE(bar.maximum(), 10);
-        QCOMPARE(bar.value(), 10);
+        bar.SetRange(10, 5);  // an empty range: no bar at all
+        QCOMPARE(bar.Maximum(), 10);
+        QCOMPARE(bar.Value(), 10);
     }
 
     void ticksRepeatFromTheClock() {
