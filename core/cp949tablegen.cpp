@@ -135,6 +135,11 @@ int main(int argc, char** argv) {
     // around each one touched, 64 KiB at a time, and a program that never
     // reads code page 949 then never maps the table.
     WriteArray(out, "alignas(65536) constexpr std::uint16_t kCp949Pair[128 * 256]", pair);
+    std::vector<unsigned> bounds;
+    for (const auto& range : kTrailRanges) {
+        bounds.insert(bounds.end(), range.begin(), range.end());
+    }
+    WriteArray(out, "constexpr std::uint8_t kCp949TrailRangeBounds[4 * 2]", bounds);
     WriteArray(out, "constexpr std::uint8_t kCp949TrailRanges[128]", trail_ranges);
     WriteArray(out, "constexpr std::uint8_t kCommonSyllableBits[(11172 + 7) / 8]", common_bytes);
     out.close();

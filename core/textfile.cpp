@@ -106,8 +106,8 @@ std::string DecodeUtf8(std::string_view bytes) {
     return out;
 }
 
-// kCp949Single, kCp949Pair, kCp949TrailRanges, kCommonSyllableBits: made
-// from iconv's CP949 at build time by cp949tablegen.
+// kCp949Single, kCp949Pair, kCp949TrailRangeBounds, kCp949TrailRanges,
+// kCommonSyllableBits: made from iconv's CP949 at build time by cp949tablegen.
 #include "cp949table.inc"
 
 constexpr std::uint16_t kNoCharacter = 0xFFFF;
@@ -208,8 +208,6 @@ Tally TallyCp949(std::string_view bytes) {
 // has already met one that is none. The pair table is not looked at, so a
 // program that reads only UTF-8 never maps it.
 bool Cp949SurelyBad(std::string_view bytes) {
-    constexpr std::array<std::array<unsigned, 2>, 4> kTrailRanges{
-        {{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xA0}, {0xA1, 0xFE}}};
     for (std::size_t i = 0; i < bytes.size();) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80) {
@@ -222,9 +220,10 @@ bool Cp949SurelyBad(std::string_view bytes) {
         const auto trail = static_cast<unsigned char>(bytes[i + 1]);
         const unsigned ranges = kCp949TrailRanges[lead - 0x80];
         bool possible = false;
-        for (std::size_t r = 0; r < kTrailRanges.size(); ++r) {
-            possible = possible || ((ranges >> r & 1u) != 0 && trail >= kTrailRanges[r][0] &&
-                                    trail <= kTrailRanges[r][1]);
+        for (std::size_t r = 0; r < 4; ++r) {
+            possible =
+                possible || ((ranges >> r & 1u) != 0 && trail >= kCp949TrailRangeBounds[2 * r] &&
+                             trail <= kCp949TrailRangeBounds[2 * r + 1]);
         }
         if (!possible) {
             return true;
