@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "widgets/windowsystem.h"
 
@@ -30,27 +31,44 @@ QRgb HeldKey(QImage::Format format, const QColor& key) {
 }  // namespace
 
 QRegion VisibleRegion(const QImage& image, const QColor& key) {
-    // 32-bit pixels are read as they are; only other formats are converted.
+    return VisibleRegion(image, key, image.rect());
+}
+
+QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area) {
+    const QRect scanned = area & image.rect();
+    if (scanned.isEmpty()) {
+        return {};
+    }
+    // 32-bit pixels are read where they are; only other formats are copied
+    // and converted.
     const bool direct = image.format() == QImage::Format_RGB32 ||
                         image.format() == QImage::Format_ARGB32 ||
                         image.format() == QImage::Format_ARGB32_Premultiplied;
-    const QImage rgb = direct ? image : image.convertToFormat(QImage::Format_RGB32);
+    QImage converted;
+    QPoint from = scanned.topLeft();
+    if (!direct) {
+        converted = image.copy(scanned).convertToFormat(QImage::Format_RGB32);
+        from = QPoint();
+    }
+    const QImage& rgb = direct ? image : converted;
     const QRgb key_rgb = direct ? key.rgb() & RGB_MASK : HeldKey(image.format(), key);
-    const int width = rgb.width();
-    const int height = rgb.height();
+    const int width = scanned.width();
     // Runs of non-key pixels per row; rows with the same runs form one band,
     // which gives the region in the canonical form QRegion itself keeps.
-    QList<QRect> rects;
-    QList<std::pair<int, int>> band;  // [start, end) of each run
-    QList<std::pair<int, int>> runs;
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> band;  // [start, end) of each run
+    std::vector<std::pair<int, int>> runs;
+    band.reserve(static_cast<std::size_t>(width / 2 + 1));
+    runs.reserve(static_cast<std::size_t>(width / 2 + 1));
     int band_top = 0;
     auto flush = [&](int band_bottom) {
         for (const auto& [start, end] : band) {
-            rects.append(QRect(start, band_top, end - start, band_bottom - band_top));
+            rects.emplace_back(scanned.x() + start, scanned.y() + band_top, end - start,
+                               band_bottom - band_top);
         }
     };
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int y = 0; y < scanned.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(from.y() + y)) + from.x();
         runs.clear();
         int x = 0;
         while (x < width) {
@@ -62,7 +80,7 @@ QRegion VisibleRegion(const QImage& image, const QColor& key) {
                 ++x;
             }
             if (x > start) {
-                runs.append({start, x});
+                runs.emplace_back(start, x);
             }
         }
         if (runs != band) {
@@ -71,9 +89,9 @@ QRegion VisibleRegion(const QImage& image, const QColor& key) {
             band_top = y;
         }
     }
-    flush(height);
+    flush(scanned.height());
     QRegion region;
-    region.setRects(rects.constData(), static_cast<int>(rects.size()));
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
     return region;
 }
 
@@ -254,7 +272,7 @@ void ColorKey::RefreshDirty() {
             }
             QRegion fresh;
             for (const QRect& r : dirty) {
-                fresh += VisibleRegion(drawn->copy(r), key_).translated(r.topLeft());
+                fresh += VisibleRegion(*drawn, key_, r);
             }
             visible = (visible - dirty) + fresh;
         }

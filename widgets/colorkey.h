@@ -15,6 +15,8 @@ class QWidget;
 /// holds it: on a 16-bit display RGB 6, 6, 6 is stored as 0, 4, 0, and the
 /// pixels drawn in the key are read back as that.
 QRegion VisibleRegion(const QImage& image, const QColor& key);
+/// The same for the pixels of `area` of the image only, in image coordinates.
+QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area);
 
 /// The size in device pixels of a window of `logical` size at a device pixel
 /// ratio of `ratio`, as Qt sizes its native window and its backing store:

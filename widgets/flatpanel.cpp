@@ -1,7 +1,11 @@
 #include "widgets/flatpanel.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+
+#include <optional>
+#include <utility>
 
 #include "widgets/wincolor.h"
 
@@ -32,9 +36,19 @@ void FlatPanel::SetCaption(const QString& caption) {
     }
     // The clocks change a caption every second: repaint where the old and the
     // new one stand, not the controls elsewhere on the panel.
+    std::optional<LaidText> before;
+    if (const LaidText* laid = laid_.Get(caption_, font())) {
+        before = *laid;
+    }
     const QRect old_area = CaptionArea();
-    caption_ = caption;
-    update(old_area | CaptionArea());
+    const QString old_caption = std::exchange(caption_, caption);
+    laid_.TextChanged();
+    // Where the caption keeps its width, only the characters that changed.
+    const std::optional<QRect> changed =
+        before ? ChangedTextArea(CaptionRect(), CaptionFlags(), QFontMetricsF(font()), old_caption,
+                                 &*before, caption_, laid_.Get(caption_, font()))
+               : std::nullopt;
+    update(changed ? *changed & rect() : old_area | CaptionArea());
 }
 
 void FlatPanel::SetAlignment(Qt::Alignment alignment) {
@@ -57,16 +71,25 @@ int FlatPanel::CaptionFlags() const {
                             Qt::TextSingleLine);
 }
 
-QRect FlatPanel::CaptionArea() const {
+QRect FlatPanel::CaptionArea() {
     if (caption_.isEmpty()) {
         return {};
     }
     const QRect room = CaptionRect();
+    const LaidText* laid = laid_.Get(caption_, font());
+    const QRect text =
+        laid != nullptr ? AlignedTextBox(room, CaptionFlags(), laid->advance, QFontMetricsF(font()))
+                              .toAlignedRect()
+                        : QFontMetrics(font()).boundingRect(room, CaptionFlags(), caption_);
     // Two pixels more on each side for glyphs that reach past their advance.
-    return QFontMetrics(font())
-               .boundingRect(room, CaptionFlags(), caption_)
-               .adjusted(-2, -1, 2, 1) &
-           room;
+    return text.adjusted(-2, -1, 2, 1) & room;
+}
+
+void FlatPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        laid_.FontChanged();
+    }
+    QWidget::changeEvent(event);
 }
 
 void FlatPanel::paintEvent(QPaintEvent* /*event*/) {
@@ -89,8 +112,7 @@ void FlatPanel::paintEvent(QPaintEvent* /*event*/) {
         painter.fillRect(QRect(right, 1, 1, bottom - 1), flat_color_);
     }
     if (!caption_.isEmpty()) {
-        painter.setFont(font());
         painter.setPen(font_color_);
-        painter.drawText(CaptionRect(), CaptionFlags(), caption_);
+        DrawOneLine(painter, CaptionRect(), CaptionFlags(), caption_, laid_.Get(caption_, font()));
     }
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "widgets/characterglyphs.h"
+
 /// A panel with a flat face, an optional flat border with rounded corners and
 /// an optional one-line caption. With the rounded border, the four corner
 /// pixels are left unpainted so that the parent shows through them.
@@ -44,16 +46,18 @@ class FlatPanel : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     int CaptionFlags() const;
     /// Where the caption's text stands; empty without a caption.
-    QRect CaptionArea() const;
+    QRect CaptionArea();
 
     BorderStyle border_ = BorderStyle::kFlatRounded;
     QColor flat_color_;
     QColor color_;
     QColor font_color_;
     QString caption_;
+    LaidTextCache laid_;
     Qt::Alignment alignment_ = Qt::AlignHCenter;
 };

@@ -23,6 +23,7 @@ void ShadowLabel::SetText(const QString& text) {
         text.cbegin());
     text_ = text;
     text_width_ = -1;
+    laid_.TextChanged();
     if (auto_size_ && size() != sizeHint()) {
         TextLayoutChanged();
         return;
@@ -34,8 +35,11 @@ void ShadowLabel::SetText(const QString& text) {
     // of its advance).
     QRect area = old_area | TextArea();
     if (same > 0 && TextWidth() == old_width) {
-        const int changed_x =
-            TextOrigin().x() + QFontMetrics(font()).horizontalAdvance(text_.left(same)) - 2;
+        const LaidText* laid = Laid();
+        const int before = laid != nullptr
+                               ? qRound(laid->AdvanceBefore(same))
+                               : QFontMetrics(font()).horizontalAdvance(text_.left(same));
+        const int changed_x = TextOrigin().x() + before - 2;
         area.setLeft(std::max(area.left(), changed_x));
     }
     update(area);
@@ -90,9 +94,15 @@ int ShadowLabel::TextWidth() const {
     // font is being fitted, would each keep a font engine and its glyphs in
     // memory for nothing.
     if (text_width_ < 0) {
-        text_width_ = QFontMetrics(font()).horizontalAdvance(text_);
+        const LaidText* laid = Laid();
+        text_width_ =
+            laid != nullptr ? qRound(laid->advance) : QFontMetrics(font()).horizontalAdvance(text_);
     }
     return text_width_;
+}
+
+const LaidText* ShadowLabel::Laid() const {
+    return laid_.Get(text_, font());
 }
 
 QPoint ShadowLabel::TextOrigin() const {
@@ -118,6 +128,7 @@ QPoint ShadowLabel::TextOrigin() const {
 void ShadowLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         text_width_ = -1;
+        laid_.FontChanged();
         TextLayoutChanged();
     }
     QWidget::changeEvent(event);
@@ -125,15 +136,23 @@ void ShadowLabel::changeEvent(QEvent* event) {
 
 void ShadowLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.setFont(font());
     // Room for the shadow is kept at the right and the bottom, so that an
-    // auto-sized label shows all of it. Plain drawText, as labels draw: static
-    // text would lay the changing digits out again each second all the same,
-    // through code that only this label maps.
+    // auto-sized label shows all of it.
     const QPointF baseline = QPointF(TextOrigin()) + QPointF(0, QFontMetricsF(font()).ascent());
+    const QPointF shadow_baseline = baseline + QPointF(shadow_depth_, shadow_depth_);
+    if (const LaidText* laid = Laid()) {
+        if (shadow_depth_ > 0) {
+            painter.setPen(shadow_color_);
+            painter.drawGlyphRun(shadow_baseline, laid->glyphs);
+        }
+        painter.setPen(CurrentTextColor());
+        painter.drawGlyphRun(baseline, laid->glyphs);
+        return;
+    }
+    painter.setFont(font());
     if (shadow_depth_ > 0) {
         painter.setPen(shadow_color_);
-        painter.drawText(baseline + QPointF(shadow_depth_, shadow_depth_), text_);
+        painter.drawText(shadow_baseline, text_);
     }
     painter.setPen(CurrentTextColor());
     painter.drawText(baseline, text_);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "widgets/blinkingtext.h"
+#include "widgets/characterglyphs.h"
 
 /// A label with shadowed text: the text is drawn first in the shadow colour,
 /// moved right and down by the shadow depth, then in place in its current
@@ -51,9 +52,11 @@ class ShadowLabel : public BlinkingText {
     void TextLayoutChanged();
     QPoint TextOrigin() const;
     int TextWidth() const;
+    const LaidText* Laid() const;
 
     QString text_;
     mutable int text_width_ = -1;  // advance of the text in the label's font; -1: not measured
+    mutable LaidTextCache laid_;
     QColor shadow_color_{128, 128, 128};
     int shadow_depth_ = 1;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;

@@ -1,6 +1,10 @@
 #include "widgets/statuspane.h"
 
+#include <QEvent>
 #include <QPainter>
+
+#include <optional>
+#include <utility>
 
 #include "widgets/wincolor.h"
 
@@ -9,8 +13,33 @@ StatusPane::StatusPane(QWidget* parent)
       fill_color_(ColorFromWin(wincolor::kBtnFace)) {}
 
 void StatusPane::SetCaption(const QString& caption) {
-    caption_ = caption;
-    update();
+    if (caption == caption_) {
+        return;
+    }
+    // The clocks change a few digits every second: where the text keeps its
+    // width, only they are repainted. Hidden, nothing is laid out for it.
+    std::optional<LaidText> before;
+    if (isVisible()) {
+        if (const LaidText* laid = laid_.Get(caption_, font())) {
+            before = *laid;
+        }
+    }
+    const QString old_caption = std::exchange(caption_, caption);
+    laid_.TextChanged();
+    const std::optional<QRect> changed =
+        before ? ChangedTextArea(CaptionRect(), CaptionFlags(), QFontMetricsF(font()), old_caption,
+                                 &*before, caption_, laid_.Get(caption_, font()))
+               : std::nullopt;
+    update(changed ? *changed & rect() : rect());
+}
+
+QRect StatusPane::CaptionRect() const {
+    const int inset = frame_ == FrameStyle::kSunken ? 1 : 0;
+    return rect().adjusted(inset + 1, inset, -inset - 1, -inset);
+}
+
+int StatusPane::CaptionFlags() const {
+    return static_cast<int>(alignment_);
 }
 
 void StatusPane::SetFillColor(const QColor& color) {
@@ -32,9 +61,7 @@ void StatusPane::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QRect all = rect();
     painter.fillRect(all, fill_color_);
-    int inset = 0;
     if (frame_ == FrameStyle::kSunken) {
-        inset = 1;
         // Filled rectangles cover whole device pixels at any scale.
         const QColor shadow = ColorFromWin(wincolor::kBtnShadow);
         const QColor highlight = ColorFromWin(wincolor::kBtnHighlight);
@@ -43,8 +70,13 @@ void StatusPane::paintEvent(QPaintEvent* /*event*/) {
         painter.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), highlight);
         painter.fillRect(QRect(all.right(), all.top(), 1, all.height()), highlight);
     }
-    painter.setFont(font());
     painter.setPen(CurrentTextColor());
-    painter.drawText(all.adjusted(inset + 1, inset, -inset - 1, -inset),
-                     static_cast<int>(alignment_) | Qt::TextSingleLine, caption_);
+    DrawOneLine(painter, CaptionRect(), CaptionFlags(), caption_, laid_.Get(caption_, font()));
+}
+
+void StatusPane::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        laid_.FontChanged();
+    }
+    BlinkingText::changeEvent(event);
 }

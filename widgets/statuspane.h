@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "widgets/blinkingtext.h"
+#include "widgets/characterglyphs.h"
 
 /// A status pane: a caption on a face of its own fill colour (not the
 /// parent's), with a thin sunken frame, and the same blink as ShadowLabel.
@@ -34,9 +35,16 @@ class StatusPane : public BlinkingText {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    /// The rectangle the caption is placed in: inside the frame, 1 px off it
+    /// at the sides.
+    QRect CaptionRect() const;
+    int CaptionFlags() const;
+
     QString caption_;
+    LaidTextCache laid_;
     QColor fill_color_;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     FrameStyle frame_ = FrameStyle::kSunken;

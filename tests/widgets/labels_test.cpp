@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -139,31 +140,57 @@ void LabelsTest::autoSizeFollowsText() {
 }
 
 void LabelsTest::changedTextLeavesNothingOfTheOld_data() {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("alignment");
     QTest::addColumn<bool>("auto_size");
     const int left = Qt::AlignLeft | Qt::AlignTop;
     const int centre = Qt::AlignHCenter | Qt::AlignTop;
-    QTest::newRow("last digit") << "12:34:56"
+    const int right = Qt::AlignRight | Qt::AlignVCenter;
+    QTest::newRow("last digit") << "label"
+                                << "12:34:56"
                                 << "12:34:57" << centre << false;
-    QTest::newRow("last three digits") << "12:34:59"
+    QTest::newRow("last three digits") << "label"
+                                       << "12:34:59"
                                        << "12:35:00" << centre << false;
-    QTest::newRow("every digit") << "09:59:59"
+    QTest::newRow("every digit") << "label"
+                                 << "09:59:59"
                                  << "10:00:00" << centre << false;
-    QTest::newRow("auto-sized, last digit") << "00:12"
+    QTest::newRow("auto-sized, last digit") << "label"
+                                            << "00:12"
                                             << "00:11" << left << true;
-    QTest::newRow("auto-sized, wider") << "1:11"
+    QTest::newRow("auto-sized, wider") << "label"
+                                       << "1:11"
                                        << "44:44" << left << true;
-    QTest::newRow("narrower, kept size") << "44:44:44"
+    QTest::newRow("narrower, kept size") << "label"
+                                         << "44:44:44"
                                          << "1" << left << false;
-    QTest::newRow("first character") << "자(05)"
+    QTest::newRow("first character") << "label"
+                                     << "자(05)"
                                      << "축(05)" << left << true;
+    // Panes and panels repaint from the first changed character to the last.
+    QTest::newRow("pane, last digit") << "pane"
+                                      << "12:34:56"
+                                      << "12:34:57" << int(Qt::AlignCenter) << false;
+    QTest::newRow("pane, narrower") << "pane"
+                                    << "12:34:56"
+                                    << "1:1" << int(Qt::AlignCenter) << false;
+    QTest::newRow("panel, digits in the middle") << "panel"
+                                                 << "자(05)>12:34>축(06) "
+                                                 << "자(05)>12:33>축(06) " << right << false;
+    QTest::newRow("panel, double hour and digits") << "panel"
+                                                   << "자(05)>00:01>축(06) "
+                                                   << "축(06)>19:59>인(07) " << right << false;
+    QTest::newRow("panel, wider") << "panel"
+                                  << "자(05)>0:01>축(06) "
+                                  << "자(05)>10:01>축(06) " << right << false;
 }
 
 void LabelsTest::changedTextLeavesNothingOfTheOld() {
-    // A label repaints only part of itself when its text changes; what is on
-    // the screen afterwards must be what a full drawing of the new text gives.
+    // A text repaints only part of itself when it changes; what is on the
+    // screen afterwards must be what a full drawing of the new text gives.
+    QFETCH(QString, kind);
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(int, alignment);
@@ -174,17 +201,39 @@ void LabelsTest::changedTextLeavesNothingOfTheOld() {
     palette.setColor(QPalette::Window, kBackground);
     window.setPalette(palette);
     window.setAutoFillBackground(true);
-    auto* label = new ShadowLabel(before, &window);
-    label->setFont(PixelFont(kGulimChe, 27, true));
-    label->SetFontColor(kText);
-    label->SetShadowColor(kShadow);
-    label->SetAlignment(Qt::Alignment(alignment));
-    label->setGeometry(2, 2, 185, 36);
-    label->SetAutoSize(auto_size);
+    std::function<void(const QString&)> set_text;
+    if (kind == "label") {
+        auto* label = new ShadowLabel(before, &window);
+        label->setFont(PixelFont(kGulimChe, 27, true));
+        label->SetFontColor(kText);
+        label->SetShadowColor(kShadow);
+        label->SetAlignment(Qt::Alignment(alignment));
+        label->setGeometry(2, 2, 185, 36);
+        label->SetAutoSize(auto_size);
+        set_text = [label](const QString& text) { label->SetText(text); };
+    } else if (kind == "pane") {
+        auto* pane = new StatusPane(&window);
+        pane->setFont(PixelFont(kGulim, 19, true));
+        pane->SetFillColor(Qt::black);
+        pane->SetFontColor(kText);
+        pane->SetAlignment(Qt::Alignment(alignment));
+        pane->setGeometry(46, 2, 89, 21);
+        pane->SetCaption(before);
+        set_text = [pane](const QString& text) { pane->SetCaption(text); };
+    } else {
+        auto* panel = new FlatPanel(&window);
+        panel->setFont(PixelFont(kGulim, 12));
+        panel->SetColor(Qt::black);
+        panel->SetFontColor(kText);
+        panel->SetAlignment(Qt::Alignment(alignment));
+        panel->setGeometry(2, 2, 190, 24);
+        panel->SetCaption(before);
+        set_text = [panel](const QString& text) { panel->SetCaption(text); };
+    }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(50);
-    label->SetText(after);
+    set_text(after);
     QTest::qWait(50);
     QBackingStore* store = window.backingStore();
     QVERIFY(store != nullptr && store->paintDevice()->devType() == QInternal::Image);

@@ -1,0 +1,228 @@
+#include "widgets/characterglyphs.h"
+
+#include <QList>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool IsCommonScript(QChar::Script script) {
+    return script == QChar::Script_Common || script == QChar::Script_Inherited;
+}
+
+// Where `after` differs from `before`, both laid out from the same start, in
+// px from the start; nothing when their advances differ.
+std::optional<std::pair<qreal, qreal>> ChangedSpan(QStringView before, const LaidText& laid_before,
+                                                   QStringView after, const LaidText& laid_after) {
+    if (laid_before.advance != laid_after.advance) {
+        return std::nullopt;
+    }
+    // With the same advance, the characters after the last change stand
+    // where they stood.
+    const auto first = static_cast<qsizetype>(
+        std::mismatch(before.begin(), before.end(), after.begin(), after.end()).second -
+        after.begin());
+    const qsizetype most = std::min(before.size(), after.size()) - first;
+    qsizetype same_end = 0;
+    while (same_end < most &&
+           before[before.size() - 1 - same_end] == after[after.size() - 1 - same_end]) {
+        ++same_end;
+    }
+    return std::pair{laid_after.AdvanceBefore(first),
+                     laid_after.AdvanceBefore(after.size() - same_end)};
+}
+
+}  // namespace
+
+qreal LaidText::AdvanceBefore(qsizetype count) const {
+    const QList<QPointF> positions = glyphs.positions();
+    return count < positions.size() ? positions[count].x() : advance;
+}
+
+CharacterGlyphs::CharacterGlyphs(const QFont& font) : font_(font) {}
+
+std::optional<LaidText> CharacterGlyphs::Lay(QStringView text) {
+    // The script the shaper lays the whole text out in, and one character of
+    // it to stand beside the others while they are tried.
+    QChar::Script script = QChar::Script_Common;
+    QChar anchor;
+    for (const QChar c : text) {
+        const QChar::Script own = c.script();
+        if (IsCommonScript(own)) {
+            continue;
+        }
+        if (!IsCommonScript(script) && own != script) {
+            return std::nullopt;
+        }
+        script = own;
+        if (anchor.isNull()) {
+            anchor = c;
+        }
+    }
+    ScriptGlyphs& known = scripts_[script];
+    LaidText laid;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(text.size());
+    positions.reserve(text.size());
+    for (const QChar c : text) {
+        auto glyph = known.glyphs.constFind(c.unicode());
+        if (glyph == known.glyphs.cend()) {
+            if (known.refused.contains(c.unicode()) || !Take(known, c, anchor)) {
+                known.refused.insert(c.unicode());
+                return std::nullopt;
+            }
+            glyph = known.glyphs.constFind(c.unicode());
+        }
+        indexes.append(glyph->index);
+        positions.append(QPointF(laid.advance, 0));
+        laid.advance += glyph->advance;
+    }
+    laid.glyphs.setRawFont(known.raw_font);
+    laid.glyphs.setGlyphIndexes(indexes);
+    laid.glyphs.setPositions(positions);
+    return laid;
+}
+
+bool CharacterGlyphs::Take(ScriptGlyphs& script, QChar character, QChar anchor) const {
+    // A character in two halves, a mark, a control or a line break is never
+    // one glyph of its own.
+    const bool plain = !character.isSurrogate() && !character.isMark() && character.isPrint() &&
+                       character.category() != QChar::Separator_Line &&
+                       character.category() != QChar::Separator_Paragraph;
+    if (!plain || script.glyphs.size() >= CharacterGlyphs::kMaxCharacters) {
+        return false;
+    }
+    // After the anchor, which puts the whole line in the script's font: the
+    // character beside itself, then on both sides of each character taken.
+    QString pairs;
+    pairs.reserve(3 + 4 * script.glyphs.size());
+    if (!anchor.isNull()) {
+        pairs.append(anchor);
+    }
+    const qsizetype first = pairs.size();
+    pairs.append(character).append(character);
+    for (auto it = script.glyphs.cbegin(); it != script.glyphs.cend(); ++it) {
+        const QChar other(it.key());
+        pairs.append(character).append(other).append(other).append(character);
+    }
+    QTextLayout layout(pairs, font_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    // One run for each item the shaper made, all in one font.
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    QRawFont raw_font;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        if (raw_font.isValid() && run.rawFont() != raw_font) {
+            return false;
+        }
+        raw_font = run.rawFont();
+        indexes += run.glyphIndexes();
+        positions += run.positions();
+    }
+    if (indexes.size() != pairs.size() ||
+        (script.raw_font.isValid() && raw_font != script.raw_font)) {
+        return false;
+    }
+    const Glyph glyph{indexes[first],
+                      raw_font.advancesForGlyphIndexes({indexes[first]}).front().x()};
+    // Each glyph must be the one its character has alone, one advance after
+    // the glyph before it.
+    qreal x = positions[first].x();
+    for (qsizetype i = first; i < pairs.size(); ++i) {
+        const Glyph expected =
+            pairs[i] == character ? glyph : script.glyphs.value(pairs[i].unicode(), Glyph{~0U, 0});
+        if (indexes[i] != expected.index || positions[i] != QPointF(x, positions[first].y())) {
+            return false;
+        }
+        x += expected.advance;
+    }
+    script.raw_font = raw_font;
+    script.glyphs.insert(character.unicode(), glyph);
+    return true;
+}
+
+QRectF AlignedTextBox(const QRect& rect, int flags, qreal advance, const QFontMetricsF& metrics) {
+    const qreal height = metrics.ascent() + metrics.descent();
+    qreal x = rect.x();
+    if (flags & Qt::AlignRight) {
+        x += rect.width() - advance;
+    } else if (flags & Qt::AlignHCenter) {
+        // Halved in the shaper's 1/64 px units, as it centres a line.
+        x += std::trunc((rect.width() - advance) * 64 / 2) / 64;
+    }
+    qreal y = rect.y();
+    if (flags & Qt::AlignBottom) {
+        y += rect.height() - height;
+    } else if (flags & Qt::AlignVCenter) {
+        y += (rect.height() - height) / 2;
+    }
+    return {x, y, advance, height};
+}
+
+QPointF AlignedBaseline(const QRect& rect, int flags, qreal advance, const QFontMetricsF& metrics) {
+    return AlignedTextBox(rect, flags, advance, metrics).topLeft() + QPointF(0, metrics.ascent());
+}
+
+std::optional<QRect> ChangedTextArea(const QRect& rect, int flags, const QFontMetricsF& metrics,
+                                     QStringView before, const LaidText* laid_before,
+                                     QStringView after, const LaidText* laid_after) {
+    // Not cut to `rect`: drawText lets a text that fits draw a glyph's edge
+    // past it.
+    if (laid_before == nullptr || laid_after == nullptr) {
+        return std::nullopt;
+    }
+    const auto span = ChangedSpan(before, *laid_before, after, *laid_after);
+    if (!span) {
+        return std::nullopt;
+    }
+    const QRectF box = AlignedTextBox(rect, flags, laid_after->advance, metrics);
+    if (!QRectF(rect).contains(box)) {
+        return std::nullopt;
+    }
+    const QRectF changed(box.x() + span->first, box.y(), span->second - span->first, box.height());
+    return changed.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+void DrawOneLine(QPainter& painter, const QRect& rect, int flags, const QString& text,
+                 const LaidText* laid) {
+    // A text too wide or too high for `rect` is clipped, and the shaper is
+    // left to place it.
+    const QFontMetricsF metrics(painter.font());
+    if (laid == nullptr ||
+        !QRectF(rect).contains(AlignedTextBox(rect, flags, laid->advance, metrics))) {
+        painter.drawText(rect, flags | Qt::TextSingleLine, text);
+        return;
+    }
+    painter.drawGlyphRun(AlignedBaseline(rect, flags, laid->advance, metrics), laid->glyphs);
+}
+
+void LaidTextCache::FontChanged() {
+    glyphs_.reset();
+    TextChanged();
+}
+
+void LaidTextCache::TextChanged() {
+    laid_.reset();
+    laid_tried_ = false;
+}
+
+const LaidText* LaidTextCache::Get(QStringView text, const QFont& font) {
+    if (!laid_tried_) {
+        if (!glyphs_) {
+            glyphs_.emplace(font);
+        }
+        laid_ = glyphs_->Lay(text);
+        laid_tried_ = true;
+    }
+    return laid_ ? &*laid_ : nullptr;
+}
