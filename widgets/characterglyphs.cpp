@@ -36,6 +36,11 @@ std::optional<std::pair<qreal, qreal>> ChangedSpan(QStringView before, const Lai
                      laid_after.AdvanceBefore(after.size() - same_end)};
 }
 
+// Whether `box` lies within the sides of `rect`.
+bool FitsAcross(const QRect& rect, const QRectF& box) {
+    return box.left() >= rect.x() && box.right() <= rect.x() + rect.width();
+}
+
 }  // namespace
 
 qreal LaidText::AdvanceBefore(qsizetype count) const {
@@ -169,10 +174,6 @@ QRectF AlignedTextBox(const QRect& rect, int flags, qreal advance, const QFontMe
     return {x, y, advance, height};
 }
 
-QPointF AlignedBaseline(const QRect& rect, int flags, qreal advance, const QFontMetricsF& metrics) {
-    return AlignedTextBox(rect, flags, advance, metrics).topLeft() + QPointF(0, metrics.ascent());
-}
-
 std::optional<QRect> ChangedTextArea(const QRect& rect, int flags, const QFontMetricsF& metrics,
                                      QStringView before, const LaidText* laid_before,
                                      QStringView after, const LaidText* laid_after) {
@@ -186,7 +187,7 @@ std::optional<QRect> ChangedTextArea(const QRect& rect, int flags, const QFontMe
         return std::nullopt;
     }
     const QRectF box = AlignedTextBox(rect, flags, laid_after->advance, metrics);
-    if (!QRectF(rect).contains(box)) {
+    if (!FitsAcross(rect, box)) {
         return std::nullopt;
     }
     const QRectF changed(box.x() + span->first, box.y(), span->second - span->first, box.height());
@@ -195,15 +196,25 @@ std::optional<QRect> ChangedTextArea(const QRect& rect, int flags, const QFontMe
 
 void DrawOneLine(QPainter& painter, const QRect& rect, int flags, const QString& text,
                  const LaidText* laid) {
-    // A text too wide or too high for `rect` is clipped, and the shaper is
-    // left to place it.
+    // A text too wide for `rect` is left to the shaper, which places it and
+    // clips it as it likes.
     const QFontMetricsF metrics(painter.font());
-    if (laid == nullptr ||
-        !QRectF(rect).contains(AlignedTextBox(rect, flags, laid->advance, metrics))) {
+    const QRectF box =
+        laid != nullptr ? AlignedTextBox(rect, flags, laid->advance, metrics) : QRectF();
+    if (laid == nullptr || !FitsAcross(rect, box)) {
         painter.drawText(rect, flags | Qt::TextSingleLine, text);
         return;
     }
-    painter.drawGlyphRun(AlignedBaseline(rect, flags, laid->advance, metrics), laid->glyphs);
+    // drawText clips a text too high for `rect`, as the panes' often are.
+    const bool clip = !QRectF(rect).contains(box);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    painter.drawGlyphRun(box.topLeft() + QPointF(0, metrics.ascent()), laid->glyphs);
+    if (clip) {
+        painter.restore();
+    }
 }
 
 void LaidTextCache::FontChanged() {

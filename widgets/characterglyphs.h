@@ -69,17 +69,14 @@ class CharacterGlyphs {
     QHash<int, ScriptGlyphs> scripts_;
 };
 
-/// Where QPainter::drawText(rect, flags, text) puts the start of the
-/// baseline of a one-line text of `advance` in a font of `metrics`.
-QPointF AlignedBaseline(const QRect& rect, int flags, qreal advance, const QFontMetricsF& metrics);
-
-/// The box of such a text's advance and line height.
+/// Where QPainter::drawText(rect, flags, text) puts a one-line text of
+/// `advance` in a font of `metrics`: the box of its advance and line height.
 QRectF AlignedTextBox(const QRect& rect, int flags, qreal advance, const QFontMetricsF& metrics);
 
 /// Draws `text` in one line in the painter's font and pen as
 /// QPainter::drawText(rect, flags | Qt::TextSingleLine, text) does, from
-/// `laid` when it is given (`text` laid out in that font) and the text fits
-/// in `rect`.
+/// `laid` when it is given (`text` laid out in that font) and the text is no
+/// wider than `rect`.
 void DrawOneLine(QPainter& painter, const QRect& rect, int flags, const QString& text,
                  const LaidText* laid);
 
@@ -88,7 +85,7 @@ void DrawOneLine(QPainter& painter, const QRect& rect, int flags, const QString&
 /// differ, from the first changed character to the last, with two pixels
 /// more around for glyphs that reach past their advance. Nothing when either
 /// is not laid out, their advances differ (the text then moves) or the text
-/// does not fit in `rect`.
+/// is wider than `rect`.
 std::optional<QRect> ChangedTextArea(const QRect& rect, int flags, const QFontMetricsF& metrics,
                                      QStringView before, const LaidText* laid_before,
                                      QStringView after, const LaidText* laid_after);

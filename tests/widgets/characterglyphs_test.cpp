@@ -59,9 +59,9 @@ void CharacterGlyphsTest::laidTextDrawsAsTheShaperDraws() {
         Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignRight | Qt::AlignVCenter,
         Qt::AlignRight | Qt::AlignTop,    Qt::AlignBottom,
     };
-    // Wide room, a pane's room and one too narrow for the text, which is
-    // clipped then.
-    const QRect rooms[] = {{3, 2, 150, 21}, {3, 2, 87, 24}, {1, 1, 40, 13}};
+    // Wide room, a pane's room, and rooms too low or too narrow for the
+    // text, which is clipped then.
+    const QRect rooms[] = {{3, 2, 150, 21}, {3, 2, 87, 24}, {3, 2, 150, 13}, {1, 1, 40, 13}};
     for (const QString& text : texts) {
         const std::optional<LaidText> laid = glyphs.Lay(text);
         QVERIFY2(laid.has_value(), qPrintable(text));
