@@ -3,7 +3,6 @@
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -15,6 +14,7 @@
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
 #include "widgets/fonts.h"
+#include "widgets/shadowlabel.h"
 #include "widgets/statuspane.h"
 #include "widgets/topmost.h"
 #include "widgets/wincolor.h"
@@ -126,12 +126,16 @@ void QuizglowWindow::BuildControls() {
     next_question_button_->setFont(PixelFont(kGulim, 11));
     connect(next_question_button_, &QPushButton::clicked, this, &QuizglowWindow::ShowNextQuestion);
 
-    quiz_line_ = new QLabel(quiz_strip_);
+    // As written: no rich text, no access-key ampersands, one line, as wide
+    // as its text. A new line comes once a minute with new characters, so the
+    // shaper lays each out.
+    quiz_line_ = new ShadowLabel(quiz_strip_);
     quiz_line_->setObjectName("quiz_line");
-    // As written: no rich text, no access-key ampersands, one line.
-    quiz_line_->setTextFormat(Qt::PlainText);
     quiz_line_->setFont(PixelFont(kGulim, 12));
-    quiz_line_->setWordWrap(false);
+    quiz_line_->SetFontColor(ColorFromWin(wincolor::kWindowText));
+    quiz_line_->SetShadowDepth(0);
+    quiz_line_->SetGlyphCache(false);
+    quiz_line_->SetAutoSize(true);
     quiz_line_->move(25, 6);
 
     // Tab order: the strip's "N" first, then "×" and "M" on the upper row.
@@ -230,9 +234,7 @@ void QuizglowWindow::SetStripVisible(bool visible) {
 }
 
 void QuizglowWindow::SetQuizCaption(const std::string& line) {
-    quiz_line_->setText(QString::fromStdString(line));
-    const QFontMetrics metrics = quiz_line_->fontMetrics();
-    quiz_line_->resize(metrics.horizontalAdvance(quiz_line_->text()), metrics.height());
+    quiz_line_->SetText(QString::fromStdString(line));
 }
 
 int QuizglowWindow::QuizLabelWidth() const {

@@ -5,9 +5,9 @@
 #include "core/quiz.h"
 
 class FlatPanel;
-class QLabel;
 class QMenu;
 class QPushButton;
+class ShadowLabel;
 class StatusPane;
 class WindowDragger;
 
@@ -92,7 +92,7 @@ class QuizglowWindow : public ClockWindow, private gameclock::QuizView {
     QPushButton* menu_button_ = nullptr;
     QPushButton* next_question_button_ = nullptr;
     StatusPane* game_time_ = nullptr;
-    QLabel* quiz_line_ = nullptr;
+    ShadowLabel* quiz_line_ = nullptr;
     QMenu* menu_ = nullptr;
     gameclock::QuizStrip quiz_;
     WindowDragger* dragger_ = nullptr;

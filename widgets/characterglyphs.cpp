@@ -10,6 +10,11 @@
 
 namespace {
 
+// A space of some width, which draws nothing.
+bool IsBlank(QChar c) {
+    return c.category() == QChar::Separator_Space;
+}
+
 bool IsCommonScript(QChar::Script script) {
     return script == QChar::Script_Common || script == QChar::Script_Inherited;
 }
@@ -69,23 +74,38 @@ std::optional<LaidText> CharacterGlyphs::Lay(QStringView text) {
         }
     }
     ScriptGlyphs& known = scripts_[script];
+    // The new characters are tried beside those taken: the anchor first, the
+    // blanks last, as they are measured in the font the others bring.
+    auto known_or_taken = [&](QChar c) {
+        if (known.glyphs.contains(c.unicode())) {
+            return true;
+        }
+        if (known.refused.contains(c.unicode()) || !Take(known, c, anchor)) {
+            known.refused.insert(c.unicode());
+            return false;
+        }
+        return true;
+    };
+    if (!anchor.isNull() && !known_or_taken(anchor)) {
+        return std::nullopt;
+    }
+    for (const bool blanks : {false, true}) {
+        for (const QChar c : text) {
+            if (IsBlank(c) == blanks && !known_or_taken(c)) {
+                return std::nullopt;
+            }
+        }
+    }
     LaidText laid;
     QList<quint32> indexes;
     QList<QPointF> positions;
     indexes.reserve(text.size());
     positions.reserve(text.size());
     for (const QChar c : text) {
-        auto glyph = known.glyphs.constFind(c.unicode());
-        if (glyph == known.glyphs.cend()) {
-            if (known.refused.contains(c.unicode()) || !Take(known, c, anchor)) {
-                known.refused.insert(c.unicode());
-                return std::nullopt;
-            }
-            glyph = known.glyphs.constFind(c.unicode());
-        }
-        indexes.append(glyph->index);
+        const Glyph glyph = known.glyphs.value(c.unicode());
+        indexes.append(glyph.index);
         positions.append(QPointF(laid.advance, 0));
-        laid.advance += glyph->advance;
+        laid.advance += glyph.advance;
     }
     laid.glyphs.setRawFont(known.raw_font);
     laid.glyphs.setGlyphIndexes(indexes);
@@ -102,8 +122,60 @@ bool CharacterGlyphs::Take(ScriptGlyphs& script, QChar character, QChar anchor) 
     if (!plain || script.glyphs.size() >= CharacterGlyphs::kMaxCharacters) {
         return false;
     }
+    std::optional<Glyph> glyph =
+        IsBlank(character) ? TakeBlank(script, character) : TakeGlyph(script, character, anchor);
+    if (!glyph) {
+        return false;
+    }
+    // Blanks are measured, not laid out: a line with a blank in it has the
+    // line breaker read tables that nothing else here needs.
+    const QFontMetricsF metrics(font_);
+    auto advance_of = [&](QChar c) {
+        return c == character ? glyph->advance : script.glyphs.value(c.unicode()).advance;
+    };
+    auto measured_as_laid = [&](QChar a, QChar b) {
+        // a b a, after the anchor that puts it in the script's font.
+        QString text;
+        if (!anchor.isNull()) {
+            text.append(anchor);
+        }
+        text.append(a).append(b).append(a);
+        qreal laid = anchor.isNull() ? 0 : advance_of(anchor);
+        laid += 2 * advance_of(a) + advance_of(b);
+        return metrics.horizontalAdvance(text) == laid;
+    };
+    for (auto it = script.glyphs.cbegin(); it != script.glyphs.cend(); ++it) {
+        const QChar other(it.key());
+        if ((IsBlank(character) || IsBlank(other)) &&
+            (!measured_as_laid(other, character) || !measured_as_laid(character, other))) {
+            return false;
+        }
+    }
+    if (IsBlank(character) && !measured_as_laid(character, character)) {
+        return false;
+    }
+    script.glyphs.insert(character.unicode(), *glyph);
+    return true;
+}
+
+std::optional<CharacterGlyphs::Glyph> CharacterGlyphs::TakeBlank(ScriptGlyphs& script,
+                                                                 QChar blank) {
+    // In the font of the script's other characters, so one of them first.
+    if (!script.raw_font.isValid()) {
+        return std::nullopt;
+    }
+    const QList<quint32> index = script.raw_font.glyphIndexesForString(QString(blank));
+    if (index.size() != 1 || index.front() == 0) {
+        return std::nullopt;
+    }
+    return Glyph{index.front(), script.raw_font.advancesForGlyphIndexes(index).front().x()};
+}
+
+std::optional<CharacterGlyphs::Glyph> CharacterGlyphs::TakeGlyph(ScriptGlyphs& script,
+                                                                 QChar character,
+                                                                 QChar anchor) const {
     // After the anchor, which puts the whole line in the script's font: the
-    // character beside itself, then on both sides of each character taken.
+    // character beside itself, then on both sides of each glyph taken.
     QString pairs;
     pairs.reserve(3 + 4 * script.glyphs.size());
     if (!anchor.isNull()) {
@@ -113,7 +185,9 @@ bool CharacterGlyphs::Take(ScriptGlyphs& script, QChar character, QChar anchor) 
     pairs.append(character).append(character);
     for (auto it = script.glyphs.cbegin(); it != script.glyphs.cend(); ++it) {
         const QChar other(it.key());
-        pairs.append(character).append(other).append(other).append(character);
+        if (!IsBlank(other)) {
+            pairs.append(character).append(other).append(other).append(character);
+        }
     }
     QTextLayout layout(pairs, font_);
     QTextOption option;
@@ -128,7 +202,7 @@ bool CharacterGlyphs::Take(ScriptGlyphs& script, QChar character, QChar anchor) 
     QRawFont raw_font;
     for (const QGlyphRun& run : layout.glyphRuns()) {
         if (raw_font.isValid() && run.rawFont() != raw_font) {
-            return false;
+            return std::nullopt;
         }
         raw_font = run.rawFont();
         indexes += run.glyphIndexes();
@@ -136,7 +210,7 @@ bool CharacterGlyphs::Take(ScriptGlyphs& script, QChar character, QChar anchor) 
     }
     if (indexes.size() != pairs.size() ||
         (script.raw_font.isValid() && raw_font != script.raw_font)) {
-        return false;
+        return std::nullopt;
     }
     const Glyph glyph{indexes[first],
                       raw_font.advancesForGlyphIndexes({indexes[first]}).front().x()};
@@ -147,13 +221,12 @@ bool CharacterGlyphs::Take(ScriptGlyphs& script, QChar character, QChar anchor) 
         const Glyph expected =
             pairs[i] == character ? glyph : script.glyphs.value(pairs[i].unicode(), Glyph{~0U, 0});
         if (indexes[i] != expected.index || positions[i] != QPointF(x, positions[first].y())) {
-            return false;
+            return std::nullopt;
         }
         x += expected.advance;
     }
     script.raw_font = raw_font;
-    script.glyphs.insert(character.unicode(), glyph);
-    return true;
+    return glyph;
 }
 
 QRectF AlignedTextBox(const QRect& rect, int flags, qreal advance, const QFontMetricsF& metrics) {

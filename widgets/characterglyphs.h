@@ -37,9 +37,11 @@ struct LaidText {
 /// shaper, given it beside itself and beside every character of that script
 /// taken before (on either side), gives it one glyph of that script's font
 /// that always stands one advance after the glyph before: no kerning, no
-/// ligature, no other font standing in. A text with a character that fails
-/// this, with two scripts, or with more characters than are kept, is left to
-/// the shaper.
+/// ligature, no other font standing in. Blanks are measured beside the
+/// characters instead (a line laid out with a blank in it has the shaper read
+/// line-breaking tables that nothing else here needs). A text with a
+/// character that fails this, with two scripts, or with more characters than
+/// are kept, is left to the shaper.
 class CharacterGlyphs {
   public:
     explicit CharacterGlyphs(const QFont& font);
@@ -64,6 +66,8 @@ class CharacterGlyphs {
     };
 
     bool Take(ScriptGlyphs& script, QChar character, QChar anchor) const;
+    static std::optional<Glyph> TakeBlank(ScriptGlyphs& script, QChar blank);
+    std::optional<Glyph> TakeGlyph(ScriptGlyphs& script, QChar character, QChar anchor) const;
 
     QFont font_;
     QHash<int, ScriptGlyphs> scripts_;

@@ -102,7 +102,12 @@ int ShadowLabel::TextWidth() const {
 }
 
 const LaidText* ShadowLabel::Laid() const {
-    return laid_.Get(text_, font());
+    return glyph_cache_ ? laid_.Get(text_, font()) : nullptr;
+}
+
+void ShadowLabel::SetGlyphCache(bool on) {
+    glyph_cache_ = on;
+    laid_.FontChanged();
 }
 
 QPoint ShadowLabel::TextOrigin() const {

@@ -36,6 +36,13 @@ class ShadowLabel : public BlinkingText {
     void SetAutoSize(bool on);
     bool AutoSize() const { return auto_size_; }
 
+    /// On (the default), texts are laid out from each character's glyph,
+    /// kept for the label's font (CharacterGlyphs): the cheapest for a clock's
+    /// few characters drawn again every second. Off, the shaper lays out each
+    /// text: for a text that changes rarely and brings many new characters.
+    void SetGlyphCache(bool on);
+    bool GlyphCache() const { return glyph_cache_; }
+
     /// Where the text and its shadow are drawn, in the label's coordinates.
     QRect TextArea() const;
 
@@ -61,4 +68,5 @@ class ShadowLabel : public BlinkingText {
     int shadow_depth_ = 1;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;
     bool auto_size_ = false;
+    bool glyph_cache_ = true;
 };

@@ -2,7 +2,6 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -22,6 +21,7 @@
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
 #include "widgets/fonts.h"
+#include "widgets/shadowlabel.h"
 #include "widgets/statuspane.h"
 #include "widgets/topmost.h"
 
@@ -117,7 +117,7 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         auto* game_time = Part<StatusPane>(window, "game_time");
         auto* quiz_strip = Part<FlatPanel>(window, "quiz_strip");
         auto* next_question_button = Part<QPushButton>(window, "next_question_button");
-        auto* quiz_line = Part<QLabel>(window, "quiz_line");
+        auto* quiz_line = Part<ShadowLabel>(window, "quiz_line");
         QCOMPARE(window.objectName(), "quizglow");
         QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(window.height(), 50);
@@ -152,7 +152,7 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         QCOMPARE(next_question_button->text(), "N");
         QCOMPARE(next_question_button->font().pixelSize(), 11);
         QCOMPARE(quiz_line->font().pixelSize(), 12);
-        QCOMPARE(quiz_line->textFormat(), Qt::PlainText);
+        QCOMPARE(quiz_line->ShadowDepth(), 0);
 
         for (FlatPanel* panel : {game_panel, quiz_strip, Part<FlatPanel>(window, "real_time")}) {
             QCOMPARE(panel->BorderOuter(), FlatPanel::BorderStyle::kFlatRounded);
@@ -247,7 +247,7 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         CompareMenu(window, files);
         QCOMPARE(window.Tick().Alarms().SoundOn(), files);
         if (files) {
-            QCOMPARE(Part<QLabel>(window, "quiz_line")->text(), "q " + prefix + " a");
+            QCOMPARE(Part<ShadowLabel>(window, "quiz_line")->Text(), "q " + prefix + " a");
             const QString sound =
                 folder.isEmpty() ? "./lunexa00.wav" : work_.filePath(prefix + "lunexa00.wav");
             QCOMPARE(window.Tick().Alarms().Sound().Find(), sound.toStdString());
@@ -343,10 +343,10 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         WriteFile("lunexa.quiz", long_line.toUtf8() + "\n");
         gameclock::FakeClock clock(At(12, 0, 0));
         QuizglowWindow window(clock, work_.path().toStdString());
-        auto* quiz_line = Part<QLabel>(window, "quiz_line");
+        auto* quiz_line = Part<ShadowLabel>(window, "quiz_line");
         window.show();
         const QString shown = QString(long_line).remove("//");
-        QCOMPARE(quiz_line->text(), shown);
+        QCOMPARE(quiz_line->Text(), shown);
         const int label = quiz_line->fontMetrics().horizontalAdvance(shown);
         QCOMPARE(quiz_line->width(), label);
         QVERIFY(label + 40 > 325);
@@ -357,7 +357,7 @@ class QuizglowWindowTest : public ClockWindowTestCase {
 
         WriteFile("lunexa.quiz", "짧은 // 답\n");
         Part<QPushButton>(window, "next_question_button")->click();
-        QCOMPARE(quiz_line->text(), "짧은  답");
+        QCOMPARE(quiz_line->Text(), "짧은  답");
         QCOMPARE(window.width(), 325);
         QCOMPARE(window.height(), 50);
         QCOMPARE(Part<FlatPanel>(window, "quiz_strip")->width(), 320);
@@ -368,13 +368,13 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         gameclock::FakeClock clock(At(12, 0, 58));
         WriteFile("lunexa.quiz", "start\n");
         QuizglowWindow window(clock, work_.path().toStdString());
-        auto* quiz_line = Part<QLabel>(window, "quiz_line");
+        auto* quiz_line = Part<ShadowLabel>(window, "quiz_line");
         window.show();
-        QCOMPARE(quiz_line->text(), "start");
+        QCOMPARE(quiz_line->Text(), "start");
         auto expect_pick = [&](const char* line, const std::function<void()>& trigger) {
             WriteFile("lunexa.quiz", QByteArray(line) + "\n");
             trigger();
-            QCOMPARE(quiz_line->text(), QString::fromUtf8(line));
+            QCOMPARE(quiz_line->Text(), QString::fromUtf8(line));
         };
         expect_pick("by N", [&] {
             QTest::mouseClick(Part<QPushButton>(window, "next_question_button"), Qt::LeftButton);
@@ -391,10 +391,10 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         window.OnSecond();  // 12:00:58
         clock.Advance(1);
         window.OnSecond();  // 12:00:59
-        QCOMPARE(quiz_line->text(), "by a double-click on the line");
+        QCOMPARE(quiz_line->Text(), "by a double-click on the line");
         clock.Advance(1);
         window.OnSecond();  // 12:01:00
-        QCOMPARE(quiz_line->text(), "by the tick");
+        QCOMPARE(quiz_line->Text(), "by the tick");
     }
 
     void withoutTheQuizFile() {
@@ -403,7 +403,7 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         window.show();
         QVERIFY(!window.Quiz().QuizMode());
         QVERIFY(!Part<FlatPanel>(window, "quiz_strip")->isVisible());
-        QCOMPARE(Part<QLabel>(window, "quiz_line")->text(), "");
+        QCOMPARE(Part<ShadowLabel>(window, "quiz_line")->Text(), "");
         QCOMPARE(window.size(), QSize(325, 50));
         QCOMPARE(window.Errors().ShownCount(), 0);
         window.Key().Refresh();
@@ -438,9 +438,9 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         WriteFile("lunexa.quiz", "&&&&&& &x\n");
         gameclock::FakeClock clock(At(12, 0, 0));
         QuizglowWindow window(clock, work_.path().toStdString());
-        auto* quiz_line = Part<QLabel>(window, "quiz_line");
+        auto* quiz_line = Part<ShadowLabel>(window, "quiz_line");
         window.show();
-        QCOMPARE(quiz_line->text(), "&&&&&& &x");
+        QCOMPARE(quiz_line->Text(), "&&&&&& &x");
         // Access-key reading would draw three ampersands in half the width.
         // The label paints no background of its own: take it on the strip's face.
         const QImage drawn =
@@ -504,7 +504,7 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         for (QWidget* target : std::initializer_list<QWidget*>{
                  Part<FlatPanel>(window, "game_panel"), Part<FlatPanel>(window, "quiz_strip"),
                  Part<FlatPanel>(window, "real_time"), Part<StatusPane>(window, "game_time"),
-                 Part<QLabel>(window, "quiz_line"),
+                 Part<ShadowLabel>(window, "quiz_line"),
                  Part<QPushButton>(window, "next_question_button")}) {
             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
                                     target->mapToGlobal(QPoint(2, 2)));

@@ -45,6 +45,10 @@ void CharacterGlyphsTest::laidTextDrawsAsTheShaperDraws_data() {
     QTest::newRow("굴림 13") << PixelFont(kGulim, 13) << times;
     QTest::newRow("굴림 12, double-hour lines") << PixelFont(kGulim, 12) << lines;
     QTest::newRow("굴림 19 bold, double-hour lines") << PixelFont(kGulim, 19, true) << lines;
+    // Blanks are measured in the font the other characters bring, whichever
+    // comes first.
+    QTest::newRow("굴림 12, blanks first")
+        << PixelFont(kGulim, 12) << QStringList{" 1 2", "자 축 ", " 자", "12  34"};
     QFont narrowed = PixelFont(kGulim, 19, true);
     narrowed.setStretch(85);
     QTest::newRow("굴림 19 bold at 85 %") << narrowed << times + lines;
