@@ -300,6 +300,20 @@ void LaidTextCache::TextChanged() {
     laid_tried_ = false;
 }
 
+std::optional<QRect> LaidTextCache::TextChanged(QStringView before, QStringView after,
+                                                const QFont& font, const QRect& rect, int flags) {
+    std::optional<LaidText> laid_before;
+    if (const LaidText* laid = Get(before, font)) {
+        laid_before = *laid;
+    }
+    TextChanged();
+    if (!laid_before) {
+        return std::nullopt;
+    }
+    return ChangedTextArea(rect, flags, QFontMetricsF(font), before, &*laid_before, after,
+                           Get(after, font));
+}
+
 const LaidText* LaidTextCache::Get(QStringView text, const QFont& font) {
     if (!laid_tried_) {
         if (!glyphs_) {

@@ -102,6 +102,10 @@ class LaidTextCache {
     void FontChanged();
     /// Call when the text changes.
     void TextChanged();
+    /// The same, for a text that DrawOneLine draws in `rect` with `flags`:
+    /// also says what to repaint (ChangedTextArea), when that is known.
+    std::optional<QRect> TextChanged(QStringView before, QStringView after, const QFont& font,
+                                     const QRect& rect, int flags);
 
     /// `text` laid out in `font`, the text and font it was last given; null
     /// when the shaper has to lay it out.

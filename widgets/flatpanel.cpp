@@ -36,18 +36,11 @@ void FlatPanel::SetCaption(const QString& caption) {
     }
     // The clocks change a caption every second: repaint where the old and the
     // new one stand, not the controls elsewhere on the panel.
-    std::optional<LaidText> before;
-    if (const LaidText* laid = laid_.Get(caption_, font())) {
-        before = *laid;
-    }
+    // Where the caption keeps its width, only the characters that changed.
     const QRect old_area = CaptionArea();
     const QString old_caption = std::exchange(caption_, caption);
-    laid_.TextChanged();
-    // Where the caption keeps its width, only the characters that changed.
     const std::optional<QRect> changed =
-        before ? ChangedTextArea(CaptionRect(), CaptionFlags(), QFontMetricsF(font()), old_caption,
-                                 &*before, caption_, laid_.Get(caption_, font()))
-               : std::nullopt;
+        laid_.TextChanged(old_caption, caption_, font(), CaptionRect(), CaptionFlags());
     update(changed ? *changed & rect() : old_area | CaptionArea());
 }
 

@@ -18,18 +18,14 @@ void StatusPane::SetCaption(const QString& caption) {
     }
     // The clocks change a few digits every second: where the text keeps its
     // width, only they are repainted. Hidden, nothing is laid out for it.
-    std::optional<LaidText> before;
-    if (isVisible()) {
-        if (const LaidText* laid = laid_.Get(caption_, font())) {
-            before = *laid;
-        }
-    }
     const QString old_caption = std::exchange(caption_, caption);
-    laid_.TextChanged();
+    if (!isVisible()) {
+        laid_.TextChanged();
+        update();
+        return;
+    }
     const std::optional<QRect> changed =
-        before ? ChangedTextArea(CaptionRect(), CaptionFlags(), QFontMetricsF(font()), old_caption,
-                                 &*before, caption_, laid_.Get(caption_, font()))
-               : std::nullopt;
+        laid_.TextChanged(old_caption, caption_, font(), CaptionRect(), CaptionFlags());
     update(changed ? *changed & rect() : rect());
 }
 
