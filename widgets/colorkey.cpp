@@ -58,8 +58,10 @@ QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area)
     std::vector<QRect> rects;
     std::vector<std::pair<int, int>> band;  // [start, end) of each run
     std::vector<std::pair<int, int>> runs;
-    band.reserve(static_cast<std::size_t>(width / 2 + 1));
-    runs.reserve(static_cast<std::size_t>(width / 2 + 1));
+    // A row has at most one run for each two pixels.
+    const auto most_runs = static_cast<std::size_t>(width) / 2 + 1;
+    band.reserve(most_runs);
+    runs.reserve(most_runs);
     int band_top = 0;
     auto flush = [&](int band_bottom) {
         for (const auto& [start, end] : band) {
