@@ -1,7 +1,6 @@
 #include "widgets/colorkey.h"
 
 #include <QBackingStore>
-#include <QChildEvent>
 #include <QEvent>
 #include <QMenu>
 #include <QPaintEvent>
@@ -147,7 +146,8 @@ ColorKey::ColorKey(QWidget* window, const QColor& key)
     last_painted_->setAttribute(Qt::WA_NoSystemBackground);
     last_painted_->setGeometry(window_->rect());
     last_painted_->raise();
-    Watch(window_);
+    window_->installEventFilter(this);
+    last_painted_->installEventFilter(this);
     if (window_->isVisible()) {
         Refresh();
     }
@@ -177,13 +177,6 @@ void ColorKey::SetOpacity(int alpha) {
         ApplyNative();
     } else {
         window_->setWindowOpacity(opacity_ / 255.0);
-    }
-}
-
-void ColorKey::Watch(QWidget* widget) {
-    widget->installEventFilter(this);
-    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        Watch(child);
     }
 }
 
@@ -352,38 +345,29 @@ void ColorKey::ApplyNative() {
 bool ColorKey::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Paint:
-            // The window or one of its children has been repainted; render()
+            // The empty child above all others gets, in each repaint, all of
+            // what is repainted, after the rest of the window is drawn; the
+            // window and its other children get parts of the same. render()
             // below repaints them too, which must not count.
-            if (!rendering_) {
-                auto* widget = static_cast<QWidget*>(watched);
-                const QPoint offset =
-                    widget == window_ ? QPoint() : widget->mapTo(window_, QPoint());
+            if (watched == last_painted_ && !rendering_) {
                 const QRegion painted =
-                    static_cast<QPaintEvent*>(event)->region().translated(offset);
+                    static_cast<QPaintEvent*>(event)->region().translated(last_painted_->pos());
                 dirty_ += painted;
-                repaint_ += painted;
                 store_painted_ = true;
-                // Everything else of this repaint is in the store now.
-                if (widget == last_painted_ && StoreImage() != nullptr) {
+                if (StoreImage() != nullptr) {
                     in_repaint_ = true;
+                    repaint_ = painted;
                     RefreshDirty();
+                    repaint_ = QRegion();
                     in_repaint_ = false;
                 } else {
                     refresh_timer_.start();
-                }
-                if (widget == last_painted_) {
-                    repaint_ = QRegion();
                 }
             }
             break;
         case QEvent::ChildAdded:
             if (watched == window_ && last_painted_ != nullptr) {
                 last_painted_->raise();
-            }
-            break;
-        case QEvent::ChildPolished:
-            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
-                Watch(child);
             }
             break;
         case QEvent::Show:

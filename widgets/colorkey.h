@@ -85,7 +85,6 @@ class ColorKey : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void Watch(QWidget* widget);
     void RefreshDirty();
     const QImage* StoreImage() const;
     QImage RenderedPixels();
