@@ -1,18 +1,66 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and `make run` need.
-# Only what is missing is installed; off Debian the list is printed instead.
+# Installs the Debian packages a make target needs:
+#   scripts/install-deps.sh [TARGET]      (run unless given)
+# TARGET is run (also for build), test, lint, bench, fuzz or package; each
+# takes the lists below that it uses. Only what is missing is installed; off
+# Debian the list is printed instead.
 set -euo pipefail
 
-packages=(
-  build-essential cmake make pkg-config clang libclang-rt-dev clang-format clang-tidy python3
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+# Building and running: the compiler, CMake, Qt, the fonts the windows are
+# designed for, and Xvfb with what scripts/run.sh uses without a display
+# (xsetroot, ImageMagick's import).
+run_packages=(
+  build-essential cmake pkg-config libcli11-dev
   qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev libxcb-shape0-dev
-  xvfb xauth x11-apps x11-utils x11-xserver-utils xdotool imagemagick faketime hyperfine
-  pulseaudio pulseaudio-utils openbox wmctrl conky-std
-  picom hsetroot weston xwayland qt6-wayland
-  fonts-nanum fonts-nanum-coding fonts-dejavu-core
+  fonts-nanum fonts-nanum-coding
+  xvfb x11-xserver-utils imagemagick
+)
+# The tests' own tools: GoogleTest, the X tools of the end-to-end runs, a
+# fixed clock (libfaketime), a sound server for the sound's end-to-end run.
+test_packages=(
+  libgtest-dev libgmock-dev python3
+  xauth x11-apps x11-utils xdotool faketime fonts-dejavu-core
+  pulseaudio pulseaudio-utils
+)
+# The window managers, compositors and Wayland of tests/desktops and the
+# other end-to-end runs under a real desktop.
+desktop_packages=(
+  openbox wmctrl picom hsetroot weston xwayland qt6-wayland
+)
+# clang-format, clang-tidy, and what configuring the Debug, bench and fuzz
+# folders for clang-tidy needs.
+lint_packages=(
+  clang libclang-rt-dev clang-format clang-tidy python3
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+fuzz_packages=(clang libclang-rt-dev)
+bench_packages=(libbenchmark-dev hyperfine x11-apps conky-std xdotool)
+# The manual pages, the package and the checks of the installed files.
+package_packages=(
   pandoc gzip file dpkg-dev lintian appstream desktop-file-utils librsvg2-bin man-db
 )
+
+target=${1:-run}
+case $target in
+  run | build) lists=(run) ;;
+  # Everything make test runs, so that it passes on a fresh machine.
+  test) lists=(run test desktop lint fuzz package) ;;
+  lint) lists=(run lint) ;;
+  bench) lists=(run bench) ;;
+  fuzz) lists=(run fuzz) ;;
+  package) lists=(run package) ;;
+  *)
+    echo "install-deps.sh: unknown target '$target' (run, build, test, lint, bench, fuzz, package)" >&2
+    exit 2
+    ;;
+esac
+
+packages=()
+for list in "${lists[@]}"; do
+  declare -n named="${list}_packages"
+  packages+=("${named[@]}")
+  unset -n named
+done
 
 missing=()
 if command -v dpkg-query >/dev/null 2>&1; then
@@ -24,6 +72,8 @@ if command -v dpkg-query >/dev/null 2>&1; then
 else
   missing=("${packages[@]}")
 fi
+# Each package once, in the order given.
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk 'NF && !seen[$0]++')
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -36,6 +86,9 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another apt (unattended upgrades on a fresh desktop) holds the lock for a
+# while: wait for it rather than fail.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300)
+echo "Installing for make $target: ${missing[*]}"
+"${sudo[@]}" "${apt[@]}" update -q
+"${sudo[@]}" "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
