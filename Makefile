@@ -18,15 +18,23 @@ PACKAGE_DIR := build/package
 .PHONY: deps run build package test lint lint-format lint-layers lint-tidy tidy-databases \
 	format bench fuzz clean
 
+# Each target installs the packages it needs (scripts/install-deps.sh names
+# them by target): make run only what building and running need.
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh run
+
+deps-%:
+	@scripts/install-deps.sh $*
 
 build: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
 # The Debian package, from the Release build, into build/package/.
-package: build
+# The manual pages are asked for here: `make run` builds without pandoc.
+package: deps-package build
+	cmake --preset release -DGAMECLOCK_MAN=ON >/dev/null
+	cmake --build --preset release -j $(JOBS)
 	cd $(RELEASE_DIR) && cpack -G DEB -B $(CURDIR)/$(PACKAGE_DIR)
 
 run: build
@@ -35,7 +43,7 @@ run: build
 # The fast checks first. clang-tidy reads every Qt header a source includes
 # (about 7 min of two cores for the whole tree without its cache), so here it
 # reads the sources of the plain C++ layers only; `make lint` reads everything.
-test: deps lint-format lint-layers
+test: deps-test lint-format lint-layers
 	cmake --preset debug-asan
 	cmake --build --preset debug-asan -j $(JOBS)
 	$(MAKE) lint-tidy TIDY_SOURCES='^(core|cli)/'
@@ -44,7 +52,7 @@ test: deps lint-format lint-layers
 	ctest --preset debug-asan -j $(JOBS)
 
 # Every check, each run even when an earlier one fails.
-lint: deps
+lint: deps-lint
 	@status=0; \
 	$(MAKE) --no-print-directory lint-format || status=1; \
 	$(MAKE) --no-print-directory lint-layers || status=1; \
@@ -75,12 +83,12 @@ tidy-databases:
 format:
 	clang-format -i $(FORMAT_FILES)
 
-bench: deps
+bench: deps-bench
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	scripts/bench.sh $(BENCH_DIR)
 
-fuzz: deps
+fuzz: deps-fuzz
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:

@@ -16,20 +16,44 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "./$app"
 fi
 
-display=":$((90 + RANDOM % 100))"
 screenshot="$PWD/$app-screenshot.png"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+work=$(mktemp -d)
+xvfb=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# Xvfb takes a display number no other server holds and writes it to the
+# given descriptor once it accepts clients: a number picked here could be in
+# use, and the program would then run on someone else's display.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-trap 'kill "$app_pid" "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  xdpyinfo -display "$display" >/dev/null 2>&1 && break
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
   sleep 0.1
 done
+if [ ! -s "$work/display" ]; then
+  echo "run.sh: no display, and Xvfb did not start; it said:" >&2
+  sed 's/^/  /' "$work/xvfb.log" >&2
+  exit 1
+fi
+display=":$(head -n1 "$work/display")"
 # A grey desktop, so the see-through parts of the window can be told apart.
-xsetroot -display "$display" -solid '#5a7a9a' 2>/dev/null || true
+xsetroot -display "$display" -solid '#5a7a9a'
 DISPLAY=$display "./$app" &
 app_pid=$!
 sleep "${SCREENSHOT_DELAY:-4}"
+if ! kill -0 "$app_pid" 2>/dev/null; then
+  echo "run.sh: $app ended on its own under Xvfb ($display)" >&2
+  exit 1
+fi
 # import, not xwd: xwd shows shaped (see-through) windows whole.
 import -display "$display" -window root "$screenshot"
-echo "No display: ran $app under Xvfb; screenshot saved to $screenshot"
+echo "No display: ran $app under Xvfb on $display; screenshot saved to $screenshot"
