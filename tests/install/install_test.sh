@@ -52,7 +52,7 @@ for svg in "$root"/usr/share/icons/hicolor/scalable/apps/*.svg; do
   # The dial: see-through corners, an opaque middle.
   check "$(basename "$svg") renders" test "$(convert "$png" -format '%[fx:p{1,1}.a],%[fx:p{24,24}.a]' info:)" = "0,1"
 done
-for page in "$root"/usr/share/man/man1/*.1.gz; do
+for page in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/man/man5/*.5.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
   check "$(basename "$page") formats without warnings ($warnings)" test -z "$warnings"
 done
