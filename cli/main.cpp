@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/check.h"
+#include "cli/init.h"
 #include "cli/output.h"
 #include "cli/readout.h"
 #include "cli/simulate.h"
@@ -22,8 +23,9 @@ using namespace gameclock;
 constexpr int kUsageError = 2;
 
 constexpr const char* kAlarmListHelp =
-    "The alarm list (default: lunexa.gogo beside gameclock, else in "
-    "$XDG_CONFIG_HOME/gameclock or ~/.config/gameclock)";
+    "The alarm list (default: the first lunexa.gogo of: beside gameclock as started, links not "
+    "resolved; beside the program file, links resolved; in $XDG_CONFIG_HOME/gameclock, or "
+    "~/.config/gameclock when XDG_CONFIG_HOME is unset)";
 
 int Fail(const std::string& message) {
     std::cerr << "gameclock: " << message << '\n';
@@ -78,6 +80,7 @@ struct Commands {
     CLI::App* table = nullptr;
     CLI::App* check = nullptr;
     CLI::App* simulate = nullptr;
+    CLI::App* init = nullptr;
     CLI::Option* work_area = nullptr;
 };
 
@@ -112,6 +115,13 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
     commands.work_area = commands.simulate->add_option(
         "--work-area", args.simulate_work_area,
         "Leave out the popups that find no room on a screen of WIDTHxHEIGHT px");
+
+    commands.init = app.add_subcommand(
+        "init", "Copy the example alarm list, quiz file and sound into ~/.config/gameclock.");
+    commands.init->footer(
+        "The folder is $XDG_CONFIG_HOME/gameclock, or ~/.config/gameclock when XDG_CONFIG_HOME "
+        "is unset. A file already there is left alone. Edit lunexa.gogo (its format: man 5 "
+        "lunexa.gogo), then check it with `gameclock check`.");
     return commands;
 }
 
@@ -163,6 +173,13 @@ int RunCommand(const Arguments& args, const Commands& commands) {
     }
     if (*commands.simulate) {
         return RunSimulateCommand(args, commands.work_area->count() > 0);
+    }
+    if (*commands.init) {
+        const ProgramEnvironment env = CurrentProgramEnvironment(args.argv0);
+        return cli::RunInit(env,
+                            cli::ExampleFolders(env.program_file, {GAMECLOCK_EXAMPLES_FROM_BIN,
+                                                                   GAMECLOCK_EXAMPLES_DIR}),
+                            std::cout, std::cerr);
     }
     const SystemClock clock;
     if (*commands.at) {
