@@ -11,7 +11,7 @@ set -euo pipefail
 # (xsetroot, ImageMagick's import).
 run_packages=(
   build-essential cmake pkg-config libcli11-dev
-  qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev libxcb-shape0-dev
+  qt6-base-dev libcanberra-dev libcanberra-pulse libgl-dev libxcb1-dev libxcb-shape0-dev
   fonts-nanum fonts-nanum-coding
   xvfb x11-xserver-utils imagemagick
 )

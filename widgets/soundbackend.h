@@ -6,7 +6,7 @@
 #include <memory>
 
 /// What plays the wave files for the SoundPlayer, inside the player's own
-/// thread (which runs an event loop). The real one uses Qt Multimedia and
+/// thread (which runs an event loop). The real one uses libcanberra and
 /// lives in a module loaded on the first sound; tests give their own.
 class SoundBackend {
   public:

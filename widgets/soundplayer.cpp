@@ -8,11 +8,8 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <mutex>
-#include <vector>
 
 /// What the player's two threads share about the sounds asked for. Every
 /// sound gets exactly one outcome: the worker answers it, or the player gives
@@ -101,29 +98,6 @@ class SoundWorker : public QObject {
 
 namespace {
 
-/// Threads that hung in the sound system when their player ended; kept, and
-/// never destroyed, so that nothing waits for them or pulls them down while
-/// they run, even at the end of the process.
-std::vector<QThread*>& AbandonedThreads() {
-    static auto* threads = new std::vector<QThread*>;
-    return *threads;
-}
-
-/// At the end of the process: while an abandoned thread still hangs in the
-/// sound system, the sound system's own exit handlers would wait for it for
-/// ever (they take the lock it holds), so the process ends here, with its
-/// status, before they run. Registered after the sound module was loaded, it
-/// runs before them.
-void EndBeforeTheSoundSystemsExitHandlers(int status, void* /*unused*/) {
-    for (QThread* thread : AbandonedThreads()) {
-        if (thread->isRunning()) {
-            std::cout.flush();
-            std::fflush(nullptr);
-            std::_Exit(status);
-        }
-    }
-}
-
 void WriteToStderr(const QString& line) {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     std::cerr << (program.isEmpty() ? QStringLiteral("sound") : program).toStdString() << ": "
@@ -155,10 +129,11 @@ SoundPlayer::~SoundPlayer() {
         delete thread_;
         return;
     }
-    if (AbandonedThreads().empty()) {
-        on_exit(EndBeforeTheSoundSystemsExitHandlers, nullptr);
-    }
-    AbandonedThreads().push_back(thread_);
+    // Still waiting for the sound system, which gives up on a server that
+    // does not answer within its own time-out: the thread ends then, freeing
+    // the backend, or with the process. Nothing of the sound system runs at
+    // the end of the process, so it need not be waited for.
+    connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
 }
 
 SoundBackendFactory SoundPlayer::ModuleBackend(const QString& path) {

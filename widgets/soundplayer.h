@@ -20,8 +20,8 @@ inline constexpr qint64 kMaxSoundFileBytes = qint64{16} * 1024 * 1024;
 
 /// Plays wave files one at a time without ever holding up the caller's
 /// thread: the sound system is driven from a thread of the player's own,
-/// started with the first sound, where the backend (Qt Multimedia, in a
-/// module loaded then) may block as long as the sound system hangs.
+/// started with the first sound, where the backend (libcanberra, in a
+/// module loaded then) may block while the sound server does not answer.
 ///
 /// A sound that has not started within the start timeout is given up: one
 /// line goes to the report, and it is not played late when the sound system
@@ -34,8 +34,8 @@ class SoundPlayer : public QObject {
 
   public:
     explicit SoundPlayer(QObject* parent = nullptr);
-    /// Waits a moment for the player's thread to end; a thread that hangs in
-    /// the sound system is left to the end of the process.
+    /// Waits a moment for the player's thread to end; a thread that waits for
+    /// the sound system is left to end, and free itself, when it answers.
     ~SoundPlayer() override;
 
     /// Asks for the wave file at `path` (relative to the working directory) to

@@ -350,7 +350,7 @@ void PlatformTest::soundMissingOrSilentNeverBlocks() {
     QVERIFY(!player.Play(dir.filePath(QStringLiteral("missing.wav"))));
     QVERIFY(!player.Play(dir.path()));  // a folder is no file
     // Nothing of the sound system is loaded before the first sound.
-    QVERIFY(!MappedFiles().contains(QStringLiteral("libQt6Multimedia")));
+    QVERIFY(!MappedFiles().contains(QStringLiteral("libcanberra")));
 
     // Whatever the machine's audio, playing returns at once, a new sound
     // replaces the old one, and the event loop keeps going.
@@ -365,7 +365,7 @@ void PlatformTest::soundMissingOrSilentNeverBlocks() {
     QVERIFY2(started.count() > 0 || reports.join('\n').contains("no audio output"),
              qPrintable(reports.join('\n')));
     const QString maps = MappedFiles();
-    QVERIFY(maps.contains(QStringLiteral("libQt6Multimedia")));
+    QVERIFY(maps.contains(QStringLiteral("libcanberra")));
     QVERIFY(maps.contains(QStringLiteral("gameclock-sound")));
     player.Stop();
     QTest::qWait(50);

@@ -10,7 +10,7 @@
 
 #include "widgets/soundbackend.h"
 
-/// A sound backend that hangs in Play while told to, as Qt Multimedia does
+/// A sound backend that hangs in Play while told to, as libcanberra does
 /// while the sound server is stopped, and records what it was asked.
 class HangingSoundBackend final : public SoundBackend {
   public:
