@@ -16,7 +16,7 @@ FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 PACKAGE_DIR := build/package
 
 .PHONY: deps run build package test lint lint-format lint-layers lint-tidy tidy-databases \
-	format bench fuzz clean
+	format bench fuzz soak clean
 
 # Each target installs the packages it needs (scripts/install-deps.sh names
 # them by target): make run only what building and running need.
@@ -90,6 +90,21 @@ bench: deps-bench
 
 fuzz: deps-fuzz
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# A day and more of alarms with sound against a stalling sound server, at 60
+# times the speed (scripts/soak.sh), SOAK_RUNS runs side by side; not part of
+# `make test`.
+SOAK_RUNS ?= 3
+SOAK_MINUTES ?= 32
+soak: build
+	@mkdir -p build/soak; pids=""; \
+	for i in $$(seq $(SOAK_RUNS)); do \
+	  scripts/soak.sh $(RELEASE_DIR)/run build/soak/$$i $(SOAK_MINUTES) >build/soak/$$i.out 2>&1 & \
+	  pids="$$pids $$!"; sleep 5; \
+	done; \
+	status=0; for pid in $$pids; do wait $$pid || status=1; done; \
+	for i in $$(seq $(SOAK_RUNS)); do echo "--- soak run $$i"; cat build/soak/$$i.out; done; \
+	exit $$status
 
 clean:
 	rm -rf build

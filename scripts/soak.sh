@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# A day and more of alarms with sound, in half an hour: hourglow with 100
+# alarms (kinds 5, 6 and 7, windows across midnight, weekdays) and its sound
+# on a private PulseAudio server with a null sink, its clock running 60 times
+# fast (libfaketime), while the sound server is stopped for a few seconds
+# every half minute and once for ten minutes. The program must still be up
+# and ticking at the end, showing the faked clock's second; its resident
+# memory, threads and descriptors are printed at the start and the end.
+# Usage: soak.sh <run folder with hourglow> <work dir> [minutes, 32 unless given]
+set -uo pipefail
+run_dir=$(realpath "$1")
+minutes=${3:-32}
+source "$(dirname "$0")/../tests/xvfb_lib.sh"
+xvfb_require Xvfb import convert xdotool pulseaudio pactl
+faketime_lib=$(faketime_library) || exit 1
+xvfb_start "$2" 1024x768
+xdotool mousemove 0 0  # away from the clock, which starts centred
+
+# A private sound server: its own runtime folder, home and socket.
+export HOME=$xvfb_work/home XDG_RUNTIME_DIR=$xvfb_work/runtime
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/native
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --disallow-module-loading \
+  -L module-null-sink -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/native auth-anonymous=1" \
+  >"$xvfb_work/pulseaudio.log" 2>&1 &
+pa_pid=$!
+xvfb_children+=("$pa_pid")
+trap 'kill -CONT "$pa_pid" 2>/dev/null; xvfb_cleanup' EXIT
+wait_for "the sound server" 100 pactl info || {
+  cat "$xvfb_work/pulseaudio.log"
+  exit 1
+}
+# Every stream the program opens on the server is one sound played.
+pactl subscribe >"$xvfb_work/events.log" 2>&1 &
+xvfb_children+=($!)
+
+# 100 alarms: real-clock ones on every weekday and on one, game-clock ones
+# (every day, as those must be), windows across midnight and within the day,
+# and windows whose start equals their end (every hour).
+{
+  echo '번호|종류|시작|끝|요일|제목|내용|'
+  for i in $(seq 1 100); do
+    kind=$((5 + i % 3))
+    case $((i % 4)) in
+      0) window="$(printf '%02d:%02d|%02d:%02d' $((20 + i % 4)) $((i % 60)) $((i % 5)) $((i % 60)))" ;;
+      1) window="$(printf '%02d:%02d|%02d:%02d' $((i % 24)) 0 $(((i + 6) % 24)) 30)" ;;
+      2) window="$(printf '%02d:15|%02d:15' $((i % 24)) $((i % 24)))" ;;
+      3) window='00:00|23:59' ;;
+    esac
+    weekday=0
+    [ "$kind" = 7 ] && weekday=$((i % 8))
+    echo "$i|$kind|$window|$weekday|알림 $i|soak $i//둘째 줄|"
+  done
+} >"$xvfb_work/lunexa.gogo"
+cp "$run_dir/hourglow" "$run_dir/libgameclock-clocks.so" "$run_dir/libgameclock-sound.so" \
+  "$run_dir/lunexa00.wav" "$xvfb_work/"
+
+faked_start="2026-12-19 00:00:00"
+(cd "$xvfb_work" && date +%s.%N >started && FAKETIME="@$faked_start x60" LD_PRELOAD=$faketime_lib \
+  exec ./hourglow) >"$xvfb_work/hourglow.log" 2>&1 &
+app_pid=$!
+xvfb_children+=("$app_pid")
+window=$(xvfb_wait_window '하운검협록-시간') || {
+  echo "FAIL: the window did not come up"
+  cat "$xvfb_work/hourglow.log"
+  exit 1
+}
+
+# The faked clock of the program: libfaketime starts it as the program starts.
+started_at=$(cat "$xvfb_work/started")
+faked_now() {  # seconds since the epoch
+  awk -v s="$started_at" -v t0="$(date -d "$faked_start" +%s)" -v now="$(date +%s.%N)" \
+    'BEGIN { printf "%d", t0 + (now - s) * 60 }'
+}
+sample() {  # what: one line of figures
+  local rss threads fds
+  rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$app_pid/status")
+  threads=$(awk '/^Threads/ { print $2 }' "/proc/$app_pid/status")
+  fds=$(find "/proc/$app_pid/fd" -mindepth 1 | wc -l)
+  printf '%s\tfaked %s\tRSS %s KiB\tthreads %s\tfds %s\tsounds %s\tskipped %s\n' "$1" \
+    "$(date -d "@$(faked_now)" '+%F %T')" "$rss" "$threads" "$fds" \
+    "$(grep -c "'new' on sink-input" "$xvfb_work/events.log")" \
+    "$(grep -c 'did not start' "$xvfb_work/hourglow.log")"
+}
+alive() {
+  kill -0 "$app_pid" 2>/dev/null
+}
+
+# Stalls of the sound server: a few seconds every half minute, and once, from
+# the tenth minute, ten minutes.
+end=$((SECONDS + minutes * 60))
+long_stall_at=$((SECONDS + 600))
+first=""
+while alive && [ "$SECONDS" -lt "$end" ]; do
+  [ -z "$first" ] && [ "$SECONDS" -ge 60 ] && first=$(sample start) && echo "$first"
+  if [ "$long_stall_at" -gt 0 ] && [ "$SECONDS" -ge "$long_stall_at" ]; then
+    pause=600
+    long_stall_at=0
+  else
+    pause=$((2 + RANDOM % 5))
+  fi
+  kill -STOP "$pa_pid"
+  for ((t = 0; t < pause && SECONDS < end; t++)); do
+    alive || break
+    sleep 1
+  done
+  kill -CONT "$pa_pid"
+  [ $((SECONDS / 60)) -ne "${last_minute:--1}" ] && last_minute=$((SECONDS / 60)) &&
+    sample "minute $last_minute" >>"$xvfb_work/figures.log"
+  for ((t = 0; t < 30 - pause && SECONDS < end; t++)); do
+    alive || break
+    sleep 1
+  done
+done
+
+if ! alive; then
+  wait "$app_pid"
+  echo "FAIL: hourglow ended with status $? after $((SECONDS / 60)) min"
+  tail -n 20 "$xvfb_work/hourglow.log"
+  exit 1
+fi
+sample end
+clock_crop() {  # window id, file
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root -crop "70x18+$((X + 4))+$((Y + 40))" "$2"
+}
+clock_crop "$window" "$xvfb_work/end-1.png"
+sleep 0.2
+clock_crop "$window" "$xvfb_work/end-2.png"
+check "the clock still ticks" bash -c "! cmp -s '$xvfb_work/end-1.png' '$xvfb_work/end-2.png'"
+
+# The second it shows, held still, against hourglow without alarms showing
+# the faked clock's reading or a second near it: the program's clock starts
+# when libfaketime is loaded, after Qt's libraries, some 0.1 s (6 faked s)
+# after the time taken here.
+kill -STOP "$app_pid"
+expected=$(faked_now)
+sleep 1  # the X server draws what the program sent before it stopped
+clock_crop "$window" "$xvfb_work/shown.png"
+mkdir -p "$xvfb_work/reference"
+cp "$run_dir/hourglow" "$run_dir/libgameclock-clocks.so" "$xvfb_work/reference/"
+reference_clock=$xvfb_work/reference/clock
+date -d "@$expected" '+%F %T' >"$reference_clock"
+(cd "$xvfb_work/reference" && FAKETIME_TIMESTAMP_FILE=$reference_clock FAKETIME_NO_CACHE=1 \
+  FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$faketime_lib exec ./hourglow) \
+  >"$xvfb_work/reference.log" 2>&1 &
+ref_pid=$!
+xvfb_children+=("$ref_pid")
+ref_window=""
+for _ in $(seq 100); do
+  ref_window=$(xdotool search --onlyvisible --pid "$ref_pid" --name '하운검협록-시간' 2>/dev/null | head -n1)
+  [ -n "$ref_window" ] && break
+  sleep 0.1
+done
+shown=""
+for delta in $(seq 2 -1 -20); do
+  [ -n "$ref_window" ] || break
+  date -d "@$((expected + delta))" '+%F %T' >"$reference_clock"
+  sleep 1.2  # a tick of the reference
+  clock_crop "$ref_window" "$xvfb_work/reference/$delta.png"
+  if [ "$(compare -metric AE "$xvfb_work/shown.png" "$xvfb_work/reference/$delta.png" null: 2>&1)" = 0 ]; then
+    shown=$delta
+    break
+  fi
+done
+stop_tree "$ref_pid"
+kill -CONT "$app_pid"
+check "it shows the faked clock's second, $(date -d "@$expected" '+%F %T') (seconds off: ${shown:-out of +2..-20})" \
+  test -n "$shown"
+alive || echo "FAIL: hourglow ended at the end"
+echo "figures each minute: $xvfb_work/figures.log"
+[ "$failures" -eq 0 ] && alive
