@@ -49,11 +49,27 @@ display=":$(head -n1 "$work/display")"
 xsetroot -display "$display" -solid '#5a7a9a'
 DISPLAY=$display "./$app" &
 app_pid=$!
-sleep "${SCREENSHOT_DELAY:-4}"
-if ! kill -0 "$app_pid" 2>/dev/null; then
-  echo "run.sh: $app ended on its own under Xvfb ($display)" >&2
+# import, not xwd: xwd shows shaped (see-through) windows whole.
+shoot() { import -display "$display" -window root "$screenshot"; }
+# Until the window shows (the desktop holds more than its one colour), at most
+# 60 s; then a few seconds more for the alarms' popups to slide in.
+shown=""
+for _ in $(seq 120); do
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    echo "run.sh: $app ended on its own under Xvfb ($display)" >&2
+    exit 1
+  fi
+  shoot
+  if [ "$(convert "$screenshot" -format '%k' info:)" -gt 1 ]; then
+    shown=yes
+    break
+  fi
+  sleep 0.5
+done
+if [ -z "$shown" ]; then
+  echo "run.sh: $app showed no window under Xvfb ($display) within 60 s" >&2
   exit 1
 fi
-# import, not xwd: xwd shows shaped (see-through) windows whole.
-import -display "$display" -window root "$screenshot"
+sleep "${SCREENSHOT_DELAY:-3}"
+shoot
 echo "No display: ran $app under Xvfb on $display; screenshot saved to $screenshot"
