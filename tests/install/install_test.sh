@@ -40,6 +40,9 @@ for desktop in "$root"/usr/share/applications/*.desktop; do
     test -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg"
   check "$(basename "$desktop") starts an installed program" \
     test -x "$root/usr/bin/$(sed -n 's/^Exec=//p' "$desktop")"
+  # A copy in ~/.config/autostart outlives the package: TryExec hides it then.
+  check "$(basename "$desktop") tries the program it starts" \
+    test "$(sed -n 's/^TryExec=//p' "$desktop")" = "$(sed -n 's/^Exec=//p' "$desktop")"
 done
 for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
   out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1)
@@ -61,8 +64,12 @@ done
 home=$work/home
 config=$home/xdg/gameclock
 empty=$work/empty
-mkdir -p "$config" "$empty" "$home/.config"
-cp "$root"/usr/share/gameclock/examples/* "$config/"
+mkdir -p "$empty" "$home/.config"
+# gameclock init finds the examples of the prefix it is installed under.
+out=$(cd "$empty" && HOME=$home XDG_CONFIG_HOME=$home/xdg "$root/usr/bin/gameclock" init 2>&1)
+check "gameclock init copies the installed examples ($out)" \
+  grep -qxF "From $root/usr/share/gameclock/examples into $config/:" <<<"$out"
+check "... all three" diff -r "$root/usr/share/gameclock/examples" "$config"
 ln -s ../xdg/gameclock "$home/.config/gameclock"
 
 out=$(cd "$empty" && HOME=$home XDG_CONFIG_HOME=$home/xdg PATH=$root/usr/bin:$PATH gameclock check 2>&1)
