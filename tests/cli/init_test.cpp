@@ -187,16 +187,17 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
             EXPECT_EQ(FolderFiles(folder), Summary(c.after)) << c.name;
         }
         if (c.status == 0) {
-            EXPECT_NE(out.str().find("From " + examples + " into " + folder + "/:\n"),
-                      std::string::npos)
-                << c.name << ": " << out.str();
+            std::string from = "From " + examples;
+            from += " into " + folder + "/:\n";
+            EXPECT_NE(out.str().find(from), std::string::npos) << c.name << ": " << out.str();
             EXPECT_NE(out.str().find("with: gameclock check\n"), std::string::npos)
                 << c.name << ": " << out.str();
             const mode_t mask = ::umask(0);
             ::umask(mask);
             for (const auto& [name, bytes] : c.after) {
                 if (!c.already_there.contains(name)) {
-                    EXPECT_EQ(ModeOf(folder + "/" + name), 0666 & ~mask) << c.name << ": " << name;
+                    const std::filesystem::path file = std::filesystem::path(folder) / name;
+                    EXPECT_EQ(ModeOf(file.string()), 0666 & ~mask) << c.name << ": " << name;
                 }
             }
         }
