@@ -47,14 +47,16 @@ xvfb_start() {  # work dir, screen size, [depth]
   xvfb_pid=$!
   exec 3>&-
   local _
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     [ -s "$xvfb_work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
+  # Xvfb is installed (xvfb_require): one that does not start is a failure.
   if [ ! -s "$xvfb_work/display" ]; then
-    echo "SKIP: Xvfb did not start"
+    echo "FAIL: Xvfb did not start"
     cat "$xvfb_work/xvfb.log"
-    exit 77
+    exit 1
   fi
   export DISPLAY=":$(head -n1 "$xvfb_work/display")"
   export QT_QPA_PLATFORM=xcb

@@ -28,13 +28,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for _ in $(seq 50); do
+for _ in $(seq 100); do
   [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
   sleep 0.1
 done
+# Xvfb is installed: one that does not start is a failure, not a skip.
 if [ ! -s "$work/display" ]; then
-  echo "SKIP: Xvfb did not start"; cat "$work/xvfb.log"
-  exit 77
+  echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"
+  exit 1
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
