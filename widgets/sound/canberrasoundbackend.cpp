@@ -29,22 +29,23 @@ struct PropertiesDeleter {
     void operator()(ca_proplist* properties) const { ca_proplist_destroy(properties); }
 };
 
-/// The line for the user when libcanberra cannot play `path`.
+/// The line for the user when libcanberra cannot play `path`. A server that
+/// does not answer gives CA_ERROR_IO after libpulse's 30 s, which the player
+/// has long given up on.
 QString FailureText(const QString& path, int error) {
     switch (error) {
-    case CA_ERROR_CORRUPT:
-    case CA_ERROR_NOTSUPPORTED:
-    case CA_ERROR_NOTFOUND:
-    case CA_ERROR_IO:
-        return QStringLiteral("%1: not a playable wave file").arg(path);
-    case CA_ERROR_NODRIVER:
-    case CA_ERROR_NOTAVAILABLE:
-    case CA_ERROR_DISCONNECTED:
-    case CA_ERROR_ACCESS:
-        return QStringLiteral("no audio output; the sound is not played");
-    default:
-        return QStringLiteral("%1: the sound is not played (%2)")
-            .arg(path, QString::fromUtf8(ca_strerror(error)));
+        case CA_ERROR_CORRUPT:
+        case CA_ERROR_NOTSUPPORTED:
+        case CA_ERROR_NOTFOUND:
+            return QStringLiteral("%1: not a playable wave file").arg(path);
+        case CA_ERROR_NODRIVER:
+        case CA_ERROR_NOTAVAILABLE:
+        case CA_ERROR_DISCONNECTED:
+        case CA_ERROR_ACCESS:
+            return QStringLiteral("no audio output; the sound is not played");
+        default:
+            return QStringLiteral("%1: the sound is not played (%2)")
+                .arg(path, QString::fromUtf8(ca_strerror(error)));
     }
 }
 
