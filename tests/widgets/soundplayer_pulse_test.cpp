@@ -107,9 +107,9 @@ class SoundPlayerPulseTest : public QObject {
         Capture(*first);
         first->SetBackendFactory(Module());
         first->SetStartTimeout(std::chrono::milliseconds(300));
-        QSignalSpy firstStarted(first.get(), &SoundPlayer::SoundStarted);
+        QSignalSpy first_started(first.get(), &SoundPlayer::SoundStarted);
         QVERIFY(first->Play(long_));
-        QTRY_COMPARE(firstStarted.count(), 1);
+        QTRY_COMPARE(first_started.count(), 1);
 
         QCOMPARE(::kill(pulse_, SIGSTOP), 0);
         QVERIFY(first->Play(short_));
@@ -167,7 +167,7 @@ class SoundPlayerPulseTest : public QObject {
     }
 
     QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir_.filePath(name);
+        QString path = dir_.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
             return {};
