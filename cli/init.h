@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/alarms.h"
 #include "core/filesearch.h"
+#include "core/quiz.h"
 
 /// `gameclock init`: the example files copied into the configuration folder,
 /// so that an installed program has an alarm list, a quiz file and a sound.
@@ -14,8 +16,9 @@ namespace gameclock::cli {
 /// The files init copies, in this order: the alarm list, the quiz file and
 /// the chime. The chime goes too: the sound submenu is enabled only when the
 /// sound is found beside the list, and without it a new user hears nothing.
-inline constexpr std::array<std::string_view, 3> kExampleFiles = {"lunexa.gogo", "lunexa.quiz",
-                                                                  "lunexa00.wav"};
+inline constexpr std::array<std::string_view, 3> kExampleFiles = {
+    kAlarmListName, kQuizPath.substr(kQuizPath.rfind('/') + 1),
+    kAlarmSoundPath.substr(kAlarmSoundPath.rfind('/') + 1)};
 
 /// Where the example files of a build or an installation are.
 struct ExampleLocations {
