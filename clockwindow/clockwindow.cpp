@@ -22,6 +22,8 @@ ClockWindow::ClockWindow(const gameclock::Clock& clock, gameclock::ProgramFiles 
       clock_(clock),
       files_(std::move(files)),
       errors_(this) {
+    // Above the game from the first showing on, without ever taking its keyboard.
+    PrepareTopmost(this);
     setWindowTitle(ApplicationTitle());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -54,16 +56,17 @@ void ClockWindow::OnSecond() {
 }
 
 void ClockWindow::OnApplicationDeactivated() {
-    RaiseTopmost(this, TopmostActivation::kKeep);
     if (table_ != nullptr && table_->isVisible()) {
-        RaiseTopmost(table_.get(), TopmostActivation::kKeep);
+        RaiseTopmost(table_.get());
     }
-    errors_.RaiseBox();
+    PutOnTop();
 }
 
 void ClockWindow::PutOnTop() {
-    RaiseTopmost(this, TopmostActivation::kKeep);
-    errors_.RaiseBox();  // an open error box stays above the clock
+    RaiseTopmost(this);
+    // Popups that the clock was raised over stand above it again.
+    popups_.RaiseOpenPopups();
+    errors_.RaiseBox();
 }
 
 QStringList ClockWindow::DoubleHourLabelTexts() {

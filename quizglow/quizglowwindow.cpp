@@ -212,7 +212,7 @@ void QuizglowWindow::OnSecond() {
 }
 
 void QuizglowWindow::OnShown() {
-    RaiseTopmost(this, TopmostActivation::kKeep);
+    RaiseTopmost(this);
     quiz_.ShowStripForMode();
     if (quiz_.QuizMode()) {
         next_question_button_->setFocus();

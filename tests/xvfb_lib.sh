@@ -242,6 +242,108 @@ desktop_start_wm() {  # desktop colour
   exit 1
 }
 
+# Whether the display has a compositing manager (the owner of _NET_WM_CM_S0).
+compositor_running() {
+  /usr/bin/python3 -c '
+import sys
+from Xlib import display
+d = display.Display()
+sys.exit(0 if d.get_selection_owner(d.intern_atom("_NET_WM_CM_S0")) else 1)' 2>/dev/null
+}
+
+# Waits until the window manager on the display manages new windows: a probe
+# window shows up in its client list. Fails the test when none does.
+wait_wm_manages() {  # what
+  local try probe
+  for try in 1 2 3 4 5; do
+    xlogo -name desktop-probe -geometry 10x10+0+0 >/dev/null 2>&1 &
+    probe=$!
+    if wait_for "probe $try not managed" 50 sh -c \
+      'xprop -root _NET_CLIENT_LIST | grep -qw "$(xdotool search --name "^desktop-probe$" | head -n1 | xargs printf "0x%x")"'; then
+      kill "$probe"
+      wait "$probe" 2>/dev/null
+      return 0
+    fi
+    kill "$probe"
+    wait "$probe" 2>/dev/null
+  done
+  echo "FAIL: $1 manages no window"
+  exit 1
+}
+
+# Another desktop's window manager on the display, compositing on: KWin
+# (kwin_x11) or xfwm4, each in a D-Bus session of its own. Skips when it is
+# not installed.
+desktop_start_named() {  # kwin_x11|xfwm4
+  local command
+  case $1 in
+    kwin_x11) command=(kwin_x11 --replace) ;;
+    xfwm4) command=(xfwm4 --compositor=on --sm-client-disable) ;;
+    *) echo "FAIL: no desktop $1"; exit 1 ;;
+  esac
+  xvfb_require "${command[0]}" dbus-run-session xlogo
+  dbus-run-session -- "${command[@]}" >"$xvfb_work/$1.log" 2>&1 &
+  xvfb_children+=($!)
+  if ! wait_for "$1 did not start" 200 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
+    cat "$xvfb_work/$1.log"
+    exit 1
+  fi
+  wait_wm_manages "$1"
+  if ! wait_for "$1 does not composite" 100 compositor_running; then
+    cat "$xvfb_work/$1.log"
+    exit 1
+  fi
+}
+
+# KWin's Wayland session, headless, with Xwayland, and the environment of a
+# program started in it (as wayland_start gives for Weston). Screenshots come
+# from KWin itself. Debian's kwin_wayland carries a file capability that some
+# containers refuse to run: a plain copy of it runs.
+kwin_wayland_start() {  # work dir, width x height
+  xvfb_require kwin_wayland Xwayland dbus-run-session
+  xvfb_work=$1
+  mkdir -p "$xvfb_work"
+  rm -rf "${xvfb_work:?}"/*
+  trap xvfb_cleanup EXIT
+  export XDG_RUNTIME_DIR="$xvfb_work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  cp "$(command -v kwin_wayland)" "$xvfb_work/kwin_wayland"
+  # KWin starts this in the session; it hands over the session's environment.
+  cat >"$xvfb_work/session.sh" <<SESSION
+#!/bin/sh
+env >"$xvfb_work/session.env.part" && mv "$xvfb_work/session.env.part" "$xvfb_work/session.env"
+exec sleep 100000
+SESSION
+  chmod +x "$xvfb_work/session.sh"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
+    dbus-run-session -- "$xvfb_work/kwin_wayland" --virtual --xwayland --no-lockscreen \
+    --no-global-shortcuts --socket "gameclock-$$" --width "${2%x*}" --height "${2#*x}" \
+    "$xvfb_work/session.sh" >"$xvfb_work/kwin.log" 2>&1 &
+  xvfb_pid=$!
+  local _ name
+  for _ in $(seq 300); do
+    [ -s "$xvfb_work/session.env" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$xvfb_work/session.env" ]; then
+    echo "SKIP: KWin's Wayland session did not start"
+    tail -n 20 "$xvfb_work/kwin.log"
+    exit 77
+  fi
+  for name in DISPLAY WAYLAND_DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS; do
+    export "$name=$(sed -n "s/^$name=//p" "$xvfb_work/session.env")"
+  done
+  export XDG_SESSION_TYPE=wayland
+  unset QT_QPA_PLATFORM
+  kwin_screen_size=$2
+}
+
+# A screenshot from KWin's Wayland session: $xvfb_work/<name>.png.
+kwin_screenshot() {  # name
+  timeout 30 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/desktops/kwin_screenshot.py" \
+    "${kwin_screen_size%x*}" "${kwin_screen_size#*x}" "$xvfb_work/$1.png"
+}
+
 # A headless Wayland compositor (Weston) with Xwayland, and the environment of
 # a program started in a Wayland session: WAYLAND_DISPLAY, DISPLAY of the
 # Xwayland server, XDG_SESSION_TYPE=wayland and no QT_QPA_PLATFORM. The

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "timetable/timetabledelegate.h"
+#include "widgets/windowsystem.h"
 
 #ifndef GAMECLOCK_TABLE_SOURCE_URL
 #error "GAMECLOCK_TABLE_SOURCE_URL must be set by the build"
@@ -47,6 +48,12 @@ TimeTableWindow::TimeTableWindow(const gameclock::Clock& clock, QWidget* parent)
     // The main window alone decides when the program ends; closing this one
     // only hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // No minimise or maximise button. The other window managers take that
+    // from the Motif hints, which Openbox ignores; it leaves both buttons
+    // off a toolbar's frame.
+    if (X11WindowManagerName() == QLatin1String("Openbox")) {
+        setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+    }
 
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->setModel(model_);

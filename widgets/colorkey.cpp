@@ -72,12 +72,17 @@ QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area)
         const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(from.y() + y)) + from.x();
         runs.clear();
         int x = 0;
+        // A pixel without alpha reads 0xFF in the top byte: only a fully
+        // transparent one is 0.
+        const auto hidden = [key_rgb](QRgb pixel) {
+            return (pixel & RGB_MASK) == key_rgb || pixel == 0;
+        };
         while (x < width) {
-            while (x < width && (row[x] & RGB_MASK) == key_rgb) {
+            while (x < width && hidden(row[x])) {
                 ++x;
             }
             const int start = x;
-            while (x < width && (row[x] & RGB_MASK) != key_rgb) {
+            while (x < width && !hidden(row[x])) {
                 ++x;
             }
             if (x > start) {
@@ -94,6 +99,22 @@ QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area)
     QRegion region;
     region.setRects(rects.data(), static_cast<int>(rects.size()));
     return region;
+}
+
+void ClearKeyPixels(QImage& image, const QColor& key, const QRect& area) {
+    const QRect cleared = area & image.rect();
+    if (cleared.isEmpty() || image.format() != QImage::Format_ARGB32_Premultiplied) {
+        return;
+    }
+    const QRgb key_rgb = key.rgb() & RGB_MASK;
+    for (int y = cleared.top(); y <= cleared.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = cleared.left(); x <= cleared.right(); ++x) {
+            if ((row[x] & RGB_MASK) == key_rgb) {
+                row[x] = 0;
+            }
+        }
+    }
 }
 
 QSize DeviceSize(const QSize& logical, qreal ratio) {
@@ -130,8 +151,17 @@ QRegion LogicalRegionCovering(const QRegion& device, qreal ratio) {
     return logical;
 }
 
-ColorKey::ColorKey(QWidget* window, const QColor& key)
-    : QObject(window), window_(window), key_(key) {
+ColorKey::SeeThrough ColorKey::DefaultSeeThrough() {
+    return X11ServerIsXwayland() ? SeeThrough::kAlpha : SeeThrough::kShape;
+}
+
+ColorKey::ColorKey(QWidget* window, const QColor& key, SeeThrough how)
+    : QObject(window), window_(window), key_(key), how_(how) {
+    if (how_ == SeeThrough::kAlpha) {
+        // A picture with an alpha channel; the key colour still fills the
+        // background, and goes transparent as each repaint is read below.
+        window_->setAttribute(Qt::WA_TranslucentBackground);
+    }
     refresh_timer_.setSingleShot(true);
     refresh_timer_.setInterval(0);
     connect(&refresh_timer_, &QTimer::timeout, this, &ColorKey::RefreshDirty);
@@ -164,11 +194,17 @@ bool ColorKey::UsesNativeKey() {
 void ColorKey::SetKeyColor(const QColor& key) {
     key_ = key;
     Refresh();
+    if (how_ == SeeThrough::kAlpha) {
+        window_->update();  // the pixels made transparent are the old key's
+    }
 }
 
 void ColorKey::SetEnabled(bool on) {
     enabled_ = on;
     Refresh();
+    if (how_ == SeeThrough::kAlpha) {
+        window_->update();
+    }
 }
 
 void ColorKey::SetOpacity(int alpha) {
@@ -190,18 +226,18 @@ QRegion ColorKey::Visible() const {
     return LogicalRegionCovering(device_visible_, ratio_) & window_->rect();
 }
 
-const QImage* ColorKey::StoreImage() const {
+QImage* ColorKey::StoreImage() const {
     // Before the first paint, after a resize and after a change of screen the
     // store may hold no picture, or none of this size; it is not read then.
     QBackingStore* store = window_->backingStore();
     if (!store_painted_ || store == nullptr) {
         return nullptr;
     }
-    const QPaintDevice* device = store->paintDevice();
+    QPaintDevice* device = store->paintDevice();
     if (device == nullptr || device->devType() != QInternal::Image) {
         return nullptr;
     }
-    const auto* image = static_cast<const QImage*>(device);
+    auto* image = static_cast<QImage*>(device);
     const QSize device_size = DeviceSize(window_->size(), window_->devicePixelRatio());
     return image->devicePixelRatio() == window_->devicePixelRatio() && image->size() == device_size
                ? image
@@ -259,15 +295,21 @@ void ColorKey::RefreshDirty() {
             // The pixels the window has just been drawn with are in its backing
             // store (an image on the raster platforms); reading them back is
             // much cheaper than drawing the window a second time.
-            const QImage* drawn = StoreImage();
+            QImage* store = StoreImage();
             QImage rendered;
+            const QImage* drawn = store;
             if (drawn == nullptr) {
                 rendered = RenderedPixels();
                 drawn = &rendered;
             }
+            // Inside a repaint, before the picture goes out.
+            const bool clear = how_ == SeeThrough::kAlpha && in_repaint_ && store != nullptr;
             QRegion fresh;
             for (const QRect& r : dirty) {
                 fresh += VisibleRegion(*drawn, key_, r);
+                if (clear) {
+                    ClearKeyPixels(*store, key_, r);
+                }
             }
             visible = (visible - dirty) + fresh;
         }
@@ -299,7 +341,8 @@ void ColorKey::ApplyShape(bool changed) {
         const QRegion newly_shown = *shape - *x11_shape_;
         shown_parts_drawn = (newly_shown - DeviceRegionCovering(repaint_, ratio_)).isEmpty();
     }
-    if (SetX11WindowShape(handle, shape, shown_parts_drawn)) {
+    const X11Shape kind = how_ == SeeThrough::kAlpha ? X11Shape::kInput : X11Shape::kBounding;
+    if (SetX11WindowShape(handle, shape, shown_parts_drawn, kind)) {
         x11_window_ = handle->winId();
         x11_shape_ = shape;
         // The picture's flush sends the shape with it; outside a repaint

@@ -11,12 +11,17 @@
 class QWidget;
 
 /// The region of the pixels of `image` whose colour is not the key, in image
-/// coordinates (alpha ignored). The key is compared as the image's format
+/// coordinates (alpha ignored, but for fully transparent pixels, which are
+/// left out as the key is). The key is compared as the image's format
 /// holds it: on a 16-bit display RGB 6, 6, 6 is stored as 0, 4, 0, and the
 /// pixels drawn in the key are read back as that.
 QRegion VisibleRegion(const QImage& image, const QColor& key);
 /// The same for the pixels of `area` of the image only, in image coordinates.
 QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area);
+
+/// Makes the pixels of exactly the key colour within `area` of `image`, an
+/// image with a premultiplied alpha channel, fully transparent.
+void ClearKeyPixels(QImage& image, const QColor& key, const QRect& area);
 
 /// The size in device pixels of a window of `logical` size at a device pixel
 /// ratio of `ratio`, as Qt sizes its native window and its backing store:
@@ -44,13 +49,29 @@ QRegion LogicalRegionCovering(const QRegion& device, qreal ratio);
 /// pixels; on other platforms through Qt's mask, widened to whole logical
 /// pixels. The shape works with or without a compositing manager. The opacity
 /// needs a compositing manager on X11: without one the window stays opaque.
+///
+/// On Xwayland the window is drawn with an alpha channel instead: the key
+/// pixels become transparent as they are drawn, and the shape only lets the
+/// pointer through. There every window is composited, and a compositor that
+/// ignores the shape (KWin) would show whatever the picture last held where
+/// the shape cuts it away.
 class ColorKey : public QObject {
     Q_OBJECT
 
   public:
-    /// Installs itself on `window`, a top-level widget, which owns it. The key
-    /// is on from the start.
-    ColorKey(QWidget* window, const QColor& key);
+    /// How the key's pixels are made see-through.
+    enum class SeeThrough {
+        kShape,  // the window's shape leaves them out
+        kAlpha,  // drawn transparent; the shape leaves them out of the input
+    };
+    /// kAlpha on Xwayland, kShape elsewhere.
+    static SeeThrough DefaultSeeThrough();
+
+    /// Installs itself on `window`, a top-level widget not yet shown, which
+    /// owns it. The key is on from the start.
+    ColorKey(QWidget* window, const QColor& key, SeeThrough how = DefaultSeeThrough());
+
+    SeeThrough How() const { return how_; }
 
     void SetKeyColor(const QColor& key);
     QColor KeyColor() const { return key_; }
@@ -86,7 +107,7 @@ class ColorKey : public QObject {
 
   private:
     void RefreshDirty();
-    const QImage* StoreImage() const;
+    QImage* StoreImage() const;
     QImage RenderedPixels();
     void ApplyShape(bool changed);
     void ApplyNative();
@@ -95,6 +116,7 @@ class ColorKey : public QObject {
     QWidget* window_;
     QWidget* last_painted_ = nullptr;
     QColor key_;
+    SeeThrough how_;
     bool enabled_ = true;
     int opacity_ = 255;
     qreal ratio_ = 1.0;

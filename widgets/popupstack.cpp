@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "widgets/notificationpopup.h"
+#include "widgets/windowsystem.h"
 
 namespace {
 
@@ -99,6 +100,16 @@ bool PopupStack::Show(const QString& title, const QString& text, const PopupStyl
     popup->Start();
     emit PopupShown(popup);
     return true;
+}
+
+void PopupStack::RaiseOpenPopups() {
+    const QList<NotificationPopup*> open = OpenPopups();
+    for (NotificationPopup* popup : open) {
+        popup->raise();
+    }
+    if (!open.isEmpty()) {
+        FlushWindowSystem();
+    }
 }
 
 QList<NotificationPopup*> PopupStack::OpenPopups() const {

@@ -1,66 +1,43 @@
 #include "widgets/topmost.h"
 
 #include <QApplication>
+#include <QToolTip>
 #include <QWidget>
-#include <QWindow>
 
 #include "widgets/windowsystem.h"
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace {
 
-void AddStaysOnTop(QWidget* window) {
-    const Qt::WindowFlags flags = window->windowFlags() | Qt::WindowStaysOnTopHint;
-    // QWidget::setWindowFlags would re-create and hide the window; telling the
-    // widget and its native window separately keeps both in step without that.
-    window->overrideWindowFlags(flags);
-    if (QWindow* handle = window->windowHandle()) {
-        handle->setFlags(flags);
-    }
-}
+constexpr Qt::WindowFlags kOverlayFlags =
+    Qt::BypassWindowManagerHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 
 }  // namespace
 
 void PrepareTopmost(QWidget* window) {
-    if (window != nullptr && !IsTopmost(window)) {
-        AddStaysOnTop(window);
-    }
-}
-
-bool IsTopmost(const QWidget* window) {
-    return window != nullptr && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
-void RaiseTopmost(QWidget* window, TopmostActivation activation) {
     if (window == nullptr) {
         return;
     }
-    // An open menu is a window of its own: raised above it, the window would
-    // hide the menu's top and take the clicks meant for its items. The next
-    // raise after the menu has closed catches up.
-    if (activation == TopmostActivation::kKeep && QApplication::activePopupWidget() != nullptr) {
+    window->setWindowFlags(window->windowFlags() | kOverlayFlags);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    // Qt shows tooltips only over the active window unless told otherwise,
+    // and an overlay is never the active window.
+    window->setAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+bool IsTopmost(const QWidget* window) {
+    return window != nullptr && (window->windowFlags() & kOverlayFlags) == kOverlayFlags;
+}
+
+void RaiseTopmost(QWidget* window) {
+    if (window == nullptr || !window->isVisible()) {
         return;
     }
-    if (!IsTopmost(window)) {
-        AddStaysOnTop(window);
-    }
-    if (!window->isVisible()) {
+    // A menu or a tooltip is a window of its own: raised above it, the window
+    // would hide it and take the clicks meant for it.
+    if (QApplication::activePopupWidget() != nullptr || QToolTip::isVisible()) {
         return;
     }
-#ifdef Q_OS_WIN
-    UINT flags = SWP_NOMOVE | SWP_NOSIZE;
-    if (activation == TopmostActivation::kKeep) {
-        flags |= SWP_NOACTIVATE;
-    }
-    SetWindowPos(reinterpret_cast<HWND>(window->winId()), HWND_TOPMOST, 0, 0, 0, 0, flags);
-#else
     window->raise();
     FlushWindowSystem();
-#endif
-    if (activation == TopmostActivation::kActivate) {
-        window->activateWindow();
-    }
 }

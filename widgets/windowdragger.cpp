@@ -30,7 +30,11 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event) {
             }
             QWidget* window = widget->window();
             QWindow* handle = window->windowHandle();
-            if (handle != nullptr && handle->startSystemMove()) {
+            // A window no window manager manages is moved by hand: asked to
+            // move it, the manager would ignore the request, yet Qt reports
+            // the move as started.
+            const bool managed = !window->windowFlags().testFlag(Qt::BypassWindowManagerHint);
+            if (managed && handle != nullptr && handle->startSystemMove()) {
                 moving_ = nullptr;
                 return true;
             }

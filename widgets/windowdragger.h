@@ -10,8 +10,9 @@ class QWidget;
 /// Moves a window by its body: a press on any widget the dragger is attached
 /// to hands the move to the window system (QWindow::startSystemMove), so the
 /// window follows the pointer until the button is released. Where the window
-/// system cannot do that (no window manager, offscreen), the dragger moves the
-/// window itself on the following mouse moves. A press whose button is no
+/// system cannot do that (no window manager, offscreen, a window that bypasses
+/// the window manager), the dragger moves the window itself on the following
+/// mouse moves. A press whose button is no
 /// longer held when it is handled was a click that is over: no move starts,
 /// since a window manager would otherwise carry the window with the pointer
 /// until the next click.

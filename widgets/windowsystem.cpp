@@ -6,9 +6,13 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 #endif
@@ -54,6 +58,49 @@ void FlushWindowSystem() {
 #endif
 }
 
+QString X11WindowManagerName() {
+#ifdef GAMECLOCK_HAVE_XCB
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr) {
+        return {};
+    }
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        xcb_atom_t value = XCB_ATOM_NONE;
+        if (reply != nullptr) {
+            value = reply->atom;
+        }
+        std::free(reply);
+        return value;
+    };
+    // The window manager's check window carries its name (the EWMH way).
+    const auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, name, type, 0, 256), nullptr);
+        QByteArray value;
+        if (reply != nullptr && reply->type == type) {
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        }
+        std::free(reply);
+        return value;
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const QByteArray check = property(root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != sizeof(xcb_window_t)) {
+        return {};
+    }
+    xcb_window_t wm = XCB_WINDOW_NONE;
+    std::memcpy(&wm, check.constData(), sizeof wm);
+    return QString::fromUtf8(property(wm, atom("_NET_WM_NAME"), atom("UTF8_STRING")));
+#else
+    return {};
+#endif
+}
+
 bool MouseButtonHeldNow(Qt::MouseButton button) {
 #ifdef GAMECLOCK_HAVE_XCB
     xcb_connection_t* connection = XConnection();
@@ -89,8 +136,33 @@ bool MouseButtonHeldNow(Qt::MouseButton button) {
 #endif
 }
 
+bool X11ServerIsXwayland() {
+#ifdef GAMECLOCK_HAVE_XCB
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr) {
+        return false;
+    }
+    static constexpr char kName[] = "XWAYLAND";
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr);
+    const bool present = reply != nullptr && reply->present != 0;
+    std::free(reply);
+    if (present) {
+        return true;
+    }
+    // Xwayland before 23.1 has no extension of its own, but names its outputs
+    // XWAYLAND0, XWAYLAND1...
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
+        return screen->name().startsWith(QLatin1String(kName));
+    });
+#else
+    return false;
+#endif
+}
+
 bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_region,
-                       bool shown_parts_drawn) {
+                       bool shown_parts_drawn, X11Shape kind) {
 #ifdef GAMECLOCK_HAVE_XCB
     xcb_connection_t* connection = XConnection();
     if (connection == nullptr || window == nullptr || window->handle() == nullptr ||
@@ -98,16 +170,19 @@ bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_reg
         return false;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_shape_kind_t shape_kind =
+        kind == X11Shape::kInput ? XCB_SHAPE_SK_INPUT : XCB_SHAPE_SK_BOUNDING;
     // The server reports the parts a shape newly shows (Expose) while it
     // handles the request; unasked for, none are reported.
-    const std::uint32_t mask = shown_parts_drawn ? EventMask(connection, id) : 0;
+    const std::uint32_t mask =
+        shown_parts_drawn && kind == X11Shape::kBounding ? EventMask(connection, id) : 0;
     const bool hush = (mask & XCB_EVENT_MASK_EXPOSURE) != 0;
     if (hush) {
         const std::uint32_t without_exposures = mask & ~std::uint32_t{XCB_EVENT_MASK_EXPOSURE};
         xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &without_exposures);
     }
     if (!device_region) {
-        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
+        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, shape_kind, id, 0, 0, XCB_NONE);
     } else {
         std::vector<xcb_rectangle_t> rects;
         rects.reserve(static_cast<std::size_t>(device_region->rectCount()));
@@ -116,9 +191,8 @@ bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_reg
                              static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
         }
         // No rectangles at all is a valid shape that shows nothing.
-        xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
-                             XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
-                             static_cast<uint32_t>(rects.size()), rects.data());
+        xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, shape_kind, XCB_CLIP_ORDERING_UNSORTED,
+                             id, 0, 0, static_cast<uint32_t>(rects.size()), rects.data());
     }
     if (hush) {
         xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
@@ -128,6 +202,7 @@ bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_reg
     (void)window;
     (void)device_region;
     (void)shown_parts_drawn;
+    (void)kind;
     return false;
 #endif
 }

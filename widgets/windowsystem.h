@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRegion>
+#include <QString>
 #include <Qt>
 
 #include <optional>
@@ -14,10 +15,24 @@ class QWindow;
 /// server in between. Does nothing on other platforms.
 void FlushWindowSystem();
 
+/// The name the X window manager gives itself ("Openbox", "KWin", "Xfwm4"...),
+/// for the few places where one of them needs a hint of its own; empty
+/// without an X display or a window manager.
+QString X11WindowManagerName();
+
 /// Whether mouse button `button` is held down now as the display server sees
 /// it, which may be ahead of the events handled so far: a short click can be
 /// over before its press is handled. True where this cannot be told.
 bool MouseButtonHeldNow(Qt::MouseButton button);
+
+/// Whether the X server is Xwayland, which hands each window's whole picture
+/// to the Wayland compositor: a compositor that ignores the window's shape
+/// (KWin) shows the parts cut away as whatever the picture last held there.
+bool X11ServerIsXwayland();
+
+/// Which of a window's X shapes SetX11WindowShape sets: the bounding one cuts
+/// the window to the region, the input one lets the pointer through outside it.
+enum class X11Shape { kBounding, kInput };
 
 /// Gives the native X11 window of `window` the shape `device_region`, in the
 /// window's device pixels (Qt's own masks are in scaled pixels and cannot
@@ -30,4 +45,4 @@ bool MouseButtonHeldNow(Qt::MouseButton button);
 /// server is then not asked to have them drawn (an Expose event), which would
 /// wake the program and flush those pixels a second time.
 bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_region,
-                       bool shown_parts_drawn = false);
+                       bool shown_parts_drawn = false, X11Shape kind = X11Shape::kBounding);

@@ -14,6 +14,7 @@
 #include "hourglow/hourglowwindow.h"
 #include "tests/clockwindow/clockwindowtestcase.h"
 #include "tests/clockwindow/clockwindowtesting.h"
+#include "tests/widgets/eventcounter.h"
 #include "tests/widgets/soundtesting.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/colorkey.h"
@@ -119,7 +120,8 @@ class HourglowWindowTest : public ClockWindowTestCase {
                  (QStringList{"14:03:24", "00:10:00", "미(13)", "06:47", "신(15)"}));
         QCOMPARE(Part<SmoothProgressBar>(window, "double_hour_progress")->Value(), 53);
         QVERIFY(window.Tick().AlarmsStarted());
-        QVERIFY(!IsTopmost(&window));  // the first tick never puts the window on top
+        // Above other windows from its first showing on, with no raise needed.
+        QVERIFY(IsTopmost(&window));
     }
 
     void raiseSparesTheOpenMenu() {
@@ -127,19 +129,22 @@ class HourglowWindowTest : public ClockWindowTestCase {
         HourglowWindow window(clock, work_.path().toStdString());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        EventCounter raises(QEvent::ZOrderChange, &window);
+        window.installEventFilter(&raises);
         window.OnSecond();
+        QCOMPARE(raises.Count(), 0);  // the first tick puts nothing on top
         clock.Set(At(12, 0, 10));
         QMenu* menu = Menu(window, "menu");
         menu->popup(window.mapToGlobal(QPoint(20, 20)));
         QVERIFY(menu->isVisible());
         window.OnSecond();  // a raise is due
-        QVERIFY(!IsTopmost(&window));
+        QCOMPARE(raises.Count(), 0);
         window.OnApplicationDeactivated();
-        QVERIFY(!IsTopmost(&window));
+        QCOMPARE(raises.Count(), 0);
         menu->close();
         clock.Set(At(12, 0, 20));
         window.OnSecond();  // the next raise after the menu has closed
-        QVERIFY(IsTopmost(&window));
+        QCOMPARE(raises.Count(), 1);
     }
 
     void layout() {

@@ -17,6 +17,7 @@
 #include "quizglow/quizglowwindow.h"
 #include "tests/clockwindow/clockwindowtestcase.h"
 #include "tests/clockwindow/clockwindowtesting.h"
+#include "tests/widgets/eventcounter.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/colorkey.h"
 #include "widgets/flatpanel.h"
@@ -483,9 +484,11 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         gameclock::FakeClock clock(At(12, 0, 0));
         QuizglowWindow window(clock, work_.path().toStdString());
         auto* next_question_button = Part<QPushButton>(window, "next_question_button");
-        QVERIFY(!IsTopmost(&window));
-        window.show();
         QVERIFY(IsTopmost(&window));
+        EventCounter raises(QEvent::ZOrderChange, &window);
+        window.installEventFilter(&raises);
+        window.show();
+        QCOMPARE(raises.Count(), 1);
         QCOMPARE(window.focusWidget(), next_question_button);
         auto* close_button = Part<QPushButton>(window, "close_button");
         auto* menu_button = Part<QPushButton>(window, "menu_button");

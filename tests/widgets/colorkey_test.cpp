@@ -61,6 +61,7 @@ class ColorKeyTest : public QObject {
     void shapeFollowsTheDevicePixels();
     void shapeFollowsARepaint();
     void menusAreLaidOutWhenTheyOpen();
+    void alphaKeyDrawsTheKeyTransparent();
 
   private:
     qreal ratio_ = 1.0;
@@ -255,6 +256,36 @@ void ColorKeyTest::menusAreLaidOutWhenTheyOpen() {
     QVERIFY(menu->actionGeometry(item).width() >
             menu->fontMetrics().horizontalAdvance(item->text()));
     menu->close();
+}
+
+void ColorKeyTest::alphaKeyDrawsTheKeyTransparent() {
+    // A picture as the window's backing store holds it with an alpha
+    // channel: the key around a red block and a pixel one step off the key.
+    QImage picture(12, 6, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(kClockKey);
+    picture.setPixelColor(1, 1, QColor(6, 6, 7));
+    for (int x = 4; x < 8; ++x) {
+        picture.setPixelColor(x, 2, QColor(200, 0, 0));
+    }
+    const QRegion drawn = VisibleRegion(picture, kClockKey);
+
+    // Only a repainted part is made transparent, only its key pixels.
+    ClearKeyPixels(picture, kClockKey, QRect(0, 0, 6, 6));
+    QCOMPARE(picture.pixel(0, 0), 0u);
+    QCOMPARE(picture.pixel(5, 5), 0u);
+    QCOMPARE(picture.pixelColor(1, 1), QColor(6, 6, 7));
+    QCOMPARE(picture.pixelColor(4, 2), QColor(200, 0, 0));
+    QCOMPARE(picture.pixelColor(6, 0), kClockKey);
+    // Read again, transparent pixels count as the key: the shape is the same.
+    QCOMPARE(VisibleRegion(picture, kClockKey), drawn);
+    QCOMPARE(drawn, QRegion(1, 1, 1, 1) + QRegion(4, 2, 4, 1));
+
+    // A picture without alpha has no transparent pixels: black stays black.
+    QImage opaque(4, 1, QImage::Format_RGB32);
+    opaque.fill(Qt::black);
+    ClearKeyPixels(opaque, Qt::black, opaque.rect());
+    QCOMPARE(opaque.pixelColor(0, 0), QColor(Qt::black));
+    QCOMPARE(VisibleRegion(opaque, kClockKey), QRegion(0, 0, 4, 1));
 }
 
 QTEST_MAIN(ColorKeyTest)

@@ -15,9 +15,11 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "tests/widgets/eventcounter.h"
 #include "tests/widgets/keyedwindow.h"
 #include "widgets/colorkey.h"
 #include "widgets/errorbox.h"
@@ -93,8 +95,8 @@ class PlatformTest : public QObject {
 
     void errorBoxShowsEveryMessage();
     void errorBoxDoesNotBlock();
-    void errorBoxCentredOverItsWindow_data();
-    void errorBoxCentredOverItsWindow();
+    void errorBoxBesideItsWindow_data();
+    void errorBoxBesideItsWindow();
 
     void soundMissingOrSilentNeverBlocks();
 
@@ -278,16 +280,17 @@ void PlatformTest::errorBoxDoesNotBlock() {
     QVERIFY(errors.Box() != nullptr);
 }
 
-void PlatformTest::errorBoxCentredOverItsWindow_data() {
+void PlatformTest::errorBoxBesideItsWindow_data() {
     QTest::addColumn<QRect>("window");
     QTest::addColumn<bool>("shown_first");
     QTest::newRow("mid-screen") << QRect(300, 250, 187, 62) << true;
     QTest::newRow("at the top left: kept on the screen") << QRect(0, 0, 187, 62) << true;
-    QTest::newRow("at the bottom right: kept on the screen") << QRect(700, 560, 187, 62) << true;
+    QTest::newRow("at the bottom right: above it, kept on the screen")
+        << QRect(700, 560, 187, 62) << true;
     QTest::newRow("not shown yet: the box waits for it") << QRect(320, 200, 325, 50) << false;
 }
 
-void PlatformTest::errorBoxCentredOverItsWindow() {
+void PlatformTest::errorBoxBesideItsWindow() {
     QFETCH(QRect, window);
     QFETCH(bool, shown_first);
     QWidget clock(nullptr, Qt::FramelessWindowHint);
@@ -316,14 +319,12 @@ void PlatformTest::errorBoxCentredOverItsWindow() {
                                                      .arg(placed.y())
                                                      .arg(placed.width())
                                                      .arg(placed.height())));
-    // Centred over the window, unless that would leave the screen.
-    const QPoint offset = placed.center() - clock.frameGeometry().center();
-    const bool fits_centred = screen.contains(placed.translated(-offset));
-    if (fits_centred) {
-        QVERIFY2(offset.manhattanLength() <= 1,
-                 qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
-    } else {
-        QVERIFY(placed.intersects(clock.frameGeometry()));
+    // Centred below the window, or above it where there is no room below: the
+    // window, above all others, covers nothing of it.
+    QVERIFY(!placed.intersects(clock.frameGeometry()));
+    const int off_centre = placed.center().x() - clock.frameGeometry().center().x();
+    if (screen.contains(placed.translated(-off_centre, 0))) {
+        QVERIFY2(std::abs(off_centre) <= 1, qPrintable(QString("off by %1").arg(off_centre)));
     }
     box->close();
 }
@@ -571,33 +572,34 @@ void PlatformTest::dragNeverStartsAfterTheClickIsOver() {
 
 void PlatformTest::raiseTopmostKeepsPlaceAndWindow() {
     QWidget window(nullptr, Qt::FramelessWindowHint);
+    QVERIFY(!IsTopmost(&window));
+    PrepareTopmost(&window);
+    QVERIFY(IsTopmost(&window));
     window.setGeometry(200, 150, 187, 62);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(!IsTopmost(&window));
-    const WId id = window.winId();
     QWindow* handle = window.windowHandle();
+    // No window manager handles it, and it never takes the focus.
+    QVERIFY(handle->flags().testFlag(Qt::BypassWindowManagerHint));
+    QVERIFY(handle->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(window.testAttribute(Qt::WA_ShowWithoutActivating));
+    const WId id = window.winId();
     const QRect geometry = window.geometry();
 
+    EventCounter raises(QEvent::ZOrderChange, &window);
+    window.installEventFilter(&raises);
     RaiseTopmost(&window);
-    QVERIFY(IsTopmost(&window));
-    QVERIFY(handle->flags().testFlag(Qt::WindowStaysOnTopHint));
-    QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(raises.Count(), 1);
     // The same native window, still shown, in the same place.
     QCOMPARE(window.winId(), id);
     QCOMPARE(window.windowHandle(), handle);
     QVERIFY(window.isVisible());
     QCOMPARE(window.geometry(), geometry);
 
-    RaiseTopmost(&window, TopmostActivation::kActivate);
-    QTRY_VERIFY(window.isActiveWindow());
-    QCOMPARE(window.winId(), id);
-
-    QWidget later;
-    PrepareTopmost(&later);
-    QVERIFY(IsTopmost(&later));
-    later.show();
-    QVERIFY(later.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    window.hide();
+    RaiseTopmost(&window);
+    QCOMPARE(raises.Count(), 1);  // a hidden window stays where it is
 }
 
 void PlatformTest::startPosition_data() {
@@ -634,9 +636,12 @@ void PlatformTest::startPosition() {
 
 void PlatformTest::raiseTopmostSparesAnOpenMenu() {
     QWidget window(nullptr, Qt::FramelessWindowHint);
+    PrepareTopmost(&window);
     window.setGeometry(200, 150, 187, 62);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    EventCounter raises(QEvent::ZOrderChange, &window);
+    window.installEventFilter(&raises);
     QMenu menu(&window);
     menu.addAction(QStringLiteral("item"));
     QMenu* submenu = menu.addMenu(QStringLiteral("submenu"));
@@ -645,19 +650,19 @@ void PlatformTest::raiseTopmostSparesAnOpenMenu() {
     menu.popup(window.mapToGlobal(QPoint(10, 10)));
     QTRY_VERIFY(menu.isVisible());
     RaiseTopmost(&window);
-    QVERIFY(!IsTopmost(&window));  // nothing done while the menu is open
+    QCOMPARE(raises.Count(), 0);  // nothing done while the menu is open
     submenu->popup(menu.geometry().topRight());
     QTRY_VERIFY(submenu->isVisible());
     RaiseTopmost(&window);
-    QVERIFY(!IsTopmost(&window));
+    QCOMPARE(raises.Count(), 0);
     // With the submenu closed, the menu itself is still open.
     submenu->close();
     RaiseTopmost(&window);
-    QVERIFY(!IsTopmost(&window));
+    QCOMPARE(raises.Count(), 0);
     menu.close();
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     RaiseTopmost(&window);
-    QVERIFY(IsTopmost(&window));
+    QCOMPARE(raises.Count(), 1);
 }
 
 void PlatformTest::choosePlatform_data() {
