@@ -6,6 +6,8 @@
 # every half minute and once for ten minutes. The program must still be up
 # and ticking at the end, showing the faked clock's second; its resident
 # memory, threads and descriptors are printed at the start and the end.
+# With SOAK_REAL_TIMERS=1 only the clock runs fast: the program's timers, the
+# sound's 2 s to start and libpulse's time-outs keep real time.
 # Usage: soak.sh <run folder with hourglow> <work dir> [minutes, 32 unless given]
 set -uo pipefail
 run_dir=$(realpath "$1")
@@ -56,8 +58,10 @@ cp "$run_dir/hourglow" "$run_dir/libgameclock-clocks.so" "$run_dir/libgameclock-
   "$run_dir/lunexa00.wav" "$xvfb_work/"
 
 faked_start="2026-12-19 00:00:00"
-(cd "$xvfb_work" && date +%s.%N >started && FAKETIME="@$faked_start x60" LD_PRELOAD=$faketime_lib \
-  exec ./hourglow) >"$xvfb_work/hourglow.log" 2>&1 &
+real_timers=()
+[ "${SOAK_REAL_TIMERS:-0}" = 1 ] && real_timers=(FAKETIME_DONT_FAKE_MONOTONIC=1)
+(cd "$xvfb_work" && date +%s.%N >started && exec env FAKETIME="@$faked_start x60" \
+  "${real_timers[@]}" LD_PRELOAD="$faketime_lib" ./hourglow) >"$xvfb_work/hourglow.log" 2>&1 &
 app_pid=$!
 xvfb_children+=("$app_pid")
 window=$(xvfb_wait_window '하운검협록-시간') || {
@@ -125,14 +129,17 @@ clock_crop() {  # window id, file
   import -window root -crop "70x18+$((X + 4))+$((Y + 40))" "$2"
 }
 clock_crop "$window" "$xvfb_work/end-1.png"
-sleep 0.2
-clock_crop "$window" "$xvfb_work/end-2.png"
-check "the clock still ticks" bash -c "! cmp -s '$xvfb_work/end-1.png' '$xvfb_work/end-2.png'"
+ticks() {
+  clock_crop "$window" "$xvfb_work/end-2.png"
+  ! cmp -s "$xvfb_work/end-1.png" "$xvfb_work/end-2.png"
+}
+check "the clock still ticks" wait_for "a tick" 30 ticks
 
 # The second it shows, held still, against hourglow without alarms showing
-# the faked clock's reading or a second near it: the program's clock starts
-# when libfaketime is loaded, after Qt's libraries, some 0.1 s (6 faked s)
-# after the time taken here.
+# the faked clock's reading or a second before it. A faked second is 17 ms:
+# the program's clock starts when libfaketime is loaded, after Qt's
+# libraries (0.1 s, 6 faked s, after the time taken here), and a busy
+# machine draws its last tick up to a real second (60 faked s) late.
 kill -STOP "$app_pid"
 expected=$(faked_now)
 sleep 1  # the X server draws what the program sent before it stopped
@@ -153,7 +160,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 shown=""
-for delta in $(seq 2 -1 -20); do
+for delta in $(seq 5 -1 -90); do
   [ -n "$ref_window" ] || break
   date -d "@$((expected + delta))" '+%F %T' >"$reference_clock"
   sleep 1.2  # a tick of the reference
@@ -165,7 +172,7 @@ for delta in $(seq 2 -1 -20); do
 done
 stop_tree "$ref_pid"
 kill -CONT "$app_pid"
-check "it shows the faked clock's second, $(date -d "@$expected" '+%F %T') (seconds off: ${shown:-out of +2..-20})" \
+check "it shows the faked clock's second, $(date -d "@$expected" '+%F %T') (seconds off: ${shown:-out of +5..-90})" \
   test -n "$shown"
 alive || echo "FAIL: hourglow ended at the end"
 echo "figures each minute: $xvfb_work/figures.log"

@@ -3,7 +3,9 @@
 # card) that hangs: stopped with SIGSTOP before the program starts, or after
 # the first sound. Every popup of a pass still shows at once, the clock goes
 # on, and the sound that cannot start is told in one line on stderr. Without
-# an alarm list nothing of the sound system is loaded.
+# an alarm list nothing of the sound system is loaded. The X server ending
+# while the sound server is stopped ends the program with status 1 and Qt's
+# one line, whether a sound is still waiting for the server or not.
 # Usage: sound_e2e.sh <run folder with hourglow> <work dir>. Exit 77: skipped.
 set -uo pipefail
 run_dir=$1
@@ -101,7 +103,7 @@ three_alarms='header\n1|7|00:00|23:59|0|one|m|\n2|7|00:00|23:59|0|two|m|\n3|7|00
 # 1. No alarm list: no sound, and no sound library in the process.
 start_app quiet "" "2026-12-19 12:00:00"
 sleep 2
-check "without an alarm list Qt Multimedia is not loaded" bash -c "! grep -q libQt6Multimedia /proc/$app_pid/maps"
+check "without an alarm list libcanberra is not loaded" bash -c "! grep -q libcanberra /proc/$app_pid/maps"
 check "without an alarm list the sound module is not loaded" bash -c "! grep -q gameclock-sound /proc/$app_pid/maps"
 stop_app
 
@@ -143,10 +145,10 @@ kill -CONT "$pa_pid"
 start_app later "header\n1|7|19:00|19:59|0|first|m|\n2|7|20:00|20:30|0|two|m|\n3|7|20:00|20:30|0|three|m|\n4|7|20:00|20:30|0|four|m|\n" \
   "2026-12-19 19:59:30"
 for _ in $(seq 30); do
-  mapped libQt6Multimedia && break
+  mapped libcanberra && break
   sleep 0.1
 done
-check "the first sound loads Qt Multimedia" mapped libQt6Multimedia
+check "the first sound loads libcanberra" mapped libcanberra
 sleep 1
 kill -STOP "$pa_pid"
 set_clock "2026-12-19 19:59:59"
@@ -163,7 +165,46 @@ check "server stopped later: one line for the sound that did not start" \
 kill -CONT "$pa_pid"
 stop_app
 
-for f in quiet stopped later; do
+# 4. The X server ends while the sound server is stopped: once while the
+# first sound still waits for it, once after a sound has played.
+x_gone() {  # folder, what
+  local log=$xvfb_work/$1/app.log
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$app_pid"
+  check_eq "X server gone, $2: the exit status" "$?" 1
+  check "X server gone, $2: Qt's one line" grep -q 'X11 connection broke' "$log"
+  check "X server gone, $2: no assertion of the sound system" bash -c "! grep -q Assertion '$log'"
+  kill -CONT "$pa_pid"
+  # A new X server for what follows.
+  exec 3>"$xvfb_work/display-$1"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$xvfb_work/xvfb-$1.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 50); do
+    [ -s "$xvfb_work/display-$1" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n1 "$xvfb_work/display-$1")"
+}
+kill -STOP "$pa_pid"
+start_app gone-waiting "$three_alarms" "2026-12-19 12:00:00"
+wait_popups gone-waiting 3
+x_gone gone-waiting "a sound waiting for the stopped sound server"
+start_app gone-idle "$three_alarms" "2026-12-19 12:00:00"
+for _ in $(seq 50); do
+  mapped libcanberra && break
+  sleep 0.1
+done
+sleep 1  # the sound plays out
+kill -STOP "$pa_pid"
+x_gone gone-idle "the sound server stopped after a sound"
+
+for f in quiet stopped later gone-waiting gone-idle; do
   [ "$failures" -eq 0 ] || { echo "--- $f/app.log"; cat "$xvfb_work/$f/app.log"; }
 done
 echo "screenshots: $xvfb_work/stopped.png $xvfb_work/later.png"
