@@ -8,10 +8,13 @@ set -euo pipefail
 
 # Building and running: the compiler, CMake, Qt, the fonts the windows are
 # designed for, and Xvfb with what scripts/run.sh uses without a display
-# (xsetroot, ImageMagick's import).
+# (xsetroot, ImageMagick's import). No sound server and nothing that pulls
+# one in: libcanberra-pulse needs pulseaudio or pipewire-pulse, and apt would
+# pick pulseaudio, which can take the sound over from a desktop's PipeWire.
+# Without it libcanberra plays through ALSA.
 run_packages=(
   build-essential cmake pkg-config libcli11-dev
-  qt6-base-dev libcanberra-dev libcanberra-pulse libgl-dev libxcb1-dev libxcb-shape0-dev
+  qt6-base-dev libcanberra-dev libgl-dev libxcb1-dev libxcb-shape0-dev
   fonts-nanum fonts-nanum-coding
   xvfb x11-xserver-utils imagemagick
 )
@@ -20,7 +23,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev python3
   xauth x11-apps x11-utils xdotool faketime fonts-dejavu-core
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils libcanberra-pulse
 )
 # The window managers, compositors and Wayland of tests/desktops and the
 # other end-to-end runs under a real desktop: openbox with picom, KWin on X11
