@@ -10,7 +10,7 @@
 set -uo pipefail
 run_dir=$1
 source "$(dirname "$0")/../xvfb_lib.sh"
-xvfb_require Xvfb import convert xdotool pulseaudio pactl openbox wmctrl
+xvfb_require Xvfb import convert xdotool pulseaudio pactl
 xvfb_start "$2" 1024x768
 xsetroot -solid '#3366aa'
 faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
@@ -120,24 +120,23 @@ sleep 1.2
 check "server stopped: the clock goes on" test "$before" != "$(clock_pixels)"
 wait_dropped stopped
 check "server stopped: one line for the sound that did not start" test "$(dropped_lines stopped)" = 1
-# Closing the window ends the program at once, the sound thread still hanging
-# (a window manager delivers the close).
-openbox --sm-disable >"$xvfb_work/openbox.log" 2>&1 &
-xvfb_children+=($!)
-sleep 1
+# Closing the window with its "X" ends the program at once, the sound thread
+# still waiting for the server.
 for w in $(xdotool search --onlyvisible --name '하운검협록-시간'); do
   eval "$(xdotool getwindowgeometry --shell "$w")"
-  [ "$WIDTH" = 187 ] && wmctrl -i -c "$(printf '0x%x' "$w")"
+  [ "$WIDTH" = 187 ] && break
 done
+xdotool mousemove $((X + 90)) $((Y + 50)) sleep 0.5 mousemove $((X + 171)) $((Y + 17)) sleep 0.3 click 1
 for _ in $(seq 50); do
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
 done
-check "server stopped: closing the window ends the program" bash -c "! kill -0 $app_pid 2>/dev/null"
-wait "$app_pid"
-check "server stopped: ... with status 0" test $? = 0
+check "server stopped: its X ends the program" bash -c "! kill -0 $app_pid 2>/dev/null"
+if ! kill -0 "$app_pid" 2>/dev/null; then
+  wait "$app_pid"
+  check "server stopped: ... with status 0" test $? = 0
+fi
 stop_app
-kill "${xvfb_children[-1]}"
 kill -CONT "$pa_pid"
 
 # 3. The server stops after the first sound has played: the pass at 20:00:00
