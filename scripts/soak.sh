@@ -6,8 +6,10 @@
 # every half minute and once for ten minutes. The program must still be up
 # and ticking at the end, showing the faked clock's second; its resident
 # memory, threads and descriptors are printed at the start and the end.
-# With SOAK_REAL_TIMERS=1 only the clock runs fast: the program's timers, the
-# sound's 2 s to start and libpulse's time-outs keep real time.
+# Only the clock runs fast: the program's timers, the sound's 2 s to start and
+# libpulse's time-outs keep real time, so a stall of a few seconds gives up
+# sounds that the server then answers late. With SOAK_FAST_TIMERS=1 they run
+# 60 times fast too (108,000 ticks in half an hour, 33 ms for a sound to start).
 # Usage: soak.sh <run folder with hourglow> <work dir> [minutes, 32 unless given]
 set -uo pipefail
 run_dir=$(realpath "$1")
@@ -58,10 +60,11 @@ cp "$run_dir/hourglow" "$run_dir/libgameclock-clocks.so" "$run_dir/libgameclock-
   "$run_dir/lunexa00.wav" "$xvfb_work/"
 
 faked_start="2026-12-19 00:00:00"
-real_timers=()
-[ "${SOAK_REAL_TIMERS:-0}" = 1 ] && real_timers=(FAKETIME_DONT_FAKE_MONOTONIC=1)
-(cd "$xvfb_work" && date +%s.%N >started && exec env FAKETIME="@$faked_start x60" \
-  "${real_timers[@]}" LD_PRELOAD="$faketime_lib" ./hourglow) >"$xvfb_work/hourglow.log" 2>&1 &
+real_timers=1
+[ "${SOAK_FAST_TIMERS:-0}" = 1 ] && real_timers=0
+(cd "$xvfb_work" && date +%s.%N >started && FAKETIME="@$faked_start x60" \
+  FAKETIME_DONT_FAKE_MONOTONIC=$real_timers LD_PRELOAD=$faketime_lib exec ./hourglow) \
+  >"$xvfb_work/hourglow.log" 2>&1 &
 app_pid=$!
 xvfb_children+=("$app_pid")
 window=$(xvfb_wait_window '하운검협록-시간') || {
@@ -138,8 +141,8 @@ check "the clock still ticks" wait_for "a tick" 30 ticks
 # The second it shows, held still, against hourglow without alarms showing
 # the faked clock's reading or a second before it. A faked second is 17 ms:
 # the program's clock starts when libfaketime is loaded, after Qt's
-# libraries (0.1 s, 6 faked s, after the time taken here), and a busy
-# machine draws its last tick up to a real second (60 faked s) late.
+# libraries (0.1 s, 6 faked s, after the time taken here), it ticks once a
+# real second, and a busy machine draws a tick late.
 kill -STOP "$app_pid"
 expected=$(faked_now)
 sleep 1  # the X server draws what the program sent before it stopped
