@@ -64,8 +64,6 @@ void ClockWindow::OnApplicationDeactivated() {
 
 void ClockWindow::PutOnTop() {
     RaiseTopmost(this);
-    // Popups that the clock was raised over stand above it again.
-    popups_.RaiseOpenPopups();
     errors_.RaiseBox();
 }
 

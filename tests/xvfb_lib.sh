@@ -272,13 +272,14 @@ wait_wm_manages() {  # what
 }
 
 # Another desktop's window manager on the display, compositing on: KWin
-# (kwin_x11) or xfwm4, each in a D-Bus session of its own. Skips when it is
-# not installed.
-desktop_start_named() {  # kwin_x11|xfwm4
+# (kwin_x11), xfwm4 or GNOME's mutter, each in a D-Bus session of its own.
+# Skips when it is not installed.
+desktop_start_named() {  # kwin_x11|xfwm4|mutter_x11
   local command
   case $1 in
     kwin_x11) command=(kwin_x11 --replace) ;;
     xfwm4) command=(xfwm4 --compositor=on --sm-client-disable) ;;
+    mutter_x11) command=(mutter --x11 --replace) ;;
     *) echo "FAIL: no desktop $1"; exit 1 ;;
   esac
   xvfb_require "${command[0]}" dbus-run-session xlogo

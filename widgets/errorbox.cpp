@@ -9,13 +9,6 @@
 
 #include "widgets/applicationtitle.h"
 
-namespace {
-
-// Between the window and its box, px.
-constexpr int kGap = 8;
-
-}  // namespace
-
 ErrorBox::ErrorBox(QWidget* window, QObject* parent) : QObject(parent), window_(window) {}
 
 ErrorBox::~ErrorBox() {
@@ -67,18 +60,10 @@ void ErrorBox::PresentBox() {
     // before it reaches the screen.
     box_->show();
     if (window_ != nullptr) {
-        const QRect window = window_->frameGeometry();
         QRect placed(QPoint(), box_->frameGeometry().size());
-        placed.moveCenter(window.center());
+        placed.moveCenter(window_->frameGeometry().center());
         if (const QScreen* screen = window_->screen()) {
             const QRect area = screen->availableGeometry();
-            // The window stays above every other one, the box included: the
-            // box stands below it, or above it, where nothing of it is covered.
-            if (window.bottom() + kGap + placed.height() <= area.bottom()) {
-                placed.moveTop(window.bottom() + 1 + kGap);
-            } else if (window.top() - kGap - placed.height() >= area.top()) {
-                placed.moveBottom(window.top() - 1 - kGap);
-            }
             placed.moveLeft(
                 std::max(area.left(), std::min(placed.left(), area.right() - placed.width() + 1)));
             placed.moveTop(

@@ -13,10 +13,9 @@ class QWidget;
 /// so the clock's timers keep running. Every message given is shown; whether
 /// a failure that recurs is worth showing again is the caller's choice. While
 /// a box is open, a new message replaces its text instead of stacking a
-/// second box. The box opens centred below its window (above it where there
-/// is no room below), so that the window, which stays above all others,
-/// covers nothing of it; kept on that window's screen. A window that is not
-/// shown yet gets its box once it is shown.
+/// second box. The box opens centred over its window, kept on that window's
+/// screen, and above it; a window that is not shown yet gets its box once it
+/// is shown.
 class ErrorBox : public QObject {
     Q_OBJECT
 
@@ -49,7 +48,7 @@ class ErrorBox : public QObject {
 
   private:
     void ShowBox(const QString& message);
-    // Shows the box beside the window.
+    // Shows the box centred over the window.
     void PresentBox();
 
     QPointer<QWidget> window_;

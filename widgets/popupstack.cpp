@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "widgets/notificationpopup.h"
-#include "widgets/windowsystem.h"
 
 namespace {
 
@@ -100,16 +99,6 @@ bool PopupStack::Show(const QString& title, const QString& text, const PopupStyl
     popup->Start();
     emit PopupShown(popup);
     return true;
-}
-
-void PopupStack::RaiseOpenPopups() {
-    const QList<NotificationPopup*> open = OpenPopups();
-    for (NotificationPopup* popup : open) {
-        popup->raise();
-    }
-    if (!open.isEmpty()) {
-        FlushWindowSystem();
-    }
 }
 
 QList<NotificationPopup*> PopupStack::OpenPopups() const {

@@ -51,10 +51,6 @@ class PopupStack : public QObject {
     /// screen, its geometry or its work area changes.
     void FollowScreen();
 
-    /// Puts the open popups back above other windows, oldest first, so that
-    /// the newest stands on top.
-    void RaiseOpenPopups();
-
     /// Popups of this stack that are open now, oldest first.
     QList<NotificationPopup*> OpenPopups() const;
     /// The cascade's count of open popups.

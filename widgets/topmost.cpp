@@ -1,8 +1,12 @@
 #include "widgets/topmost.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
+
+#include <vector>
 
 #include "widgets/windowsystem.h"
 
@@ -11,12 +15,47 @@ namespace {
 constexpr Qt::WindowFlags kOverlayFlags =
     Qt::BypassWindowManagerHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
 
+// The windows PrepareTopmost made, put back over a managed window as soon as
+// the window manager stacks one above them (xfwm4 raises a game that goes
+// fullscreen above everything): the periodic raise may be seconds away.
+std::vector<QPointer<QWidget>>& Overlays() {
+    static std::vector<QPointer<QWidget>> overlays;
+    return overlays;
+}
+
+void RestackOverlays() {
+    for (const QPointer<QWidget>& overlay : Overlays()) {
+        if (overlay != nullptr && overlay->isVisible()) {
+            StackAboveManagedWindows(overlay->windowHandle());
+        }
+    }
+}
+
+void WatchOverlay(QWidget* window) {
+    if (Overlays().empty()) {
+        // Restacks come in bursts (a window dragged across the screen): one
+        // look after each burst.
+        static QTimer* settle = nullptr;
+        settle = new QTimer(qApp);
+        settle->setSingleShot(true);
+        settle->setInterval(50);
+        QObject::connect(settle, &QTimer::timeout, settle, RestackOverlays);
+        WatchX11Restacking([] {
+            if (!settle->isActive()) {
+                settle->start();
+            }
+        });
+    }
+    Overlays().emplace_back(window);
+}
+
 }  // namespace
 
 void PrepareTopmost(QWidget* window) {
     if (window == nullptr) {
         return;
     }
+    WatchOverlay(window);
     window->setWindowFlags(window->windowFlags() | kOverlayFlags);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->setAttribute(Qt::WA_X11DoNotAcceptFocus);
@@ -38,6 +77,10 @@ void RaiseTopmost(QWidget* window) {
     if (QApplication::activePopupWidget() != nullptr || QToolTip::isVisible()) {
         return;
     }
-    window->raise();
-    FlushWindowSystem();
+    // On X11 just above the highest window of another program, not above the
+    // unmanaged windows over it (menus, notifications, a screen locker).
+    if (!StackAboveManagedWindows(window->windowHandle())) {
+        window->raise();
+        FlushWindowSystem();
+    }
 }

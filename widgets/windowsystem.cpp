@@ -5,6 +5,7 @@
 #ifdef GAMECLOCK_HAVE_XCB
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 #endif
@@ -158,6 +160,123 @@ bool X11ServerIsXwayland() {
     });
 #else
     return false;
+#endif
+}
+
+bool StackAboveManagedWindows(QWindow* window) {
+#ifdef GAMECLOCK_HAVE_XCB
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr ||
+        QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return false;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (tree == nullptr) {
+        return true;
+    }
+    // The root's children, from the bottom up; ours among them.
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    const int ours = static_cast<int>(std::find(children, children + count, id) - children);
+    std::vector<xcb_window_t> above(children + std::min(ours + 1, count), children + count);
+    std::free(tree);
+    if (ours >= count || above.empty()) {
+        return true;
+    }
+    std::vector<WId> own;
+    for (const QWindow* mine : QGuiApplication::allWindows()) {
+        if (mine->handle() != nullptr) {
+            own.push_back(mine->winId());
+        }
+    }
+    std::vector<xcb_get_window_attributes_cookie_t> attributes;
+    std::vector<xcb_get_geometry_cookie_t> geometries;
+    for (const xcb_window_t other : above) {
+        attributes.push_back(xcb_get_window_attributes(connection, other));
+        geometries.push_back(xcb_get_geometry(connection, other));
+    }
+    QRect ours_rect;
+    if (xcb_get_geometry_reply_t* g =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr)) {
+        ours_rect = QRect(g->x, g->y, g->width, g->height);
+        std::free(g);
+    }
+    xcb_window_t highest_cover = XCB_WINDOW_NONE;
+    for (std::size_t i = 0; i < above.size(); ++i) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(connection, attributes[i], nullptr);
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(connection, geometries[i], nullptr);
+        const bool covers = a != nullptr && g != nullptr &&
+                            a->map_state == XCB_MAP_STATE_VIEWABLE && a->override_redirect == 0 &&
+                            a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT &&
+                            std::find(own.begin(), own.end(), above[i]) == own.end() &&
+                            QRect(g->x, g->y, g->width, g->height).intersects(ours_rect);
+        std::free(a);
+        std::free(g);
+        if (covers) {
+            highest_cover = above[i];
+        }
+    }
+    if (highest_cover != XCB_WINDOW_NONE) {
+        const std::uint32_t values[] = {highest_cover, XCB_STACK_MODE_ABOVE};
+        xcb_configure_window(connection, id,
+                             XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        xcb_flush(connection);
+    }
+    return true;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+void WatchX11Restacking(std::function<void()> restacked) {
+#ifdef GAMECLOCK_HAVE_XCB
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return;
+    }
+    // The root's children report their maps and restacks to the root; the
+    // events the application already asks of the root stay asked for.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::uint32_t mask = EventMask(connection, root) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+
+    class Filter final : public QAbstractNativeEventFilter {
+      public:
+        Filter(xcb_window_t root, std::function<void()> restacked)
+            : root_(root), restacked_(std::move(restacked)) {}
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+            if (type != QByteArrayLiteral("xcb_generic_event_t")) {
+                return false;
+            }
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            const auto kind = static_cast<std::uint8_t>(event->response_type & 0x7f);
+            if ((kind == XCB_CONFIGURE_NOTIFY &&
+                 reinterpret_cast<const xcb_configure_notify_event_t*>(event)->event == root_) ||
+                (kind == XCB_MAP_NOTIFY &&
+                 reinterpret_cast<const xcb_map_notify_event_t*>(event)->event == root_)) {
+                restacked_();
+            }
+            return false;
+        }
+
+      private:
+        xcb_window_t root_;
+        std::function<void()> restacked_;
+    };
+    static std::unique_ptr<Filter> filter;
+    if (filter != nullptr) {
+        qGuiApp->removeNativeEventFilter(filter.get());
+    }
+    filter = std::make_unique<Filter>(root, std::move(restacked));
+    qGuiApp->installNativeEventFilter(filter.get());
+#else
+    (void)restacked;
 #endif
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
 #include <optional>
 
 class QWindow;
@@ -24,6 +25,20 @@ QString X11WindowManagerName();
 /// it, which may be ahead of the events handled so far: a short click can be
 /// over before its press is handled. True where this cannot be told.
 bool MouseButtonHeldNow(Qt::MouseButton button);
+
+/// Restacks the native X11 window of `window`, a window no window manager
+/// manages, just above the highest managed window of another program that
+/// overlaps it, so that it stands above every such window (a focused
+/// fullscreen game included) but stays below the unmanaged windows over
+/// those: menus, notifications, a screen locker. Does nothing while no
+/// managed window covers it. Returns false, doing nothing, where `window`
+/// has no native X11 window.
+bool StackAboveManagedWindows(QWindow* window);
+
+/// Calls `restacked` after a top-level window of the X display has been
+/// mapped, moved or restacked (the window manager putting a game above
+/// everything, for one). Does nothing without an X display.
+void WatchX11Restacking(std::function<void()> restacked);
 
 /// Whether the X server is Xwayland, which hands each window's whole picture
 /// to the Wayland compositor: a compositor that ignores the window's shape

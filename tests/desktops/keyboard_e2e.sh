@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Both programs beside a stand-in game under a window manager (openbox and
-# picom): the user clicks the clock, then the game, and types on. Through
-# 30 s of raises, popups sliding in and out and that loss of activation, the
-# game stays the active window and gets every key typed.
+# picom): the user clicks the game, drags quizglow and clicks the clock, and
+# types on. Through that and 30 s of raises and popups sliding in and out,
+# the game stays the active window and gets every key typed.
 # Usage: keyboard_e2e.sh <run folder> <work dir>. Exit 77: skipped.
 set -uo pipefail
 run_dir=$(cd "$1" && pwd)
@@ -35,32 +35,37 @@ fi
 sleep 1
 
 active() {
-  xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'
+  xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//'
 }
 hex() {
   printf '0x%x' "$1"
 }
 
-# The user drags quizglow off the clock, clicks the clock's bar, then the
-# game: each program loses activation once. The click is as short as a program
-# can make it, over before its press is handled: no move may start.
-# quizglow is dragged by the left end of its strip, which the clock does not
-# cover.
+is_active() {  # window
+  test "$(active)" = "$(hex "$1")"
+}
+
+# The user clicks into the game, drags quizglow off the clock, clicks the
+# clock's bar and types on: a click or a drag on a clock never takes the
+# game's place as the active window. The click is as short as a program can
+# make it, over before its press is handled: no move may start. quizglow is
+# dragged by the left end of its strip, which the clock does not cover.
+xdotool mousemove 200 200 click 1
+check "a click on the game makes it active" wait_for "game not active" 30 is_active "$game"
 eval "$(xdotool getwindowgeometry --shell "$study")"
 xdotool mousemove $((X + 40)) $((Y + 40)) sleep 0.3 mousedown 1 sleep 0.2
 for step in 1 2 3 4 5; do
   xdotool mousemove $((X + 40)) $((Y + 40 + 30 * step)) sleep 0.1
 done
 xdotool mouseup 1
-check "the drag makes quizglow active" \
-  wait_for "quizglow not active" 30 sh -c "test \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')\" = $(hex "$study")"
+check "a drag moves quizglow" wait_for "quizglow not moved" 30 \
+  sh -c "xdotool getwindowgeometry $study | grep -q 'Position: $X,$((Y + 150))'"
+check "the game stays active across a drag of quizglow" is_active "$game"
 eval "$(xdotool getwindowgeometry --shell "$clock")"
 xdotool mousemove $((X + 60)) $((Y + 33)) click 1
-check "a click makes the clock active" \
-  wait_for "clock not active" 30 sh -c "test \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')\" = $(hex "$clock")"
-xdotool mousemove 200 200 click 1
-check "a click on the game makes it active" \
-  wait_for "game not active" 30 sh -c "test \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')\" = $(hex "$game")"
+sleep 0.5  # what a click could set off
+check "the game stays active across a click on the clock" is_active "$game"
+xdotool mousemove 200 200
 
 # 30 s of typing: a key about every second, the active window and the focus
 # read four times a second.
@@ -94,7 +99,6 @@ check_eq "the game stayed the active window" "$lost_active" 0
 check_eq "the game kept the keyboard focus" "$lost_focus" 0
 check_eq "the game got every key typed" "$got" "$sent"
 check "popups came up meanwhile" test "$popups_seen" -ge 2
-check "the clock was raised meanwhile" sh -c "xprop -id $clock _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
 check "the clock stands above the game" test "$(stack_depth "$clock")" -lt "$(stack_depth "$game")"
 check "quizglow stands above the game" test "$(stack_depth "$study")" -lt "$(stack_depth "$game")"
 check_eq "the clock stayed where it was" "$(window_position "$clock")" "$X,$Y"

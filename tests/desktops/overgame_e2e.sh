@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Both programs over a game on one desktop: openbox with picom, KWin
-# (kwin_x11) or xfwm4 on Xvfb, or KWin's Wayland session through Xwayland.
+# (kwin_x11), xfwm4 or mutter on Xvfb, or KWin's Wayland session or Weston
+# through Xwayland.
 # The programs start first; the game comes up fullscreen and the player clicks
 # into it. Both clocks must stand above it, in the X stacking order and in the
 # pixels on the screen, while the game keeps the active window, the input
@@ -22,6 +23,10 @@ case $desktop in
   kwin_wayland)
     kwin_wayland_start "$2" 1024x768
     shoot() { kwin_screenshot "$1"; }
+    ;;
+  weston)
+    wayland_start "$2" 1024x768
+    shoot() { wayland_screenshot "$1"; }
     ;;
   openbox)
     xvfb_start "$2" 1024x768
@@ -58,12 +63,12 @@ clock_drawn() {  # screenshot window
   test $(($(count_color "$1" $((X + 2)) $((Y + 3)) 185 28 255 255 255 60) +
     $(count_color "$1" $((X + 2)) $((Y + 3)) 185 28 51 153 255 60))) -gt 150
 }
-# quizglow's real-time panel, the one part of its upper row that the clock
-# never covers here: its face, 240,240,240.
+# The left end of quizglow's upper row, which the clock never covers here
+# (quizglow is centred and at least 325 px wide): drawn, not the game.
 study_drawn() {  # screenshot window
   local X Y
   IFS=, read -r X Y <<<"$(window_position "$2")"
-  test "$(count_color "$1" $((X + 262)) $((Y + 4)) 56 18 240 240 240 4)" -gt 300
+  test "$(count_color "$1" $((X + 2)) $((Y + 2)) 58 23 0 96 48 4)" -lt 100
 }
 unmanaged() {  # window
   xwininfo -id "$1" -stats | grep -q "Override Redirect State: yes"
@@ -165,22 +170,23 @@ for id in "$clock" "$study"; do
     sh -c "! xprop -id $id _NET_WM_STATE | grep -q DEMANDS_ATTENTION"
 done
 
-# quizglow, dragged by the left end of its strip, which the clock does not
-# cover, moves off the clock; then a drag by the clock's bar moves the clock.
+# quizglow, dragged down by the left end of its strip, which the clock does
+# not cover, moves off the clock; then a drag by the clock's bar moves the
+# clock, still clear of quizglow.
 # The game keeps the keyboard throughout.
-drag() {  # window x y: from x,y within the window, 100 px right and 60 down
+drag() {  # window x y dx dy: from x,y within the window, by dx,dy
   local X Y
   IFS=, read -r X Y <<<"$(window_position "$1")"
   xdotool mousemove $((X + $2)) $((Y + $3)) sleep 0.3 mousedown 1 sleep 0.2
   for step in 1 2 3 4 5; do
-    xdotool mousemove $((X + $2 + 20 * step)) $((Y + $3 + 12 * step)) sleep 0.1
+    xdotool mousemove $((X + $2 + $4 * step / 5)) $((Y + $3 + $5 * step / 5)) sleep 0.1
   done
   xdotool mouseup 1
   wait_for "not moved" 30 sh -c \
-    "test \"\$(xwininfo -id $1 | awk '/Absolute upper-left X/ {x = \$4} /Absolute upper-left Y/ {y = \$4} END {print x \",\" y}')\" = $((X + 100)),$((Y + 60))"
+    "test \"\$(xwininfo -id $1 | awk '/Absolute upper-left X/ {x = \$4} /Absolute upper-left Y/ {y = \$4} END {print x \",\" y}')\" = $((X + $4)),$((Y + $5))"
 }
-check "a drag moves quizglow" drag "$study" 40 40
-check "a drag moves the clock" drag "$clock" 60 33
+check "a drag moves quizglow" drag "$study" 40 40 0 150
+check "a drag moves the clock" drag "$clock" 60 33 100 60
 
 xdotool mousemove 5 5
 type_until 2 for
@@ -189,9 +195,8 @@ shoot dragged
 check "the dragged clock is drawn over the game" clock_drawn dragged "$clock"
 # The see-through parts show the game, not black or an old picture: the
 # clock's panel behind its texts once the pointer has left it (XTEST moves no
-# pointer of a Wayland compositor, so in KWin's Wayland session the pointer
-# never leaves), and the margins above the left end of quizglow's panels,
-# which the dragged clock does not cover.
+# pointer of a Wayland compositor, so under one the pointer never leaves),
+# and the margins above the left end of quizglow's panels.
 clock_see_through() {  # screenshot window
   local X Y
   IFS=, read -r X Y <<<"$(window_position "$2")"
@@ -202,7 +207,7 @@ study_see_through() {  # screenshot window
   IFS=, read -r X Y <<<"$(window_position "$2")"
   test "$(count_color "$1" $((X + 2)) "$Y" 60 2 0 96 48 4)" -eq 120
 }
-if [ "$desktop" != kwin_wayland ]; then
+if [ "$desktop" != kwin_wayland ] && [ "$desktop" != weston ]; then
   check "the clock's see-through parts show the game" clock_see_through dragged "$clock"
 fi
 check "quizglow's see-through margins show the game" study_see_through dragged "$study"

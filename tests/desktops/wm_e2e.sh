@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real programs under a window manager with a compositor (openbox and
 # picom on Xvfb): the clock at its place and above; its opacity in the
-# pixels; a drag through the window manager; the popups at the corner; the
-# menu above the clock across a raise; the table window's title; quizglow's
+# pixels; a drag; the popups at the corner; the
+# menu above the clock across a raise; the table window's title and buttons; quizglow's
 # 60 % level.
 # Usage: wm_e2e.sh <run folder> <work dir> <table source address>. Exit 77: skipped.
 set -uo pipefail
@@ -43,8 +43,11 @@ check "third popup drawn above it" test "$(count_color start 815 434 191 4 255 2
 check "panel opaque before the pointer comes" \
   test "$(count_color start $((X + 180)) $((Y + 52)) 4 4 0 0 0 0)" -eq 16
 
-check "clock above other windows after the first raise" \
-  wait_for "no above state" 120 sh -c "xprop -id $id _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+# No window manager stacks the clock: it stands above every managed window.
+check "the clock is a window no window manager manages" \
+  sh -c "xwininfo -id $id -stats | grep -q 'Override Redirect State: yes'"
+check "the clock is in no client list (no taskbar entry)" \
+  sh -c "! xprop -root _NET_CLIENT_LIST | grep -qw $(printf '0x%x' "$id")"
 
 # The menu opened over the clock just before a raise stays above it.
 wait_app_time 23
@@ -69,15 +72,14 @@ check "panel see-through once the pointer left" \
   test "$(count_color away $((X + 180)) $((Y + 52)) 4 4 51 102 170 0)" -eq 16
 check "game time opaque again" test "$(count_color away $((X + 2)) $((Y + 3)) 185 28 255 255 255 0)" -gt 150
 
-# A drag by the bar, through the window manager.
+# A drag by the bar; the clock moves itself.
 xdotool mousemove $((X + 60)) $((Y + 33)) sleep 0.3 mousedown 1 sleep 0.2
 for step in 1 2 3 4 5; do
   xdotool mousemove $((X + 60 + 20 * step)) $((Y + 33 + 12 * step)) sleep 0.1
 done
 xdotool mouseup 1
-sleep 0.5
-check_eq "a drag through the window manager moves the clock" \
-  "$(window_position "$id")" "$((X + 100)),$((Y + 60))"
+check "a drag moves the clock" wait_for "clock not moved" 30 \
+  sh -c "test \"\$(xwininfo -id $id | awk '/Absolute upper-left X/ {x = \$4} /Absolute upper-left Y/ {y = \$4} END {print x \",\" y}')\" = $((X + 100)),$((Y + 60))"
 eval "$(xdotool getwindowgeometry --shell "$id")"
 
 # The table window from the menu: its third item.
@@ -89,6 +91,8 @@ if ! table=$(xvfb_wait_window '게임시간표'); then
 else
   check_eq "table window's title is its caption alone" "$(prop "$table" _NET_WM_NAME)" "\"$caption\""
   check_eq "table window active (the user opened it)" "$(xdotool getactivewindow)" "$table"
+  check "table window without minimise and maximise buttons" \
+    sh -c "! xprop -id $table _NET_WM_ALLOWED_ACTIONS | grep -q -e MINIMIZE -e MAXIMIZE"
 fi
 screenshot table
 stop_tree "$hourglow_pid"

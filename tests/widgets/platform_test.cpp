@@ -15,7 +15,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -95,8 +94,8 @@ class PlatformTest : public QObject {
 
     void errorBoxShowsEveryMessage();
     void errorBoxDoesNotBlock();
-    void errorBoxBesideItsWindow_data();
-    void errorBoxBesideItsWindow();
+    void errorBoxCentredOverItsWindow_data();
+    void errorBoxCentredOverItsWindow();
 
     void soundMissingOrSilentNeverBlocks();
 
@@ -280,17 +279,16 @@ void PlatformTest::errorBoxDoesNotBlock() {
     QVERIFY(errors.Box() != nullptr);
 }
 
-void PlatformTest::errorBoxBesideItsWindow_data() {
+void PlatformTest::errorBoxCentredOverItsWindow_data() {
     QTest::addColumn<QRect>("window");
     QTest::addColumn<bool>("shown_first");
     QTest::newRow("mid-screen") << QRect(300, 250, 187, 62) << true;
     QTest::newRow("at the top left: kept on the screen") << QRect(0, 0, 187, 62) << true;
-    QTest::newRow("at the bottom right: above it, kept on the screen")
-        << QRect(700, 560, 187, 62) << true;
+    QTest::newRow("at the bottom right: kept on the screen") << QRect(700, 560, 187, 62) << true;
     QTest::newRow("not shown yet: the box waits for it") << QRect(320, 200, 325, 50) << false;
 }
 
-void PlatformTest::errorBoxBesideItsWindow() {
+void PlatformTest::errorBoxCentredOverItsWindow() {
     QFETCH(QRect, window);
     QFETCH(bool, shown_first);
     QWidget clock(nullptr, Qt::FramelessWindowHint);
@@ -319,12 +317,14 @@ void PlatformTest::errorBoxBesideItsWindow() {
                                                      .arg(placed.y())
                                                      .arg(placed.width())
                                                      .arg(placed.height())));
-    // Centred below the window, or above it where there is no room below: the
-    // window, above all others, covers nothing of it.
-    QVERIFY(!placed.intersects(clock.frameGeometry()));
-    const int off_centre = placed.center().x() - clock.frameGeometry().center().x();
-    if (screen.contains(placed.translated(-off_centre, 0))) {
-        QVERIFY2(std::abs(off_centre) <= 1, qPrintable(QString("off by %1").arg(off_centre)));
+    // Centred over the window, unless that would leave the screen.
+    const QPoint offset = placed.center() - clock.frameGeometry().center();
+    const bool fits_centred = screen.contains(placed.translated(-offset));
+    if (fits_centred) {
+        QVERIFY2(offset.manhattanLength() <= 1,
+                 qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
+    } else {
+        QVERIFY(placed.intersects(clock.frameGeometry()));
     }
     box->close();
 }
