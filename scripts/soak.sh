@@ -131,10 +131,13 @@ clock_crop() {  # window id, file
   eval "$(xdotool getwindowgeometry --shell "$1")"
   import -window root -crop "70x18+$((X + 4))+$((Y + 40))" "$2"
 }
+same_pixels() {  # image, image
+  [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
+}
 clock_crop "$window" "$xvfb_work/end-1.png"
 ticks() {
   clock_crop "$window" "$xvfb_work/end-2.png"
-  ! cmp -s "$xvfb_work/end-1.png" "$xvfb_work/end-2.png"
+  ! same_pixels "$xvfb_work/end-1.png" "$xvfb_work/end-2.png"
 }
 check "the clock still ticks" wait_for "a tick" 30 ticks
 
@@ -147,6 +150,10 @@ kill -STOP "$app_pid"
 expected=$(faked_now)
 sleep 1  # the X server draws what the program sent before it stopped
 clock_crop "$window" "$xvfb_work/shown.png"
+# Out of the way of the reference, which stands at the same place.
+xdotool windowunmap "$window"
+sleep 0.5
+clock_crop "$window" "$xvfb_work/bare.png"
 mkdir -p "$xvfb_work/reference"
 cp "$run_dir/hourglow" "$run_dir/libgameclock-clocks.so" "$xvfb_work/reference/"
 reference_clock=$xvfb_work/reference/clock
@@ -162,19 +169,25 @@ for _ in $(seq 100); do
   [ -n "$ref_window" ] && break
   sleep 0.1
 done
+painted() {
+  clock_crop "$ref_window" "$xvfb_work/reference/first.png"
+  ! same_pixels "$xvfb_work/bare.png" "$xvfb_work/reference/first.png"
+}
+[ -n "$ref_window" ] && wait_for "the reference clock" 100 painted
 shown=""
 for delta in $(seq 5 -1 -90); do
   [ -n "$ref_window" ] || break
   date -d "@$((expected + delta))" '+%F %T' >"$reference_clock"
   sleep 1.2  # a tick of the reference
   clock_crop "$ref_window" "$xvfb_work/reference/$delta.png"
-  if [ "$(compare -metric AE "$xvfb_work/shown.png" "$xvfb_work/reference/$delta.png" null: 2>&1)" = 0 ]; then
+  if same_pixels "$xvfb_work/shown.png" "$xvfb_work/reference/$delta.png"; then
     shown=$delta
     break
   fi
 done
 stop_tree "$ref_pid"
 kill -CONT "$app_pid"
+xdotool windowmap "$window"
 check "it shows the faked clock's second, $(date -d "@$expected" '+%F %T') (seconds off: ${shown:-out of +5..-90})" \
   test -n "$shown"
 alive || echo "FAIL: hourglow ended at the end"
