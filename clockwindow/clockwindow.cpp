@@ -15,6 +15,7 @@
 #include "widgets/colordot.h"
 #include "widgets/colorkey.h"
 #include "widgets/topmost.h"
+#include "widgets/windowsystem.h"
 
 ClockWindow::ClockWindow(const gameclock::Clock& clock, gameclock::ProgramFiles files, QRgb key,
                          QWidget* parent)
@@ -65,6 +66,15 @@ void ClockWindow::OnApplicationDeactivated() {
 void ClockWindow::PutOnTop() {
     RaiseTopmost(this);
     errors_.RaiseBox();
+}
+
+bool ClockWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The player works in the table: it stands above the clock, which stays
+    // above the windows of other programs.
+    if (table_ != nullptr && watched == table_.get() && event->type() == QEvent::WindowActivate) {
+        StackBelow(windowHandle(), table_->windowHandle());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QStringList ClockWindow::DoubleHourLabelTexts() {
@@ -184,6 +194,7 @@ QAction* ClockWindow::AddTimeTableItem(QMenu* menu) {
     connect(item, &QAction::triggered, this, [this] {
         if (table_ == nullptr) {
             table_ = std::make_unique<TimeTableWindow>(clock_);
+            table_->installEventFilter(this);
         }
         table_->ShowOrRaise();
     });

@@ -136,6 +136,8 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     /// shown: callers report each failure once.
     void ShowError(const std::string& message);
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // gameclock::ClockView, the same for both windows.
     void PutOnTop() override;
     void ShowAlarmError(const std::string& message) override { ShowError(message); }

@@ -173,10 +173,10 @@ void HourglowWindow::leaveEvent(QEvent* event) {
 
 bool HourglowWindow::eventFilter(QObject* watched, QEvent* event) {
     // The two hints are kept with their controls, but this window shows none.
-    if (event->type() == QEvent::ToolTip) {
+    if (event->type() == QEvent::ToolTip && (watched == progress_ || watched == close_button_)) {
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return ClockWindow::eventFilter(watched, event);
 }
 
 bool HourglowWindow::event(QEvent* event) {

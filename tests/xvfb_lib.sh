@@ -451,14 +451,12 @@ popup_places() {  # pid
 
 # Opens the clock's menu by a right click on its bar (away from the pointer
 # only the texts and the bar take clicks), lets the next raise pass and checks
-# that the menu stayed above the clock, drawn the same. The menu is the
-# program's unmanaged window that is no popup.
+# that the menu stayed above the clock, drawn the same.
 check_menu_across_raise() {  # program pid, clock window, clock x, clock y
   local menu
   xdotool mousemove $(($3 + 60)) $(($4 + 33)) click 3
   sleep 0.7
-  menu=$(comm -23 <(unmanaged_windows "$1" | sort) \
-    <(unmanaged_windows "$1" NOTIFICATION | sort) | head -n1)
+  menu=$(unmanaged_windows "$1" POPUP_MENU | head -n1)
   if [ -z "$menu" ]; then
     check "menu opened" false
     return

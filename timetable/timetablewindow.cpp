@@ -48,12 +48,6 @@ TimeTableWindow::TimeTableWindow(const gameclock::Clock& clock, QWidget* parent)
     // The main window alone decides when the program ends; closing this one
     // only hides it.
     setAttribute(Qt::WA_QuitOnClose, false);
-    // No minimise or maximise button. The other window managers take that
-    // from the Motif hints, which Openbox ignores; it leaves both buttons
-    // off a toolbar's frame.
-    if (X11WindowManagerName() == QLatin1String("Openbox")) {
-        setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
-    }
 
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->setModel(model_);
@@ -144,7 +138,13 @@ void TimeTableWindow::setVisible(bool visible) {
         // system can tell it before the window is mapped; otherwise the client
         // area alone is centred.
         create();
-        const QWindow* handle = windowHandle();
+        QWindow* handle = windowHandle();
+        // No minimise or maximise button. The other window managers take that
+        // from the Motif hints, which Openbox ignores; it leaves both buttons
+        // off a toolbar's frame. Told before the window is mapped.
+        if (X11WindowManagerName() == QLatin1String("Openbox")) {
+            SetX11WindowType(handle, "_NET_WM_WINDOW_TYPE_TOOLBAR");
+        }
         const QScreen* target = screen();
         if (handle != nullptr && target != nullptr) {
             const QRect area = target->geometry();

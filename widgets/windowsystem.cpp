@@ -47,6 +47,38 @@ std::uint32_t EventMask(xcb_connection_t* connection, xcb_window_t window) {
     masks.emplace(window, mask);
     return mask;
 }
+
+// The child of the root that holds `window`: a window manager's frame around
+// it, or the window itself.
+xcb_window_t TopLevelAncestor(xcb_connection_t* connection, xcb_window_t window) {
+    for (;;) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        if (tree == nullptr) {
+            return window;
+        }
+        const bool top = tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (top) {
+            return window;
+        }
+        window = parent;
+    }
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    xcb_atom_t value = XCB_ATOM_NONE;
+    if (reply != nullptr) {
+        value = reply->atom;
+    }
+    std::free(reply);
+    return value;
+}
 #endif
 
 }  // namespace
@@ -66,18 +98,7 @@ QString X11WindowManagerName() {
     if (connection == nullptr) {
         return {};
     }
-    const auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        xcb_atom_t value = XCB_ATOM_NONE;
-        if (reply != nullptr) {
-            value = reply->atom;
-        }
-        std::free(reply);
-        return value;
-    };
+    const auto atom = [connection](const char* name) { return Atom(connection, name); };
     // The window manager's check window carries its name (the EWMH way).
     const auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
@@ -100,6 +121,23 @@ QString X11WindowManagerName() {
     return QString::fromUtf8(property(wm, atom("_NET_WM_NAME"), atom("UTF8_STRING")));
 #else
     return {};
+#endif
+}
+
+void SetX11WindowType(QWindow* window, const char* type) {
+#ifdef GAMECLOCK_HAVE_XCB
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr || window == nullptr || window->handle() == nullptr ||
+        QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return;
+    }
+    const xcb_atom_t value = Atom(connection, type);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()),
+                        Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &value);
+#else
+    (void)window;
+    (void)type;
 #endif
 }
 
@@ -186,10 +224,11 @@ bool StackAboveManagedWindows(QWindow* window) {
     if (ours >= count || above.empty()) {
         return true;
     }
-    std::vector<WId> own;
+    // Our own windows count as ours in the frames window managers put them in.
+    std::vector<xcb_window_t> own;
     for (const QWindow* mine : QGuiApplication::allWindows()) {
-        if (mine->handle() != nullptr) {
-            own.push_back(mine->winId());
+        if (mine->handle() != nullptr && mine->isVisible()) {
+            own.push_back(TopLevelAncestor(connection, static_cast<xcb_window_t>(mine->winId())));
         }
     }
     std::vector<xcb_get_window_attributes_cookie_t> attributes;
@@ -230,6 +269,26 @@ bool StackAboveManagedWindows(QWindow* window) {
 #else
     (void)window;
     return false;
+#endif
+}
+
+void StackBelow(QWindow* window, QWindow* other) {
+#ifdef GAMECLOCK_HAVE_XCB
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr || window == nullptr || other == nullptr ||
+        window->handle() == nullptr || other->handle() == nullptr ||
+        QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return;
+    }
+    const std::uint32_t values[] = {
+        TopLevelAncestor(connection, static_cast<xcb_window_t>(other->winId())),
+        XCB_STACK_MODE_BELOW};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window->winId()),
+                         XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    xcb_flush(connection);
+#else
+    (void)window;
+    (void)other;
 #endif
 }
 

@@ -21,6 +21,11 @@ void FlushWindowSystem();
 /// without an X display or a window manager.
 QString X11WindowManagerName();
 
+/// Sets the window type (_NET_WM_WINDOW_TYPE) of the native X11 window of
+/// `window` to the atom named `type`; the window manager reads it when the
+/// window is mapped. Does nothing without an X11 window.
+void SetX11WindowType(QWindow* window, const char* type);
+
 /// Whether mouse button `button` is held down now as the display server sees
 /// it, which may be ahead of the events handled so far: a short click can be
 /// over before its press is handled. True where this cannot be told.
@@ -28,12 +33,16 @@ bool MouseButtonHeldNow(Qt::MouseButton button);
 
 /// Restacks the native X11 window of `window`, a window no window manager
 /// manages, just above the highest managed window of another program that
-/// overlaps it, so that it stands above every such window (a focused
-/// fullscreen game included) but stays below the unmanaged windows over
-/// those: menus, notifications, a screen locker. Does nothing while no
-/// managed window covers it. Returns false, doing nothing, where `window`
-/// has no native X11 window.
+/// overlaps it (the program's own windows, the table for one, may stay above), so that it stands
+/// above every such window (a focused fullscreen game included) but stays below the unmanaged
+/// windows over those: menus, notifications, a screen locker. Does nothing while no managed window
+/// covers it. Returns false, doing nothing, where `window` has no native X11 window.
 bool StackAboveManagedWindows(QWindow* window);
+
+/// Restacks the native X11 window of `window`, a window no window manager
+/// manages, just below `other`'s (its frame, where a window manager put one
+/// around it). Does nothing without X11 windows.
+void StackBelow(QWindow* window, QWindow* other);
 
 /// Calls `restacked` after a top-level window of the X display has been
 /// mapped, moved or restacked (the window manager putting a game above
