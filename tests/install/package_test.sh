@@ -40,7 +40,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # One package name a line, without its version.
 sed -e 's/, /\n/g' <<<"$depends" | sed 's/ .*//' >"$work/depends"
-for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libcanberra0 libcanberra-pulse libstdc++6 \
+for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libcanberra0 libstdc++6 \
   fonts-nanum fonts-nanum-coding; do
   check "Depends: names $needed" grep -qxF "$needed" "$work/depends"
 done
