@@ -152,7 +152,12 @@ QRegion LogicalRegionCovering(const QRegion& device, qreal ratio) {
 }
 
 ColorKey::SeeThrough ColorKey::DefaultSeeThrough() {
-    return X11ServerIsXwayland() ? SeeThrough::kAlpha : SeeThrough::kShape;
+    // KWin's Wayland session ignores the shape of Xwayland's windows; the
+    // other compositors honour it, and Weston leaves the popups blank beside
+    // a window with an alpha channel.
+    return X11ServerIsXwayland() && X11WindowManagerName() == QLatin1String("KWin")
+               ? SeeThrough::kAlpha
+               : SeeThrough::kShape;
 }
 
 ColorKey::ColorKey(QWidget* window, const QColor& key, SeeThrough how)

@@ -50,11 +50,11 @@ QRegion LogicalRegionCovering(const QRegion& device, qreal ratio);
 /// pixels. The shape works with or without a compositing manager. The opacity
 /// needs a compositing manager on X11: without one the window stays opaque.
 ///
-/// On Xwayland the window is drawn with an alpha channel instead: the key
-/// pixels become transparent as they are drawn, and the shape only lets the
-/// pointer through. There every window is composited, and a compositor that
-/// ignores the shape (KWin) would show whatever the picture last held where
-/// the shape cuts it away.
+/// In KWin's Wayland session the window is drawn with an alpha channel
+/// instead: the key pixels become transparent as they are drawn, and the
+/// shape only lets the pointer through. KWin ignores the shape of Xwayland's
+/// windows and would show whatever the picture last held where the shape
+/// cuts it away.
 class ColorKey : public QObject {
     Q_OBJECT
 
@@ -64,7 +64,7 @@ class ColorKey : public QObject {
         kShape,  // the window's shape leaves them out
         kAlpha,  // drawn transparent; the shape leaves them out of the input
     };
-    /// kAlpha on Xwayland, kShape elsewhere.
+    /// kAlpha in KWin's Wayland session, kShape elsewhere.
     static SeeThrough DefaultSeeThrough();
 
     /// Installs itself on `window`, a top-level widget not yet shown, which

@@ -29,7 +29,12 @@ start_on_x hourglow '^하운검협록-시간$'
 check_eq "hourglow on Xwayland, centred" "$(window_position "$id")" "418,353"
 check_eq "hourglow's popups at the corner, 112 px apart" \
   "$(popup_places "$app_pid")" "813,432 813,544 813,656"
-wayland_screenshot hourglow
+# The compositor may show the popups' first pictures a few seconds late.
+for _ in $(seq 20); do
+  wayland_screenshot hourglow
+  [ "$(count_color hourglow 815 434 191 4 255 202 111)" -gt 500 ] && break
+  sleep 0.5
+done
 # The game time in its colour or, in the blink of the first ticks, the blink colour.
 game_time_pixels() {  # screenshot x y w h r g b
   echo $(($(count_color "$@") + $(count_color "$1" "$2" "$3" "$4" "$5" 51 153 255 60)))
