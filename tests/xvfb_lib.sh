@@ -456,7 +456,9 @@ check_menu_across_raise() {  # program pid, clock window, clock x, clock y
   local menu
   xdotool mousemove $(($3 + 60)) $(($4 + 33)) click 3
   sleep 0.7
-  menu=$(unmanaged_windows "$1" POPUP_MENU | head -n1)
+  # The program's unmanaged window that is neither a popup nor the clock.
+  menu=$(comm -23 <(unmanaged_windows "$1" | sort) \
+    <({ unmanaged_windows "$1" NOTIFICATION; printf '0x%x\n' "$2"; } | sort) | head -n1)
   if [ -z "$menu" ]; then
     check "menu opened" false
     return
