@@ -224,22 +224,8 @@ desktop_start_wm() {  # desktop colour
   # xsetroot does not set.
   hsetroot -solid "$1" >/dev/null
   # Openbox announces itself before it handles the first windows: a window
-  # mapped too early stays unmapped. Map probes until one is managed.
-  local try probe
-  for try in 1 2 3 4 5; do
-    xlogo -name desktop-probe -geometry 10x10+0+0 >/dev/null 2>&1 &
-    probe=$!
-    if wait_for "probe $try not managed" 20 sh -c \
-      'xwininfo -name desktop-probe -children | grep -q "Parent window id: 0x[0-9a-f]* (has no name)"'; then
-      kill "$probe"
-      wait "$probe" 2>/dev/null
-      return 0
-    fi
-    kill "$probe"
-    wait "$probe" 2>/dev/null
-  done
-  echo "FAIL: openbox manages no window"
-  exit 1
+  # mapped too early stays unmapped.
+  wait_wm_manages openbox
 }
 
 # Whether the display has a compositing manager (the owner of _NET_WM_CM_S0).
@@ -251,8 +237,9 @@ d = display.Display()
 sys.exit(0 if d.get_selection_owner(d.intern_atom("_NET_WM_CM_S0")) else 1)' 2>/dev/null
 }
 
-# Waits until the window manager on the display manages new windows: a probe
-# window shows up in its client list. Fails the test when none does.
+# Waits until the window manager on the display manages new windows: probes
+# are mapped until one shows up in its client list. Fails the test when none
+# does.
 wait_wm_manages() {  # what
   local try probe
   for try in 1 2 3 4 5; do

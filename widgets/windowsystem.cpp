@@ -29,6 +29,15 @@ xcb_connection_t* XConnection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// The application's X connection where `window` has a native X11 window.
+xcb_connection_t* XConnectionOf(const QWindow* window) {
+    if (window == nullptr || window->handle() == nullptr ||
+        QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
+    }
+    return XConnection();
+}
+
 // The events a window has asked for, read once per native window: Qt picks
 // them when it creates the window.
 std::uint32_t EventMask(xcb_connection_t* connection, xcb_window_t window) {
@@ -126,9 +135,8 @@ QString X11WindowManagerName() {
 
 void SetX11WindowType(QWindow* window, const char* type) {
 #ifdef GAMECLOCK_HAVE_XCB
-    xcb_connection_t* connection = XConnection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr ||
-        QGuiApplication::platformName() != QLatin1String("xcb")) {
+    xcb_connection_t* connection = XConnectionOf(window);
+    if (connection == nullptr) {
         return;
     }
     const xcb_atom_t value = Atom(connection, type);
@@ -203,9 +211,8 @@ bool X11ServerIsXwayland() {
 
 bool StackAboveManagedWindows(QWindow* window) {
 #ifdef GAMECLOCK_HAVE_XCB
-    xcb_connection_t* connection = XConnection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr ||
-        QGuiApplication::platformName() != QLatin1String("xcb")) {
+    xcb_connection_t* connection = XConnectionOf(window);
+    if (connection == nullptr) {
         return false;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -274,10 +281,8 @@ bool StackAboveManagedWindows(QWindow* window) {
 
 void StackBelow(QWindow* window, QWindow* other) {
 #ifdef GAMECLOCK_HAVE_XCB
-    xcb_connection_t* connection = XConnection();
-    if (connection == nullptr || window == nullptr || other == nullptr ||
-        window->handle() == nullptr || other->handle() == nullptr ||
-        QGuiApplication::platformName() != QLatin1String("xcb")) {
+    xcb_connection_t* connection = XConnectionOf(window);
+    if (connection == nullptr || XConnectionOf(other) == nullptr) {
         return;
     }
     const std::uint32_t values[] = {
@@ -342,9 +347,8 @@ void WatchX11Restacking(std::function<void()> restacked) {
 bool SetX11WindowShape(QWindow* window, const std::optional<QRegion>& device_region,
                        bool shown_parts_drawn, X11Shape kind) {
 #ifdef GAMECLOCK_HAVE_XCB
-    xcb_connection_t* connection = XConnection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr ||
-        QGuiApplication::platformName() != QLatin1String("xcb")) {
+    xcb_connection_t* connection = XConnectionOf(window);
+    if (connection == nullptr) {
         return false;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
