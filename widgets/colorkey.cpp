@@ -153,8 +153,7 @@ QRegion LogicalRegionCovering(const QRegion& device, qreal ratio) {
 
 ColorKey::SeeThrough ColorKey::DefaultSeeThrough() {
     // KWin's Wayland session ignores the shape of Xwayland's windows; the
-    // other compositors honour it, and Weston leaves the popups blank beside
-    // a window with an alpha channel.
+    // other compositors honour it, where the shape has been tried longest.
     return X11ServerIsXwayland() && X11WindowManagerName() == QLatin1String("KWin")
                ? SeeThrough::kAlpha
                : SeeThrough::kShape;
