@@ -9,12 +9,14 @@
 #include <malloc.h>
 #endif
 
+#include "clockwindow/applicationtitle.h"
 #include "core/clock.h"
 #include "core/filesearch.h"
-#include "widgets/applicationtitle.h"
-#include "widgets/fonts.h"
-#include "widgets/platformchoice.h"
-#include "widgets/startposition.h"
+#include "widgets/desktop/platformchoice.h"
+#include "widgets/desktop/startposition.h"
+#include "widgets/drawing/fonts.h"
+
+namespace gameclock::clockwindow {
 
 /// How long after the window first shows its start-up work is surely over, ms.
 inline constexpr int kStartUpSettled = 3000;
@@ -26,11 +28,11 @@ inline constexpr int kStartUpSettled = 3000;
 template <typename Window>
 int RunClockProgram(int argc, char** argv, const QString& title) {
     // In a Wayland session, through Xwayland where it answers: see platformchoice.h.
-    ChoosePlatformBeforeApplication();
+    desktop::ChoosePlatformBeforeApplication();
     QApplication app(argc, argv);
-    ReportPlatformLimits();
+    desktop::ReportPlatformLimits();
     SetApplicationTitle(title);
-    RegisterFontSubstitutes();
+    drawing::RegisterFontSubstitutes();
 
     const gameclock::SystemClock clock;
     // Created first, the clock window is the main window: closing it ends the program.
@@ -38,7 +40,8 @@ int RunClockProgram(int argc, char** argv, const QString& title) {
                   gameclock::FindProgramFiles(gameclock::CurrentProgramEnvironment(argv[0])));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        window.move(StartPosition(screen->geometry(), screen->availableGeometry(), window.size()));
+        window.move(
+            desktop::StartPosition(screen->geometry(), screen->availableGeometry(), window.size()));
     }
     // The first tick before the first showing: the window never shows its design texts.
     window.StartTimer();
@@ -51,3 +54,5 @@ int RunClockProgram(int argc, char** argv, const QString& title) {
 #endif
     return QApplication::exec();
 }
+
+}  // namespace gameclock::clockwindow

@@ -7,15 +7,17 @@
 #include <iterator>
 #include <utility>
 
+#include "clockwindow/applicationtitle.h"
 #include "core/alarms.h"
 #include "core/gameclock.h"
 #include "timetable/timetablewindow.h"
-#include "widgets/applicationtitle.h"
-#include "widgets/blinkingtext.h"
-#include "widgets/colordot.h"
-#include "widgets/colorkey.h"
-#include "widgets/topmost.h"
-#include "widgets/windowsystem.h"
+#include "widgets/desktop/colorkey.h"
+#include "widgets/desktop/topmost.h"
+#include "widgets/desktop/windowsystem.h"
+#include "widgets/drawing/blinkingtext.h"
+#include "widgets/drawing/colordot.h"
+
+namespace gameclock::clockwindow {
 
 ClockWindow::ClockWindow(const gameclock::Clock& clock, gameclock::ProgramFiles files, QRgb key,
                          QWidget* parent)
@@ -24,13 +26,13 @@ ClockWindow::ClockWindow(const gameclock::Clock& clock, gameclock::ProgramFiles 
       files_(std::move(files)),
       errors_(this) {
     // Above the game from the first showing on, without ever taking its keyboard.
-    PrepareTopmost(this);
+    desktop::PrepareTopmost(this);
     setWindowTitle(ApplicationTitle());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(key));
     setPalette(palette);
-    color_key_ = new ColorKey(this, QColor::fromRgb(key));
+    color_key_ = new desktop::ColorKey(this, QColor::fromRgb(key));
     color_key_->SetOpacity(255);
     popups_.setObjectName("popups");
 
@@ -58,13 +60,13 @@ void ClockWindow::OnSecond() {
 
 void ClockWindow::OnApplicationDeactivated() {
     if (table_ != nullptr && table_->isVisible()) {
-        RaiseTopmost(table_.get());
+        desktop::RaiseTopmost(table_.get());
     }
     PutOnTop();
 }
 
 void ClockWindow::PutOnTop() {
-    RaiseTopmost(this);
+    desktop::RaiseTopmost(this);
     errors_.RaiseBox();
 }
 
@@ -72,7 +74,7 @@ bool ClockWindow::eventFilter(QObject* watched, QEvent* event) {
     // The player works in the table: it stands above the clock, which stays
     // above the windows of other programs.
     if (table_ != nullptr && watched == table_.get() && event->type() == QEvent::WindowActivate) {
-        StackBelow(windowHandle(), table_->windowHandle());
+        desktop::StackBelow(windowHandle(), table_->windowHandle());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -85,8 +87,8 @@ QStringList ClockWindow::DoubleHourLabelTexts() {
     return texts;
 }
 
-void ClockWindow::SetGameTimeText(BlinkingText* text) {
-    text->SetBlinkColor(ColorFromWin(kGameTimeBlinkColour));
+void ClockWindow::SetGameTimeText(drawing::BlinkingText* text) {
+    text->SetBlinkColor(drawing::ColorFromWin(kGameTimeBlinkColour));
     game_time_ = text;
 }
 
@@ -163,7 +165,7 @@ ClockWindow::ColourMenu ClockWindow::AddColorMenu(QMenu* menu) {
         const char* name;
         std::uint32_t color;
     };
-    using namespace wincolor;
+    using namespace drawing::wincolor;
     const ColorItem items[] = {
         {"White", "colour_white", kWhite},       {"Lime", "colour_lime", kLime},
         {"Blue", "colour_blue", kAqua},          {"Yellow", "colour_yellow", kYellow},
@@ -172,8 +174,8 @@ ClockWindow::ColourMenu ClockWindow::AddColorMenu(QMenu* menu) {
     QAction* actions[std::size(items)] = {};
     for (std::size_t i = 0; i < std::size(items); ++i) {
         // The sample is the very colour the item applies ("Blue" gives aqua).
-        const QColor color = ColorFromWin(items[i].color);
-        QAction* item = submenu->addAction(ColorDotIcon(color), items[i].caption);
+        const QColor color = drawing::ColorFromWin(items[i].color);
+        QAction* item = submenu->addAction(drawing::ColorDotIcon(color), items[i].caption);
         item->setObjectName(items[i].name);
         item->setCheckable(true);
         group->addAction(item);
@@ -193,10 +195,12 @@ QAction* ClockWindow::AddTimeTableItem(QMenu* menu) {
     item->setObjectName("show_time_table");
     connect(item, &QAction::triggered, this, [this] {
         if (table_ == nullptr) {
-            table_ = std::make_unique<TimeTableWindow>(clock_);
+            table_ = std::make_unique<timetable::TimeTableWindow>(clock_);
             table_->installEventFilter(this);
         }
         table_->ShowOrRaise();
     });
     return item;
 }
+
+}  // namespace gameclock::clockwindow

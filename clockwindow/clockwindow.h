@@ -8,21 +8,32 @@
 #include <memory>
 #include <string>
 
+#include "clockwindow/errorbox.h"
 #include "clockwindow/popupalarmnotifier.h"
+#include "clockwindow/secondtimer.h"
 #include "core/clock.h"
 #include "core/filesearch.h"
 #include "core/tick.h"
-#include "widgets/errorbox.h"
-#include "widgets/popupstack.h"
-#include "widgets/secondtimer.h"
-#include "widgets/soundplayer.h"
-#include "widgets/wincolor.h"
+#include "widgets/drawing/wincolor.h"
+#include "widgets/popups/popupstack.h"
+#include "widgets/sound/soundplayer.h"
 
-class BlinkingText;
-class ColorKey;
 class QAction;
 class QMenu;
+
+namespace gameclock::desktop {
+class ColorKey;
+}  // namespace gameclock::desktop
+
+namespace gameclock::drawing {
+class BlinkingText;
+}  // namespace gameclock::drawing
+
+namespace gameclock::timetable {
 class TimeTableWindow;
+}  // namespace gameclock::timetable
+
+namespace gameclock::clockwindow {
 
 /// What both clock windows share: a borderless window whose background is its
 /// see-through colour key; the once-a-second tick with its alarm popup, sound
@@ -55,7 +66,7 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     ~ClockWindow() override;
 
     /// The double-hour table window the menu opens; null until first opened.
-    TimeTableWindow* TimeTable() const { return table_.get(); }
+    timetable::TimeTableWindow* TimeTable() const { return table_.get(); }
 
     /// Runs the first tick at once and then one just after each change of
     /// second. Called before the window is first shown, so that it never
@@ -69,8 +80,8 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     void OnApplicationDeactivated();
 
     gameclock::ClockTick& Tick() { return *tick_; }
-    SoundPlayer& Sound() { return sound_; }
-    ColorKey& Key() { return *color_key_; }
+    sound::SoundPlayer& Sound() { return sound_; }
+    desktop::ColorKey& Key() { return *color_key_; }
     ErrorBox& Errors() { return errors_; }
 
   protected:
@@ -116,7 +127,7 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     /// The control that shows the game time: gives it the blink colour;
     /// StartBlink, StopBlink and the colour menu then act on it. Call before
     /// the first tick.
-    void SetGameTimeText(BlinkingText* text);
+    void SetGameTimeText(drawing::BlinkingText* text);
 
     /// Appends the colour submenu "게임시간 색상 변경" ("colour_menu") to
     /// `menu`: one radio item with a colour dot per game time colour
@@ -149,13 +160,15 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     gameclock::ProgramFiles files_;
     // Made when first opened: most runs never open it, and its widgets and
     // model would take memory all the while. It fills itself at each showing.
-    std::unique_ptr<TimeTableWindow> table_;
-    PopupStack popups_{this};  // a child, so that tests find it by name
-    SoundPlayer sound_;
+    std::unique_ptr<timetable::TimeTableWindow> table_;
+    popups::PopupStack popups_{this};  // a child, so that tests find it by name
+    sound::SoundPlayer sound_;
     PopupAlarmNotifier notifier_{popups_, sound_};
     ErrorBox errors_;
     std::unique_ptr<gameclock::ClockTick> tick_;
     SecondTimer second_timer_;
-    ColorKey* color_key_ = nullptr;
-    BlinkingText* game_time_ = nullptr;  // set by SetGameTimeText
+    desktop::ColorKey* color_key_ = nullptr;
+    drawing::BlinkingText* game_time_ = nullptr;  // set by SetGameTimeText
 };
+
+}  // namespace gameclock::clockwindow

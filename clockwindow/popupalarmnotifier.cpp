@@ -1,25 +1,27 @@
 #include "clockwindow/popupalarmnotifier.h"
 
 #include "clockwindow/alarmpopups.h"
-#include "widgets/fonts.h"
-#include "widgets/popupstack.h"
-#include "widgets/soundplayer.h"
-#include "widgets/wincolor.h"
+#include "widgets/drawing/fonts.h"
+#include "widgets/drawing/wincolor.h"
+#include "widgets/popups/popupstack.h"
+#include "widgets/sound/soundplayer.h"
+
+namespace gameclock::clockwindow {
 
 namespace {
 
 // The clocks' alarm popup: the kind's colour fading to white, black Gulim
 // text centred under a bold title.
-PopupStyle AlarmPopupStyle(gameclock::AlarmKind kind) {
-    PopupStyle style;
+popups::PopupStyle AlarmPopupStyle(gameclock::AlarmKind kind) {
+    popups::PopupStyle style;
     style.layout = gameclock::kAlarmPopupLayout;
     style.timing = gameclock::kAlarmPopupTiming;
-    style.look.gradient_top = ColorFromWin(gameclock::AlarmPopupColour(kind));
-    style.look.gradient_bottom = ColorFromWin(wincolor::kWhite);
-    style.look.font = PixelFont(kGulim, 12);
-    style.look.font_color = ColorFromWin(wincolor::kBlack);
-    style.look.title_font = PixelFont(kGulim, 13, true);
-    style.look.title_font_color = ColorFromWin(wincolor::kBlack);
+    style.look.gradient_top = drawing::ColorFromWin(gameclock::AlarmPopupColour(kind));
+    style.look.gradient_bottom = drawing::ColorFromWin(drawing::wincolor::kWhite);
+    style.look.font = drawing::PixelFont(drawing::kGulim, 12);
+    style.look.font_color = drawing::ColorFromWin(drawing::wincolor::kBlack);
+    style.look.title_font = drawing::PixelFont(drawing::kGulim, 13, true);
+    style.look.title_font_color = drawing::ColorFromWin(drawing::wincolor::kBlack);
     style.look.text_alignment = Qt::AlignHCenter;
     return style;
 }
@@ -35,3 +37,5 @@ void PopupAlarmNotifier::ShowPopup(const gameclock::AlarmPopup& popup) {
 void PopupAlarmNotifier::PlaySound(const std::string& path) {
     sound_.Play(QString::fromStdString(path));
 }
+
+}  // namespace gameclock::clockwindow

@@ -2,8 +2,15 @@
 
 #include "core/alarms.h"
 
+namespace gameclock::popups {
 class PopupStack;
+}  // namespace gameclock::popups
+
+namespace gameclock::sound {
 class SoundPlayer;
+}  // namespace gameclock::sound
+
+namespace gameclock::clockwindow {
 
 /// The alarm pass's popups and sound on the desktop: each popup goes to the
 /// window's popup stack with its title, text and colour; the sound goes to
@@ -11,12 +18,15 @@ class SoundPlayer;
 class PopupAlarmNotifier final : public gameclock::AlarmNotifier {
   public:
     /// Both must outlive the notifier.
-    PopupAlarmNotifier(PopupStack& popups, SoundPlayer& sound) : popups_(popups), sound_(sound) {}
+    PopupAlarmNotifier(popups::PopupStack& popups, sound::SoundPlayer& sound)
+        : popups_(popups), sound_(sound) {}
 
     void ShowPopup(const gameclock::AlarmPopup& popup) override;
     void PlaySound(const std::string& path) override;
 
   private:
-    PopupStack& popups_;
-    SoundPlayer& sound_;
+    popups::PopupStack& popups_;
+    sound::SoundPlayer& sound_;
 };
+
+}  // namespace gameclock::clockwindow

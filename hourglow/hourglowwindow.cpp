@@ -6,23 +6,26 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "widgets/colorkey.h"
-#include "widgets/flatpanel.h"
-#include "widgets/fonts.h"
-#include "widgets/shadowlabel.h"
-#include "widgets/smoothprogressbar.h"
-#include "widgets/wincolor.h"
-#include "widgets/windowdragger.h"
+#include "widgets/desktop/colorkey.h"
+#include "widgets/desktop/windowdragger.h"
+#include "widgets/drawing/flatpanel.h"
+#include "widgets/drawing/fonts.h"
+#include "widgets/drawing/shadowlabel.h"
+#include "widgets/drawing/smoothprogressbar.h"
+#include "widgets/drawing/wincolor.h"
+
+namespace gameclock::hourglow {
 
 namespace {
 
-ShadowLabel* MakeLabel(QWidget* parent, const QString& name, QPoint at, const QString& text,
-                       const QFont& font, std::uint32_t color, std::uint32_t shadow) {
-    auto* label = new ShadowLabel(text, parent);
+drawing::ShadowLabel* MakeLabel(QWidget* parent, const QString& name, QPoint at,
+                                const QString& text, const QFont& font, std::uint32_t color,
+                                std::uint32_t shadow) {
+    auto* label = new drawing::ShadowLabel(text, parent);
     label->setObjectName(name);
     label->setFont(font);
-    label->SetFontColor(ColorFromWin(color));
-    label->SetShadowColor(ColorFromWin(shadow));
+    label->SetFontColor(drawing::ColorFromWin(color));
+    label->SetShadowColor(drawing::ColorFromWin(shadow));
     label->SetShadowDepth(1);
     label->move(at);
     return label;
@@ -30,8 +33,8 @@ ShadowLabel* MakeLabel(QWidget* parent, const QString& name, QPoint at, const QS
 
 // Gives `label` a font in which each of `texts`, shadow included, is at most
 // `room` px wide.
-void FitLabel(ShadowLabel* label, const QStringList& texts, int room) {
-    label->setFont(FitFont(label->font(), texts, room - label->ShadowDepth()));
+void FitLabel(drawing::ShadowLabel* label, const QStringList& texts, int room) {
+    label->setFont(drawing::FitFont(label->font(), texts, room - label->ShadowDepth()));
 }
 
 // The room the design leaves the texts, in px, shadow included. The labels of
@@ -48,7 +51,7 @@ constexpr int kTimeLeftRoom = 33;
 
 HourglowWindow::HourglowWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
                                QWidget* parent)
-    : ClockWindow(clock, files, kKeyColor, parent) {
+    : clockwindow::ClockWindow(clock, files, kKeyColor, parent) {
     setObjectName("hourglow");
     setFixedSize(187, 62);
     BuildControls();
@@ -58,39 +61,40 @@ HourglowWindow::HourglowWindow(const gameclock::Clock& clock, const gameclock::P
 HourglowWindow::~HourglowWindow() = default;
 
 void HourglowWindow::BuildControls() {
-    panel_ = new FlatPanel(this);
+    panel_ = new drawing::FlatPanel(this);
     panel_->setObjectName("panel");
     panel_->setGeometry(0, 0, 187, 62);
     panel_->SetColor(Qt::black);
-    panel_->SetBorderOuter(FlatPanel::BorderStyle::kFlatRounded);
+    panel_->SetBorderOuter(drawing::FlatPanel::BorderStyle::kFlatRounded);
 
-    using namespace wincolor;
-    game_time_ = MakeLabel(panel_, "game_time", {2, 3}, "00:00:00", PixelFont(kGulimChe, 27, true),
-                           kWhite, kGray);
+    using namespace drawing::wincolor;
+    game_time_ = MakeLabel(panel_, "game_time", {2, 3}, "00:00:00",
+                           drawing::PixelFont(drawing::kGulimChe, 27, true), kWhite, kGray);
     game_time_->resize(185, 37);
     game_time_->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SetGameTimeText(game_time_);
-    real_time_ = MakeLabel(panel_, "real_time", {5, 41}, "00:00:00", PixelFont(kGulim, 15, true),
-                           kYellow, kBlack);
+    real_time_ = MakeLabel(panel_, "real_time", {5, 41}, "00:00:00",
+                           drawing::PixelFont(drawing::kGulim, 15, true), kYellow, kBlack);
     current_double_hour_ = MakeLabel(panel_, "current_double_hour", {74, 43}, "자(00)",
-                                     PixelFont(kGulim, 12), kLime, kBlack);
-    time_left_ =
-        MakeLabel(panel_, "time_left", {111, 42}, "00:00", PixelFont(kGulim, 13), kYellow, kBlack);
+                                     drawing::PixelFont(drawing::kGulim, 12), kLime, kBlack);
+    time_left_ = MakeLabel(panel_, "time_left", {111, 42}, "00:00",
+                           drawing::PixelFont(drawing::kGulim, 13), kYellow, kBlack);
     next_double_hour_ = MakeLabel(panel_, "next_double_hour", {146, 43}, "오(00)",
-                                  PixelFont(kGulim, 12), kLime, kBlack);
-    for (ShadowLabel* label : {real_time_, current_double_hour_, time_left_, next_double_hour_}) {
+                                  drawing::PixelFont(drawing::kGulim, 12), kLime, kBlack);
+    for (drawing::ShadowLabel* label :
+         {real_time_, current_double_hour_, time_left_, next_double_hour_}) {
         label->SetAutoSize(true);
     }
     // Whatever font stands in for "굴림", no text outgrows its room.
-    const QStringList times = EveryDigit("00:00:00");
+    const QStringList times = drawing::EveryDigit("00:00:00");
     const QStringList double_hours = DoubleHourLabelTexts();
     FitLabel(game_time_, times, kGameTimeRoom);
     FitLabel(real_time_, times, kRealTimeRoom);
     FitLabel(current_double_hour_, double_hours, kDoubleHourRoom);
-    FitLabel(time_left_, EveryDigit("00:00"), kTimeLeftRoom);
+    FitLabel(time_left_, drawing::EveryDigit("00:00"), kTimeLeftRoom);
     FitLabel(next_double_hour_, double_hours, kDoubleHourRoom);
 
-    progress_ = new SmoothProgressBar(panel_);
+    progress_ = new drawing::SmoothProgressBar(panel_);
     progress_->setObjectName("double_hour_progress");
     progress_->setGeometry(6, 31, 175, 6);
     progress_->SetRange(0, 100);
@@ -101,7 +105,7 @@ void HourglowWindow::BuildControls() {
     close_button_ = new QPushButton("X", panel_);
     close_button_->setObjectName("close_button");
     close_button_->setGeometry(164, 10, 15, 15);
-    close_button_->setFont(PixelFont(kMsSansSerif, 13));
+    close_button_->setFont(drawing::PixelFont(drawing::kMsSansSerif, 13));
     // Red through the palette: a colour in the style sheet would have it parse
     // brushes for this one button.
     QPalette red_text = close_button_->palette();
@@ -114,7 +118,7 @@ void HourglowWindow::BuildControls() {
     connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
 
     // The panel, the labels and the bar move the window; the button does not.
-    dragger_ = new WindowDragger(this);
+    dragger_ = new desktop::WindowDragger(this);
     for (QWidget* w :
          std::initializer_list<QWidget*>{panel_, game_time_, real_time_, current_double_hour_,
                                          time_left_, next_double_hour_, progress_}) {
@@ -122,7 +126,7 @@ void HourglowWindow::BuildControls() {
     }
 }
 
-ClockWindow::SoundMenu HourglowWindow::BuildMenu() {
+clockwindow::ClockWindow::SoundMenu HourglowWindow::BuildMenu() {
     menu_ = NewPopupMenu("[퓨린뭉게솔-자시/오시]").menu;
     const SoundMenu sound = AddSoundMenu(menu_, "일림체크");
     AddTimeTableItem(menu_);
@@ -150,14 +154,14 @@ void HourglowWindow::ShowGameTime(const gameclock::GameClockReading& reading) {
 void HourglowWindow::ShowPointerOverLook() {
     Key().SetOpacity(200);
     panel_->SetColor(Qt::black);
-    panel_->SetBorderOuter(FlatPanel::BorderStyle::kFlatRounded);
+    panel_->SetBorderOuter(drawing::FlatPanel::BorderStyle::kFlatRounded);
     close_button_->setVisible(true);
 }
 
 void HourglowWindow::ShowPointerAwayLook() {
     Key().SetOpacity(255);
     panel_->SetColor(QColor::fromRgb(kKeyColor));
-    panel_->SetBorderOuter(FlatPanel::BorderStyle::kNone);
+    panel_->SetBorderOuter(drawing::FlatPanel::BorderStyle::kNone);
     close_button_->setVisible(false);
 }
 
@@ -176,7 +180,7 @@ bool HourglowWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip && (watched == progress_ || watched == close_button_)) {
         return true;
     }
-    return ClockWindow::eventFilter(watched, event);
+    return clockwindow::ClockWindow::eventFilter(watched, event);
 }
 
 bool HourglowWindow::event(QEvent* event) {
@@ -193,3 +197,5 @@ bool HourglowWindow::event(QEvent* event) {
             return QWidget::event(event);
     }
 }
+
+}  // namespace gameclock::hourglow

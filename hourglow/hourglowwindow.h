@@ -3,12 +3,20 @@
 #include "clockwindow/clockwindow.h"
 #include "core/clock.h"
 
-class FlatPanel;
 class QMenu;
 class QPushButton;
+
+namespace gameclock::desktop {
+class WindowDragger;
+}  // namespace gameclock::desktop
+
+namespace gameclock::drawing {
+class FlatPanel;
 class SmoothProgressBar;
 class ShadowLabel;
-class WindowDragger;
+}  // namespace gameclock::drawing
+
+namespace gameclock::hourglow {
 
 /// The clock window of hourglow: a borderless 187 x 62 panel with the game
 /// time, a progress bar of the current double-hour, the real time, the
@@ -18,7 +26,7 @@ class WindowDragger;
 /// Object names: "panel", "game_time", "real_time", "current_double_hour",
 /// "time_left", "next_double_hour", "double_hour_progress", "close_button";
 /// menu items besides those of ClockWindow: "quit".
-class HourglowWindow : public ClockWindow {
+class HourglowWindow : public clockwindow::ClockWindow {
     Q_OBJECT
 
   public:
@@ -49,14 +57,16 @@ class HourglowWindow : public ClockWindow {
     void ShowRealTime(const std::string& text) override;
     void ShowGameTime(const gameclock::GameClockReading& reading) override;
 
-    FlatPanel* panel_ = nullptr;
-    ShadowLabel* game_time_ = nullptr;
-    ShadowLabel* real_time_ = nullptr;
-    ShadowLabel* current_double_hour_ = nullptr;
-    ShadowLabel* time_left_ = nullptr;
-    ShadowLabel* next_double_hour_ = nullptr;
-    SmoothProgressBar* progress_ = nullptr;
+    drawing::FlatPanel* panel_ = nullptr;
+    drawing::ShadowLabel* game_time_ = nullptr;
+    drawing::ShadowLabel* real_time_ = nullptr;
+    drawing::ShadowLabel* current_double_hour_ = nullptr;
+    drawing::ShadowLabel* time_left_ = nullptr;
+    drawing::ShadowLabel* next_double_hour_ = nullptr;
+    drawing::SmoothProgressBar* progress_ = nullptr;
     QPushButton* close_button_ = nullptr;
     QMenu* menu_ = nullptr;
-    WindowDragger* dragger_ = nullptr;
+    desktop::WindowDragger* dragger_ = nullptr;
 };
+
+}  // namespace gameclock::hourglow

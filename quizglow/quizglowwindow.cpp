@@ -11,26 +11,29 @@
 #include <string>
 
 #include "core/gameclock.h"
-#include "widgets/colorkey.h"
-#include "widgets/flatpanel.h"
-#include "widgets/fonts.h"
-#include "widgets/shadowlabel.h"
-#include "widgets/statuspane.h"
-#include "widgets/topmost.h"
-#include "widgets/wincolor.h"
-#include "widgets/windowdragger.h"
+#include "widgets/desktop/colorkey.h"
+#include "widgets/desktop/topmost.h"
+#include "widgets/desktop/windowdragger.h"
+#include "widgets/drawing/flatpanel.h"
+#include "widgets/drawing/fonts.h"
+#include "widgets/drawing/shadowlabel.h"
+#include "widgets/drawing/statuspane.h"
+#include "widgets/drawing/wincolor.h"
+
+namespace gameclock::quizglow {
 
 namespace {
 
 // Flat border colour of the three panels: RGB 44, 40, 40.
 constexpr std::uint32_t kPanelFlatColor = 2631724;
 
-FlatPanel* MakePanel(QWidget* parent, const QString& name, const QRect& at, const QString& hint) {
-    auto* panel = new FlatPanel(parent);
+drawing::FlatPanel* MakePanel(QWidget* parent, const QString& name, const QRect& at,
+                              const QString& hint) {
+    auto* panel = new drawing::FlatPanel(parent);
     panel->setObjectName(name);
     panel->setGeometry(at);
-    panel->SetBorderOuter(FlatPanel::BorderStyle::kFlatRounded);
-    panel->SetFlatColor(ColorFromWin(kPanelFlatColor));
+    panel->SetBorderOuter(drawing::FlatPanel::BorderStyle::kFlatRounded);
+    panel->SetFlatColor(drawing::ColorFromWin(kPanelFlatColor));
     panel->setToolTip(hint);
     return panel;
 }
@@ -58,7 +61,7 @@ constexpr int kRealTimeRoom = 62 - 4;
 QStringList DoubleHourLines(const QStringList& labels) {
     QStringList lines;
     for (qsizetype i = 0; i < labels.size(); ++i) {
-        for (const QString& left : EveryDigit(QStringLiteral("00:00"))) {
+        for (const QString& left : drawing::EveryDigit(QStringLiteral("00:00"))) {
             const std::string line =
                 gameclock::DoubleHourLine(labels[i].toStdString(), left.toStdString(),
                                           labels[(i + 1) % labels.size()].toStdString());
@@ -73,13 +76,13 @@ QStringList DoubleHourLines(const QStringList& labels) {
 
 QuizglowWindow::QuizglowWindow(const gameclock::Clock& clock, const gameclock::ProgramFiles& files,
                                QWidget* parent)
-    : ClockWindow(clock, files, kKeyColor, parent),
+    : clockwindow::ClockWindow(clock, files, kKeyColor, parent),
       quiz_(static_cast<gameclock::QuizView&>(*this), kQuizWidths, files.quiz) {
     setObjectName("quizglow");
     // Hints on hover also while another program is active, as it nearly
     // always is beside an always-on-top clock.
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    setFont(PixelFont(kGulim, 12));
+    setFont(drawing::PixelFont(drawing::kGulim, 12));
     setFixedSize(kDesignWidth, kClientHeight);
     BuildControls();
     const SoundMenu sound = BuildMenu();
@@ -100,39 +103,39 @@ void QuizglowWindow::BuildControls() {
     menu_button_ = MakeButton(game_panel_, "menu_button", {25, 3, 18, 18}, "M", "투명하게");
     connect(menu_button_, &QPushButton::clicked, this, [this] { menu_->popup(QCursor::pos()); });
 
-    game_time_ = new StatusPane(game_panel_);
+    game_time_ = new drawing::StatusPane(game_panel_);
     game_time_->setObjectName("game_time");
     game_time_->setGeometry(46, 2, 89, 21);
     game_time_->setToolTip("게임상의 시간");
     game_time_->SetCaption("00:00:00");
     game_time_->SetFillColor(Qt::black);
-    game_time_->setFont(PixelFont(kGulim, 19, true));
-    game_time_->SetFontColor(ColorFromWin(wincolor::kLime));
+    game_time_->setFont(drawing::PixelFont(drawing::kGulim, 19, true));
+    game_time_->SetFontColor(drawing::ColorFromWin(drawing::wincolor::kLime));
     SetGameTimeText(game_time_);
     game_time_->SetAlignment(Qt::AlignCenter);
 
     // Whatever font stands in for "굴림", no text of the upper row outgrows
     // its room; the buttons keep the window's font.
-    const QStringList times = EveryDigit(QStringLiteral("00:00:00"));
-    game_time_->setFont(FitFont(game_time_->font(), times, kGameTimeRoom));
+    const QStringList times = drawing::EveryDigit(QStringLiteral("00:00:00"));
+    game_time_->setFont(drawing::FitFont(game_time_->font(), times, kGameTimeRoom));
     game_panel_->setFont(
-        FitFont(font(), DoubleHourLines(DoubleHourLabelTexts()), kDoubleHourLineRoom));
-    real_time_->setFont(FitFont(font(), times, kRealTimeRoom));
+        drawing::FitFont(font(), DoubleHourLines(DoubleHourLabelTexts()), kDoubleHourLineRoom));
+    real_time_->setFont(drawing::FitFont(font(), times, kRealTimeRoom));
     close_button_->setFont(font());
     menu_button_->setFont(font());
 
     next_question_button_ =
         MakeButton(quiz_strip_, "next_question_button", {5, 3, 17, 17}, "N", "다른문제");
-    next_question_button_->setFont(PixelFont(kGulim, 11));
+    next_question_button_->setFont(drawing::PixelFont(drawing::kGulim, 11));
     connect(next_question_button_, &QPushButton::clicked, this, &QuizglowWindow::ShowNextQuestion);
 
     // As written: no rich text, no access-key ampersands, one line, as wide
     // as its text. A new line comes once a minute with new characters, so the
     // shaper lays each out.
-    quiz_line_ = new ShadowLabel(quiz_strip_);
+    quiz_line_ = new drawing::ShadowLabel(quiz_strip_);
     quiz_line_->setObjectName("quiz_line");
-    quiz_line_->setFont(PixelFont(kGulim, 12));
-    quiz_line_->SetFontColor(ColorFromWin(wincolor::kWindowText));
+    quiz_line_->setFont(drawing::PixelFont(drawing::kGulim, 12));
+    quiz_line_->SetFontColor(drawing::ColorFromWin(drawing::wincolor::kWindowText));
     quiz_line_->SetShadowDepth(0);
     quiz_line_->SetGlyphCache(false);
     quiz_line_->SetAutoSize(true);
@@ -142,7 +145,7 @@ void QuizglowWindow::BuildControls() {
     setTabOrder(next_question_button_, close_button_);
     setTabOrder(close_button_, menu_button_);
 
-    dragger_ = new WindowDragger(this);
+    dragger_ = new desktop::WindowDragger(this);
     for (QWidget* w : std::initializer_list<QWidget*>{this, game_panel_, quiz_strip_, real_time_,
                                                       quiz_line_, game_time_}) {
         dragger_->Attach(w);
@@ -153,7 +156,7 @@ void QuizglowWindow::BuildControls() {
     }
 }
 
-ClockWindow::SoundMenu QuizglowWindow::BuildMenu() {
+clockwindow::ClockWindow::SoundMenu QuizglowWindow::BuildMenu() {
     menu_ = NewPopupMenu("[문답 기출문제 공부]").menu;
     const SoundMenu sound = AddSoundMenu(menu_, "알림체크");
     BuildOpacityMenu();
@@ -212,7 +215,7 @@ void QuizglowWindow::OnSecond() {
 }
 
 void QuizglowWindow::OnShown() {
-    RaiseTopmost(this);
+    desktop::RaiseTopmost(this);
     quiz_.ShowStripForMode();
     if (quiz_.QuizMode()) {
         next_question_button_->setFocus();
@@ -255,11 +258,11 @@ void QuizglowWindow::AnchorStrip() {
 
 void QuizglowWindow::resizeEvent(QResizeEvent* event) {
     AnchorStrip();
-    ClockWindow::resizeEvent(event);
+    clockwindow::ClockWindow::resizeEvent(event);
 }
 
 void QuizglowWindow::showEvent(QShowEvent* event) {
-    ClockWindow::showEvent(event);
+    clockwindow::ClockWindow::showEvent(event);
     if (!event->spontaneous()) {
         OnShown();
     }
@@ -283,5 +286,7 @@ bool QuizglowWindow::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
     }
-    return ClockWindow::eventFilter(watched, event);
+    return clockwindow::ClockWindow::eventFilter(watched, event);
 }
+
+}  // namespace gameclock::quizglow

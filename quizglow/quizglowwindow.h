@@ -4,12 +4,20 @@
 #include "core/clock.h"
 #include "core/quiz.h"
 
-class FlatPanel;
 class QMenu;
 class QPushButton;
+
+namespace gameclock::desktop {
+class WindowDragger;
+}  // namespace gameclock::desktop
+
+namespace gameclock::drawing {
+class FlatPanel;
 class ShadowLabel;
 class StatusPane;
-class WindowDragger;
+}  // namespace gameclock::drawing
+
+namespace gameclock::quizglow {
 
 /// The study clock window of quizglow: a borderless strip 50 px high. The
 /// upper row shows the game clock, the current double-hour with the real time
@@ -23,7 +31,7 @@ class WindowDragger;
 /// items besides those of ClockWindow: "opacity_menu", "opacity_opaque",
 /// "opacity_20", "opacity_40", "opacity_60", "toggle_quiz_mode",
 /// "next_question", "quit".
-class QuizglowWindow : public ClockWindow, private gameclock::QuizView {
+class QuizglowWindow : public clockwindow::ClockWindow, private gameclock::QuizView {
     Q_OBJECT
 
   public:
@@ -85,15 +93,17 @@ class QuizglowWindow : public ClockWindow, private gameclock::QuizView {
     void SetClientWidth(int width) override;
     void ShowQuizError(const std::string& message) override { ShowError(message); }
 
-    FlatPanel* game_panel_ = nullptr;  // its caption: the double-hour line
-    FlatPanel* real_time_ = nullptr;
-    FlatPanel* quiz_strip_ = nullptr;
+    drawing::FlatPanel* game_panel_ = nullptr;  // its caption: the double-hour line
+    drawing::FlatPanel* real_time_ = nullptr;
+    drawing::FlatPanel* quiz_strip_ = nullptr;
     QPushButton* close_button_ = nullptr;
     QPushButton* menu_button_ = nullptr;
     QPushButton* next_question_button_ = nullptr;
-    StatusPane* game_time_ = nullptr;
-    ShadowLabel* quiz_line_ = nullptr;
+    drawing::StatusPane* game_time_ = nullptr;
+    drawing::ShadowLabel* quiz_line_ = nullptr;
     QMenu* menu_ = nullptr;
     gameclock::QuizStrip quiz_;
-    WindowDragger* dragger_ = nullptr;
+    desktop::WindowDragger* dragger_ = nullptr;
 };
+
+}  // namespace gameclock::quizglow

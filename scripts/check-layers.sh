@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Checks that each folder includes only from the layers below it:
-#   core/ (plain C++)  <  widgets/ (our desktop layer on Qt)  <  timetable/
-#   <  clockwindow/ (what both clock programs share)  <  hourglow/, quizglow/
-# cli/ stands on core/ alone, plus the Qt-free clockwindow/alarmpopups.h
-# (the popups' numbers that `gameclock simulate` uses). The plain GoogleTest
-# tests and the fuzz targets include no Qt. Prints every include that breaks
-# a rule, with the rule; exit status 1 if there is one.
+# Checks that each folder includes only from the layers below it, and that
+# each layer's code stands in its own namespace:
+#   core/ (plain C++, namespace gameclock)
+#   < widgets/desktop/ (the window-system glue), widgets/drawing/ (labels,
+#     panes, fonts, colours), widgets/sound/ (the sound player)
+#   < widgets/popups/ (the alarm popups, on drawing/ and desktop/)
+#   < timetable/ (the table window)
+#   < clockwindow/ (what both clock programs share)
+#   < hourglow/, quizglow/
+# cli/ stands on core/ alone. The plain GoogleTest tests and the fuzz targets
+# include no Qt. Prints every include that breaks a rule, with the rule;
+# exit status 1 if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,43 +20,62 @@ from() {  # an include of any of the given folders
     local IFS='|'
     echo "${include}[<\"]($*)/"
 }
+above_widgets=(timetable clockwindow hourglow quizglow cli)
 
 status=0
-# rule <message> <pattern> <pathspec...>; an include matching $allowed passes.
-allowed='^$'
-rule() {
-    local message=$1 pattern=$2 hits
-    shift 2
-    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-        hits=$(git grep -nE "$pattern" -- "$@" || true)
-    else
-        hits=$(grep -rnHE "$pattern" "$@" 2>/dev/null || true)
-    fi
-    hits=$(echo "$hits" | grep -vE "$allowed" || true)
-    if [ -n "$hits" ]; then
-        echo "layers: $message:"
-        echo "$hits" | sed 's/^/  /'
+report() {  # message, hits
+    if [ -n "$2" ]; then
+        echo "layers: $1:"
+        echo "$2" | sed 's/^/  /'
         status=1
     fi
 }
+files() {  # the tracked files under the given paths
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -- "$@"
+    else
+        find "$@" -type f
+    fi
+}
+# rule <message> <pattern> <paths...>
+rule() {
+    local message=$1 pattern=$2
+    shift 2
+    report "$message" "$(files "$@" | xargs -r grep -nHE "$pattern" || true)"
+}
+# namespace <namespace> <folder>: every source of the folder but a program's
+# main() opens it
+namespace() {
+    report "the sources of $2/ stand in namespace $1" \
+        "$(files "$2" | grep -E '\.(cpp|h)$' | xargs -r grep -L '^int main(' |
+           xargs -r grep -LE "^namespace $1 \{" || true)"
+}
 
 rule "core/ is plain C++ and includes no Qt" "$qt" core
-rule "core/ includes nothing above it" \
-    "$(from widgets timetable clockwindow hourglow quizglow cli)" core
-rule "widgets/ includes nothing above it" "$(from timetable clockwindow hourglow quizglow cli)" widgets
+rule "core/ includes nothing above it" "$(from widgets "${above_widgets[@]}")" core
+rule "widgets/desktop/ stands on core/ and Qt alone" \
+    "$(from widgets/drawing widgets/popups widgets/sound "${above_widgets[@]}")" widgets/desktop
+rule "widgets/drawing/ stands on Qt alone" \
+    "$(from core widgets/desktop widgets/popups widgets/sound "${above_widgets[@]}")" widgets/drawing
+rule "widgets/sound/ stands on core/ and Qt alone" \
+    "$(from widgets/desktop widgets/drawing widgets/popups "${above_widgets[@]}")" widgets/sound
+rule "widgets/popups/ stands on widgets/drawing/, widgets/desktop/ and core/" \
+    "$(from widgets/sound "${above_widgets[@]}")" widgets/popups
 rule "timetable/ includes nothing above it" "$(from clockwindow hourglow quizglow cli)" timetable
 rule "clockwindow/ includes nothing from the programs or cli/" "$(from hourglow quizglow cli)" clockwindow
-rule "clockwindow/alarmpopups.h is read by cli/ and includes no Qt" "$qt" clockwindow/alarmpopups.h
-rule "clockwindow/alarmpopups.h includes nothing but core/" \
-    "$(from widgets timetable clockwindow hourglow quizglow cli)" clockwindow/alarmpopups.h
 rule "hourglow/ and quizglow/ do not include each other" "$(from quizglow)" hourglow
 rule "hourglow/ and quizglow/ do not include each other" "$(from hourglow)" quizglow
 rule "cli/ includes no Qt" "$qt" cli
-rule "cli/ stands on core/ alone" "$(from widgets timetable hourglow quizglow)" cli
-allowed='[<"]clockwindow/alarmpopups\.h[>"]'
-rule "cli/ takes only the Qt-free clockwindow/alarmpopups.h from clockwindow/" "$(from clockwindow)" cli
-allowed='^$'
+rule "cli/ stands on core/ alone" "$(from widgets timetable clockwindow hourglow quizglow)" cli
 rule "the plain GoogleTest tests and the fuzz targets include no Qt" "$qt" tests/core tests/cli tests/fuzz
+
+namespace gameclock core
+for room in desktop drawing popups sound; do
+    namespace "gameclock::$room" "widgets/$room"
+done
+for folder in timetable clockwindow hourglow quizglow; do
+    namespace "gameclock::$folder" "$folder"
+done
 
 [ "$status" -eq 0 ] && echo "layers: clean"
 exit "$status"

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+namespace gameclock::timetable {
+
 void TimeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     DrawCell(painter, option, index);
@@ -40,3 +42,5 @@ void TimeTableDelegate::DrawCell(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawText(left, rect.top() + kTextTop + metrics.ascent(), text);
     painter->restore();
 }
+
+}  // namespace gameclock::timetable

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+namespace gameclock::timetable {
+
 /// Paints the cells of the double-hour table: the cell's background for its
 /// state (heading row, selected line or plain line), then its text on one
 /// line, centred across the cell and hanging 2 px below its top edge.
@@ -31,3 +33,5 @@ class TimeTableDelegate : public QStyledItemDelegate {
         return rect_left + (rect_width - text_width) / 2;
     }
 };
+
+}  // namespace gameclock::timetable

@@ -10,11 +10,13 @@
 #include <QWindow>
 
 #include "timetable/timetabledelegate.h"
-#include "widgets/windowsystem.h"
+#include "widgets/desktop/windowsystem.h"
 
 #ifndef GAMECLOCK_TABLE_SOURCE_URL
 #error "GAMECLOCK_TABLE_SOURCE_URL must be set by the build"
 #endif
+
+namespace gameclock::timetable {
 
 namespace {
 
@@ -142,8 +144,8 @@ void TimeTableWindow::setVisible(bool visible) {
         // No minimise or maximise button. The other window managers take that
         // from the Motif hints, which Openbox ignores; it leaves both buttons
         // off a toolbar's frame. Told before the window is mapped.
-        if (X11WindowManagerName() == QLatin1String("Openbox")) {
-            SetX11WindowType(handle, "_NET_WM_WINDOW_TYPE_TOOLBAR");
+        if (desktop::X11WindowManagerName() == QLatin1String("Openbox")) {
+            desktop::SetX11WindowType(handle, "_NET_WM_WINDOW_TYPE_TOOLBAR");
         }
         const QScreen* target = screen();
         if (handle != nullptr && target != nullptr) {
@@ -170,3 +172,5 @@ void TimeTableWindow::OnShown() {
     activateWindow();
     ShowTimeGrid();
 }
+
+}  // namespace gameclock::timetable

@@ -10,6 +10,8 @@ class QShowEvent;
 class QStandardItemModel;
 class QTableView;
 
+namespace gameclock::timetable {
+
 /// The double-hour table window: the current double-hour and the eleven after
 /// it with their real starts, lengths and next three real starts. It fills
 /// itself when created and each time it goes from hidden to shown, from the
@@ -65,3 +67,5 @@ class TimeTableWindow : public QWidget {
     QStandardItemModel* model_ = nullptr;
     bool centred_ = false;
 };
+
+}  // namespace gameclock::timetable

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "widgets/fonts.h"
+#include "widgets/drawing/fonts.h"
+
+using gameclock::drawing::RegisterFontSubstitutes;
 
 /// The base of the two clock windows' Qt Test cases: the fonts as the
 /// programs set them up, and each test in an empty working directory, where

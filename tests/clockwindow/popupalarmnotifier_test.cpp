@@ -2,9 +2,16 @@
 #include <QtTest>
 
 #include "clockwindow/popupalarmnotifier.h"
-#include "widgets/notificationpopup.h"
-#include "widgets/popupstack.h"
-#include "widgets/soundplayer.h"
+#include "widgets/popups/notificationpopup.h"
+#include "widgets/popups/popupstack.h"
+#include "widgets/sound/soundplayer.h"
+
+using gameclock::ScreenAreas;
+using gameclock::clockwindow::PopupAlarmNotifier;
+using gameclock::popups::PopupLook;
+using gameclock::popups::PopupStack;
+using gameclock::popups::ToPixelRect;
+using gameclock::sound::SoundPlayer;
 
 Q_DECLARE_METATYPE(gameclock::AlarmKind)
 

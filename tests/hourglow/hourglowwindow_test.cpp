@@ -17,13 +17,21 @@
 #include "tests/widgets/eventcounter.h"
 #include "tests/widgets/soundtesting.h"
 #include "timetable/timetablewindow.h"
-#include "widgets/colorkey.h"
-#include "widgets/flatpanel.h"
-#include "widgets/fonts.h"
-#include "widgets/popupstack.h"
-#include "widgets/shadowlabel.h"
-#include "widgets/smoothprogressbar.h"
-#include "widgets/topmost.h"
+#include "widgets/desktop/colorkey.h"
+#include "widgets/desktop/topmost.h"
+#include "widgets/drawing/flatpanel.h"
+#include "widgets/drawing/fonts.h"
+#include "widgets/drawing/shadowlabel.h"
+#include "widgets/drawing/smoothprogressbar.h"
+#include "widgets/popups/popupstack.h"
+
+using gameclock::desktop::IsTopmost;
+using gameclock::drawing::FlatPanel;
+using gameclock::drawing::ShadowLabel;
+using gameclock::drawing::SmoothProgressBar;
+using gameclock::hourglow::HourglowWindow;
+using gameclock::popups::PopupStack;
+using gameclock::timetable::TimeTableWindow;
 
 namespace {
 

@@ -19,12 +19,18 @@
 #include "tests/clockwindow/clockwindowtesting.h"
 #include "tests/widgets/eventcounter.h"
 #include "timetable/timetablewindow.h"
-#include "widgets/colorkey.h"
-#include "widgets/flatpanel.h"
-#include "widgets/fonts.h"
-#include "widgets/shadowlabel.h"
-#include "widgets/statuspane.h"
-#include "widgets/topmost.h"
+#include "widgets/desktop/colorkey.h"
+#include "widgets/desktop/topmost.h"
+#include "widgets/drawing/flatpanel.h"
+#include "widgets/drawing/fonts.h"
+#include "widgets/drawing/shadowlabel.h"
+#include "widgets/drawing/statuspane.h"
+
+using gameclock::desktop::IsTopmost;
+using gameclock::drawing::FlatPanel;
+using gameclock::drawing::ShadowLabel;
+using gameclock::drawing::StatusPane;
+using gameclock::quizglow::QuizglowWindow;
 
 namespace {
 

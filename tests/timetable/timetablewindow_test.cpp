@@ -11,6 +11,9 @@
 #include "timetable/timetabledelegate.h"
 #include "timetable/timetablewindow.h"
 
+using gameclock::timetable::TimeTableDelegate;
+using gameclock::timetable::TimeTableWindow;
+
 namespace {
 
 gameclock::LocalTime At(int hour, int minute, int second) {

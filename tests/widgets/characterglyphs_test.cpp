@@ -6,8 +6,16 @@
 #include <optional>
 #include <utility>
 
-#include "widgets/characterglyphs.h"
-#include "widgets/fonts.h"
+#include "widgets/drawing/characterglyphs.h"
+#include "widgets/drawing/fonts.h"
+
+using gameclock::drawing::CharacterGlyphs;
+using gameclock::drawing::DrawOneLine;
+using gameclock::drawing::kGulim;
+using gameclock::drawing::kGulimChe;
+using gameclock::drawing::LaidText;
+using gameclock::drawing::PixelFont;
+using gameclock::drawing::RegisterFontSubstitutes;
 
 namespace {
 

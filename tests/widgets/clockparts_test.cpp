@@ -2,9 +2,12 @@
 // progress bar.
 #include <QtTest>
 
+#include "clockwindow/secondtimer.h"
 #include "tests/widgets/eventcounter.h"
-#include "widgets/secondtimer.h"
-#include "widgets/smoothprogressbar.h"
+#include "widgets/drawing/smoothprogressbar.h"
+
+using gameclock::clockwindow::SecondTimer;
+using gameclock::drawing::SmoothProgressBar;
 
 class ClockPartsTest : public QObject {
     Q_OBJECT

@@ -16,9 +16,13 @@
 #include <cstdio>
 
 #include "tests/widgets/eventcounter.h"
-#include "widgets/colorkey.h"
-#include "widgets/flatpanel.h"
-#include "widgets/wincolor.h"
+#include "widgets/desktop/colorkey.h"
+#include "widgets/drawing/flatpanel.h"
+#include "widgets/drawing/wincolor.h"
+
+using gameclock::desktop::ColorKey;
+using gameclock::drawing::ColorFromWin;
+using gameclock::drawing::FlatPanel;
 
 namespace {
 

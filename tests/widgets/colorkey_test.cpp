@@ -10,11 +10,24 @@
 
 #include "tests/widgets/eventcounter.h"
 #include "tests/widgets/keyedwindow.h"
-#include "widgets/colorkey.h"
-#include "widgets/flatpanel.h"
-#include "widgets/fonts.h"
-#include "widgets/shadowlabel.h"
-#include "widgets/wincolor.h"
+#include "widgets/desktop/colorkey.h"
+#include "widgets/drawing/flatpanel.h"
+#include "widgets/drawing/fonts.h"
+#include "widgets/drawing/shadowlabel.h"
+#include "widgets/drawing/wincolor.h"
+
+using gameclock::desktop::ClearKeyPixels;
+using gameclock::desktop::ColorKey;
+using gameclock::desktop::DeviceRegionCovering;
+using gameclock::desktop::DeviceSize;
+using gameclock::desktop::LogicalRegionCovering;
+using gameclock::desktop::VisibleRegion;
+using gameclock::drawing::ColorFromWin;
+using gameclock::drawing::FlatPanel;
+using gameclock::drawing::kGulimChe;
+using gameclock::drawing::PixelFont;
+using gameclock::drawing::RegisterFontSubstitutes;
+using gameclock::drawing::ShadowLabel;
 
 namespace {
 

@@ -8,7 +8,9 @@
 
 #include <memory>
 
-#include "widgets/flatpanel.h"
+#include "widgets/drawing/flatpanel.h"
+
+using gameclock::drawing::FlatPanel;
 
 // A borderless top-level window whose face is the key colour `key`.
 inline std::unique_ptr<QWidget> KeyedWindow(const QSize& size, const QColor& key) {

@@ -8,12 +8,23 @@
 #include <utility>
 
 #include "tests/widgets/eventcounter.h"
-#include "widgets/blinker.h"
-#include "widgets/flatpanel.h"
-#include "widgets/fonts.h"
-#include "widgets/shadowlabel.h"
-#include "widgets/statuspane.h"
-#include "widgets/wincolor.h"
+#include "widgets/drawing/blinker.h"
+#include "widgets/drawing/flatpanel.h"
+#include "widgets/drawing/fonts.h"
+#include "widgets/drawing/shadowlabel.h"
+#include "widgets/drawing/statuspane.h"
+#include "widgets/drawing/wincolor.h"
+
+using gameclock::drawing::Blinker;
+using gameclock::drawing::ColorFromWin;
+using gameclock::drawing::FlatPanel;
+using gameclock::drawing::kGulim;
+using gameclock::drawing::kGulimChe;
+using gameclock::drawing::PixelFont;
+using gameclock::drawing::RegisterFontSubstitutes;
+using gameclock::drawing::ShadowLabel;
+using gameclock::drawing::StatusPane;
+namespace wincolor = gameclock::drawing::wincolor;
 
 namespace {
 

@@ -18,19 +18,46 @@
 #include <memory>
 #include <string>
 
+#include "clockwindow/errorbox.h"
 #include "tests/widgets/eventcounter.h"
 #include "tests/widgets/keyedwindow.h"
-#include "widgets/colorkey.h"
-#include "widgets/errorbox.h"
-#include "widgets/flatpanel.h"
-#include "widgets/fonts.h"
-#include "widgets/platformchoice.h"
-#include "widgets/shadowlabel.h"
-#include "widgets/soundplayer.h"
-#include "widgets/startposition.h"
-#include "widgets/topmost.h"
-#include "widgets/wincolor.h"
-#include "widgets/windowdragger.h"
+#include "widgets/desktop/colorkey.h"
+#include "widgets/desktop/platformchoice.h"
+#include "widgets/desktop/startposition.h"
+#include "widgets/desktop/topmost.h"
+#include "widgets/desktop/windowdragger.h"
+#include "widgets/drawing/flatpanel.h"
+#include "widgets/drawing/fonts.h"
+#include "widgets/drawing/shadowlabel.h"
+#include "widgets/drawing/wincolor.h"
+#include "widgets/sound/soundplayer.h"
+
+using gameclock::clockwindow::ErrorBox;
+using gameclock::desktop::ChoosePlatform;
+using gameclock::desktop::ColorKey;
+using gameclock::desktop::IsTopmost;
+using gameclock::desktop::NativeWaylandNotice;
+using gameclock::desktop::PrepareTopmost;
+using gameclock::desktop::RaiseTopmost;
+using gameclock::desktop::SessionEnvironment;
+using gameclock::desktop::StartPosition;
+using gameclock::desktop::VisibleRegion;
+using gameclock::desktop::WindowDragger;
+using gameclock::drawing::ChooseFontSubstitutes;
+using gameclock::drawing::ColorFromWin;
+using gameclock::drawing::EveryDigit;
+using gameclock::drawing::FitFont;
+using gameclock::drawing::FlatPanel;
+using gameclock::drawing::FontSubstitutes;
+using gameclock::drawing::kGulim;
+using gameclock::drawing::kGulimChe;
+using gameclock::drawing::kMsSansSerif;
+using gameclock::drawing::MissingHangulFontNote;
+using gameclock::drawing::PixelFont;
+using gameclock::drawing::RegisterFontSubstitutes;
+using gameclock::drawing::ShadowLabel;
+using gameclock::sound::SoundPlayer;
+namespace wincolor = gameclock::drawing::wincolor;
 
 namespace {
 

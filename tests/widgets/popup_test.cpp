@@ -7,12 +7,33 @@
 #include <algorithm>
 #include <chrono>
 
-#include "widgets/fonts.h"
-#include "widgets/notificationpopup.h"
-#include "widgets/popupcascade.h"
-#include "widgets/popuplook.h"
-#include "widgets/popupstack.h"
-#include "widgets/wincolor.h"
+#include "widgets/drawing/fonts.h"
+#include "widgets/drawing/wincolor.h"
+#include "widgets/popups/notificationpopup.h"
+#include "widgets/popups/popupcascade.h"
+#include "widgets/popups/popuplook.h"
+#include "widgets/popups/popupstack.h"
+
+using gameclock::ScreenAreas;
+using gameclock::SlidesHorizontally;
+using gameclock::TaskbarEdge;
+using gameclock::drawing::ColorFromWin;
+using gameclock::drawing::kGulim;
+using gameclock::drawing::PixelFont;
+using gameclock::drawing::RegisterFontSubstitutes;
+using gameclock::popups::GradientRowColor;
+using gameclock::popups::LayoutPopupText;
+using gameclock::popups::NotificationPopup;
+using gameclock::popups::PopupLook;
+using gameclock::popups::PopupStack;
+using gameclock::popups::PopupStyle;
+using gameclock::popups::PopupTextLine;
+using gameclock::popups::RenderPopupImage;
+using gameclock::popups::SlideContentOffset;
+using gameclock::popups::SlideRect;
+using gameclock::popups::ToPixelRect;
+using gameclock::popups::WrapPopupText;
+namespace wincolor = gameclock::drawing::wincolor;
 
 Q_DECLARE_METATYPE(TaskbarEdge)
 

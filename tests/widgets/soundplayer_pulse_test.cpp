@@ -12,7 +12,10 @@
 #include <csignal>
 #include <memory>
 
-#include "widgets/soundplayer.h"
+#include "widgets/sound/soundplayer.h"
+
+using gameclock::sound::SoundBackendFactory;
+using gameclock::sound::SoundPlayer;
 
 namespace {
 

@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "tests/widgets/soundtesting.h"
-#include "widgets/soundplayer.h"
+#include "widgets/sound/soundplayer.h"
+
+using gameclock::sound::kMaxSoundFileBytes;
+using gameclock::sound::SoundPlayer;
 
 class SoundPlayerTest : public QObject {
     Q_OBJECT

@@ -8,7 +8,10 @@
 #include <memory>
 #include <mutex>
 
-#include "widgets/soundbackend.h"
+#include "widgets/sound/soundbackend.h"
+
+using gameclock::sound::SoundBackend;
+using gameclock::sound::SoundBackendFactory;
 
 /// A sound backend that hangs in Play while told to, as libcanberra does
 /// while the sound server is stopped, and records what it was asked.

@@ -15,17 +15,33 @@
 #include <cstdint>
 #include <memory>
 
-#include "widgets/colorkey.h"
-#include "widgets/errorbox.h"
-#include "widgets/flatpanel.h"
-#include "widgets/fonts.h"
-#include "widgets/popupstack.h"
-#include "widgets/shadowlabel.h"
-#include "widgets/soundplayer.h"
-#include "widgets/statuspane.h"
-#include "widgets/topmost.h"
-#include "widgets/wincolor.h"
-#include "widgets/windowdragger.h"
+#include "widgets/desktop/colorkey.h"
+#include "widgets/desktop/topmost.h"
+#include "widgets/desktop/windowdragger.h"
+#include "widgets/drawing/flatpanel.h"
+#include "widgets/drawing/fonts.h"
+#include "widgets/drawing/shadowlabel.h"
+#include "widgets/drawing/statuspane.h"
+#include "widgets/drawing/wincolor.h"
+#include "widgets/popups/popupstack.h"
+#include "widgets/sound/soundplayer.h"
+
+using gameclock::desktop::ColorKey;
+using gameclock::desktop::PrepareTopmost;
+using gameclock::desktop::RaiseTopmost;
+using gameclock::desktop::WindowDragger;
+using gameclock::drawing::ColorFromWin;
+using gameclock::drawing::FlatPanel;
+using gameclock::drawing::kGulim;
+using gameclock::drawing::kGulimChe;
+using gameclock::drawing::PixelFont;
+using gameclock::drawing::RegisterFontSubstitutes;
+using gameclock::drawing::ShadowLabel;
+using gameclock::drawing::StatusPane;
+using gameclock::popups::PopupStack;
+using gameclock::popups::PopupStyle;
+using gameclock::sound::SoundPlayer;
+namespace wincolor = gameclock::drawing::wincolor;
 
 namespace {
 
@@ -125,9 +141,6 @@ int main(int argc, char** argv) {
         QStringLiteral("Cover the screen with a striped backdrop first, so the colour key shows on "
                        "an X server without a desktop."));
     parser.addOption(backdrop);
-    QCommandLineOption error(QStringLiteral("error"),
-                             QStringLiteral("Show an error box at start."));
-    parser.addOption(error);
     parser.process(app);
 
     std::unique_ptr<QWidget> desktop;
@@ -197,12 +210,11 @@ int main(int argc, char** argv) {
     panel_layout->addStretch();
     layout->addWidget(panel_box);
 
-    // Popups, sound and the error box.
+    // Popups and sound.
     PopupStack popup_stack;
     SoundPlayer sound;
     sound.SetBackendFactory(
         SoundPlayer::ModuleBackend(QStringLiteral(GAMECLOCK_SOUND_MODULE_PATH)));
-    ErrorBox errors(&gallery);
     int popup_count = 0;
     // Samples: light green, light orange, light blue.
     const QColor colors[] = {QColor(153, 255, 153), QColor(255, 202, 111), QColor(153, 204, 255)};
@@ -214,19 +226,15 @@ int main(int argc, char** argv) {
                            "줄바꿈됩니다"),
             SamplePopupStyle(colors[n % 3]));
     };
-    auto* actions = new QGroupBox(QStringLiteral("PopupStack, SoundPlayer, ErrorBox"));
+    auto* actions = new QGroupBox(QStringLiteral("PopupStack, SoundPlayer"));
     auto* action_layout = new QGridLayout(actions);
     auto* popup_button = new QPushButton(QStringLiteral("Show popup"));
     QObject::connect(popup_button, &QPushButton::clicked, show_popup);
     auto* sound_button = new QPushButton(QStringLiteral("Play ./lunexa00.wav"));
     QObject::connect(sound_button, &QPushButton::clicked,
                      [&] { sound.Play(QStringLiteral("./lunexa00.wav")); });
-    auto* error_button = new QPushButton(QStringLiteral("Report error"));
-    QObject::connect(error_button, &QPushButton::clicked,
-                     [&] { errors.Show(QStringLiteral("\"lunexa.gogo\" cannot be read")); });
     action_layout->addWidget(popup_button, 0, 0);
     action_layout->addWidget(sound_button, 0, 1);
-    action_layout->addWidget(error_button, 1, 0);
     layout->addWidget(actions);
     layout->addWidget(new QLabel(
         QStringLiteral("The borderless strip is a colour-key window: drag it by its texts.")));
@@ -243,13 +251,6 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 3; ++i) {
             QTimer::singleShot(100 * i, show_popup);
         }
-    }
-    if (parser.isSet(error)) {
-        QTimer::singleShot(400, [&] {
-            errors.Show(
-                QStringLiteral("lunexa.gogo, line 3, field 2 (start time): \"20:3x\" is "
-                               "not a number"));
-        });
     }
     const int result = app.exec();
     delete keyed;

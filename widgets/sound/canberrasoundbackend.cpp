@@ -15,7 +15,9 @@
 
 #include <memory>
 
-#include "widgets/soundbackend.h"
+#include "widgets/sound/soundbackend.h"
+
+namespace gameclock::sound {
 
 namespace {
 
@@ -104,3 +106,5 @@ class CanberraSoundBackend final : public SoundBackend {
 extern "C" Q_DECL_EXPORT SoundBackend* gameclock_new_sound_backend() {
     return new CanberraSoundBackend;
 }
+
+}  // namespace gameclock::sound

@@ -1,0 +1,447 @@
+#include "widgets/desktop/colorkey.h"
+
+#include <QBackingStore>
+#include <QEvent>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "widgets/desktop/windowsystem.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace gameclock::desktop {
+
+namespace {
+
+// The key as a pixel of `format` holds it, read back as RGB32.
+QRgb HeldKey(QImage::Format format, const QColor& key) {
+    QImage pixel(1, 1, format);
+    pixel.fill(key);
+    return pixel.convertToFormat(QImage::Format_RGB32).pixel(0, 0) & RGB_MASK;
+}
+
+}  // namespace
+
+QRegion VisibleRegion(const QImage& image, const QColor& key) {
+    return VisibleRegion(image, key, image.rect());
+}
+
+QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area) {
+    const QRect scanned = area & image.rect();
+    if (scanned.isEmpty()) {
+        return {};
+    }
+    // 32-bit pixels are read where they are; only other formats are copied
+    // and converted.
+    const bool direct = image.format() == QImage::Format_RGB32 ||
+                        image.format() == QImage::Format_ARGB32 ||
+                        image.format() == QImage::Format_ARGB32_Premultiplied;
+    QImage converted;
+    QPoint from = scanned.topLeft();
+    if (!direct) {
+        converted = image.copy(scanned).convertToFormat(QImage::Format_RGB32);
+        from = QPoint();
+    }
+    const QImage& rgb = direct ? image : converted;
+    const QRgb key_rgb = direct ? key.rgb() & RGB_MASK : HeldKey(image.format(), key);
+    const int width = scanned.width();
+    // Runs of non-key pixels per row; rows with the same runs form one band,
+    // which gives the region in the canonical form QRegion itself keeps.
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> band;  // [start, end) of each run
+    std::vector<std::pair<int, int>> runs;
+    // A row has at most one run for each two pixels.
+    const auto most_runs = static_cast<std::size_t>(width) / 2 + 1;
+    band.reserve(most_runs);
+    runs.reserve(most_runs);
+    int band_top = 0;
+    auto flush = [&](int band_bottom) {
+        for (const auto& [start, end] : band) {
+            rects.emplace_back(scanned.x() + start, scanned.y() + band_top, end - start,
+                               band_bottom - band_top);
+        }
+    };
+    for (int y = 0; y < scanned.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(from.y() + y)) + from.x();
+        runs.clear();
+        int x = 0;
+        // A pixel without alpha reads 0xFF in the top byte: only a fully
+        // transparent one is 0.
+        const auto hidden = [key_rgb](QRgb pixel) {
+            return (pixel & RGB_MASK) == key_rgb || pixel == 0;
+        };
+        while (x < width) {
+            while (x < width && hidden(row[x])) {
+                ++x;
+            }
+            const int start = x;
+            while (x < width && !hidden(row[x])) {
+                ++x;
+            }
+            if (x > start) {
+                runs.emplace_back(start, x);
+            }
+        }
+        if (runs != band) {
+            flush(y);
+            std::swap(band, runs);
+            band_top = y;
+        }
+    }
+    flush(scanned.height());
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
+void ClearKeyPixels(QImage& image, const QColor& key, const QRect& area) {
+    const QRect cleared = area & image.rect();
+    if (cleared.isEmpty() || image.format() != QImage::Format_ARGB32_Premultiplied) {
+        return;
+    }
+    const QRgb key_rgb = key.rgb() & RGB_MASK;
+    for (int y = cleared.top(); y <= cleared.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = cleared.left(); x <= cleared.right(); ++x) {
+            if ((row[x] & RGB_MASK) == key_rgb) {
+                row[x] = 0;
+            }
+        }
+    }
+}
+
+QSize DeviceSize(const QSize& logical, qreal ratio) {
+    return QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+}
+
+QRegion DeviceRegionCovering(const QRegion& logical, qreal ratio) {
+    if (ratio == 1.0) {
+        return logical;
+    }
+    QRegion device;
+    for (const QRect& r : logical) {
+        const int left = static_cast<int>(std::floor(r.x() * ratio));
+        const int top = static_cast<int>(std::floor(r.y() * ratio));
+        const int right = static_cast<int>(std::ceil((r.x() + r.width()) * ratio));
+        const int bottom = static_cast<int>(std::ceil((r.y() + r.height()) * ratio));
+        device += QRect(left, top, right - left, bottom - top);
+    }
+    return device;
+}
+
+QRegion LogicalRegionCovering(const QRegion& device, qreal ratio) {
+    if (ratio == 1.0 || ratio <= 0) {
+        return device;
+    }
+    QRegion logical;
+    for (const QRect& r : device) {
+        const int left = static_cast<int>(std::floor(r.x() / ratio));
+        const int top = static_cast<int>(std::floor(r.y() / ratio));
+        const int right = static_cast<int>(std::ceil((r.x() + r.width()) / ratio));
+        const int bottom = static_cast<int>(std::ceil((r.y() + r.height()) / ratio));
+        logical += QRect(left, top, right - left, bottom - top);
+    }
+    return logical;
+}
+
+ColorKey::SeeThrough ColorKey::DefaultSeeThrough() {
+    // KWin's Wayland session ignores the shape of Xwayland's windows; the
+    // other compositors honour it, where the shape has been tried longest.
+    return X11ServerIsXwayland() && X11WindowManagerName() == QLatin1String("KWin")
+               ? SeeThrough::kAlpha
+               : SeeThrough::kShape;
+}
+
+ColorKey::ColorKey(QWidget* window, const QColor& key, SeeThrough how)
+    : QObject(window), window_(window), key_(key), how_(how) {
+    if (how_ == SeeThrough::kAlpha) {
+        // A picture with an alpha channel; the key colour still fills the
+        // background, and goes transparent as each repaint is read below.
+        window_->setAttribute(Qt::WA_TranslucentBackground);
+    }
+    refresh_timer_.setSingleShot(true);
+    refresh_timer_.setInterval(0);
+    connect(&refresh_timer_, &QTimer::timeout, this, &ColorKey::RefreshDirty);
+    // An empty child above all others, covering the window: Qt paints it
+    // after everything else in each repaint and before it sends the picture
+    // to the display, which is when the new shape has to go out. Sent after
+    // the picture, the old shape would show the key colour for a moment
+    // where strokes have just gone.
+    last_painted_ = new QWidget(window_);
+    last_painted_->setObjectName(QStringLiteral("ColorKeyShapeStep"));
+    last_painted_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    last_painted_->setAttribute(Qt::WA_NoSystemBackground);
+    last_painted_->setGeometry(window_->rect());
+    last_painted_->raise();
+    window_->installEventFilter(this);
+    last_painted_->installEventFilter(this);
+    if (window_->isVisible()) {
+        Refresh();
+    }
+}
+
+bool ColorKey::UsesNativeKey() {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+void ColorKey::SetKeyColor(const QColor& key) {
+    key_ = key;
+    Refresh();
+    if (how_ == SeeThrough::kAlpha) {
+        window_->update();  // the pixels made transparent are the old key's
+    }
+}
+
+void ColorKey::SetEnabled(bool on) {
+    enabled_ = on;
+    Refresh();
+    if (how_ == SeeThrough::kAlpha) {
+        window_->update();
+    }
+}
+
+void ColorKey::SetOpacity(int alpha) {
+    opacity_ = std::clamp(alpha, 0, 255);
+    if (UsesNativeKey()) {
+        ApplyNative();
+    } else {
+        window_->setWindowOpacity(opacity_ / 255.0);
+    }
+}
+
+void ColorKey::Refresh() {
+    device_visible_ = QRegion();
+    dirty_ = QRegion(window_->rect());
+    RefreshDirty();
+}
+
+QRegion ColorKey::Visible() const {
+    return LogicalRegionCovering(device_visible_, ratio_) & window_->rect();
+}
+
+QImage* ColorKey::StoreImage() const {
+    // Before the first paint, after a resize and after a change of screen the
+    // store may hold no picture, or none of this size; it is not read then.
+    QBackingStore* store = window_->backingStore();
+    if (!store_painted_ || store == nullptr) {
+        return nullptr;
+    }
+    QPaintDevice* device = store->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(device);
+    const QSize device_size = DeviceSize(window_->size(), window_->devicePixelRatio());
+    return image->devicePixelRatio() == window_->devicePixelRatio() && image->size() == device_size
+               ? image
+               : nullptr;
+}
+
+QImage ColorKey::RenderedPixels() {
+    // render() first hands every child its pending move and resize, hidden
+    // popup menus included, which lays them out and loads their fonts for
+    // nothing: a menu lays itself out when it opens.
+    for (QMenu* menu : window_->findChildren<QMenu*>()) {
+        if (!menu->isVisible()) {
+            menu->setAttribute(Qt::WA_PendingMoveEvent, false);
+            menu->setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
+    }
+    // Drawn whole at the window's ratio: a part drawn on its own could fall
+    // differently on the device pixels at a fractional ratio.
+    QImage whole(device_size_, QImage::Format_RGB32);
+    whole.setDevicePixelRatio(ratio_);
+    whole.fill(key_);
+    rendering_ = true;
+    window_->render(&whole);
+    rendering_ = false;
+    return whole;
+}
+
+void ColorKey::RefreshDirty() {
+    refresh_timer_.stop();
+    if (UsesNativeKey()) {
+        dirty_ = QRegion();
+        ratio_ = 1.0;
+        device_visible_ = QRegion(window_->rect());
+        ApplyNative();
+        return;
+    }
+    const qreal ratio = window_->devicePixelRatio();
+    const QSize device_size = DeviceSize(window_->size(), ratio);
+    if (ratio != ratio_ || device_size != device_size_) {
+        ratio_ = ratio;
+        device_size_ = device_size;
+        device_visible_ = QRegion();
+        dirty_ = QRegion(window_->rect());
+    }
+    const QRect device_rect(QPoint(), device_size_);
+    QRegion visible(device_rect);
+    if (enabled_ && !device_size_.isEmpty()) {
+        // Drawing the whole window again after every repaint would cost more
+        // than the repaint itself; only the repainted parts can have changed.
+        visible = device_visible_ & device_rect;
+        const QRegion dirty = DeviceRegionCovering(dirty_, ratio_) & device_rect;
+        if (!dirty.isEmpty()) {
+            // Rectangle by rectangle: the texts changing each second lie far
+            // apart, and their bounding box would be most of the window.
+            // The pixels the window has just been drawn with are in its backing
+            // store (an image on the raster platforms); reading them back is
+            // much cheaper than drawing the window a second time.
+            QImage* store = StoreImage();
+            QImage rendered;
+            const QImage* drawn = store;
+            if (drawn == nullptr) {
+                rendered = RenderedPixels();
+                drawn = &rendered;
+            }
+            // Inside a repaint, before the picture goes out.
+            const bool clear = how_ == SeeThrough::kAlpha && in_repaint_ && store != nullptr;
+            QRegion fresh;
+            for (const QRect& r : dirty) {
+                fresh += VisibleRegion(*drawn, key_, r);
+                if (clear) {
+                    ClearKeyPixels(*store, key_, r);
+                }
+            }
+            visible = (visible - dirty) + fresh;
+        }
+    }
+    dirty_ = QRegion();
+    const bool changed = visible != device_visible_;
+    device_visible_ = visible;
+    ApplyShape(changed);
+}
+
+void ColorKey::ApplyShape(bool changed) {
+    QWindow* handle = window_->windowHandle();
+    if (handle == nullptr || handle->handle() == nullptr) {
+        return;
+    }
+    // On X11 in device pixels, so that a fractional ratio loses nothing.
+    const std::optional<QRegion> shape =
+        enabled_ ? std::optional<QRegion>(device_visible_) : std::nullopt;
+    if (x11_window_ == handle->winId() && x11_shape_ == shape) {
+        return;
+    }
+    // Inside a repaint the picture goes out right after the shape; when it
+    // draws every pixel the new shape shows, the server need not ask for them.
+    // At a fractional ratio the flushed device pixels may fall short of the
+    // repaint's.
+    const bool same_window = x11_window_ == handle->winId() && x11_shape_.has_value();
+    bool shown_parts_drawn = false;
+    if (in_repaint_ && same_window && shape && ratio_ == std::floor(ratio_)) {
+        const QRegion newly_shown = *shape - *x11_shape_;
+        shown_parts_drawn = (newly_shown - DeviceRegionCovering(repaint_, ratio_)).isEmpty();
+    }
+    const X11Shape kind = how_ == SeeThrough::kAlpha ? X11Shape::kInput : X11Shape::kBounding;
+    if (SetX11WindowShape(handle, shape, shown_parts_drawn, kind)) {
+        x11_window_ = handle->winId();
+        x11_shape_ = shape;
+        // The picture's flush sends the shape with it; outside a repaint
+        // nothing else may send it for a while.
+        if (!in_repaint_) {
+            FlushWindowSystem();
+        }
+        return;
+    }
+    if (!changed && handle->mask() == QtMask()) {
+        return;
+    }
+    // The mask goes on the native window only: a QWidget mask would also clip
+    // render() above, and the next mask would be taken from a clipped picture.
+    handle->setMask(QtMask());
+    FlushWindowSystem();
+}
+
+QRegion ColorKey::QtMask() const {
+    if (!enabled_) {
+        return QRegion();
+    }
+    // An empty mask means "no mask" and shows everything; a region that lies
+    // wholly outside the window hides it all instead.
+    const QRegion visible = Visible();
+    return visible.isEmpty() ? QRegion(-1, -1, 1, 1) : visible;
+}
+
+void ColorKey::ApplyNative() {
+#ifdef Q_OS_WIN
+    if (!window_->testAttribute(Qt::WA_WState_Created)) {
+        return;
+    }
+    const HWND hwnd = reinterpret_cast<HWND>(window_->winId());
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, style | WS_EX_LAYERED);
+    const COLORREF key = RGB(key_.red(), key_.green(), key_.blue());
+    SetLayeredWindowAttributes(hwnd, key, static_cast<BYTE>(opacity_),
+                               static_cast<DWORD>(LWA_ALPHA | (enabled_ ? LWA_COLORKEY : 0)));
+#endif
+}
+
+bool ColorKey::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Paint:
+            // The empty child above all others gets, in each repaint, all of
+            // what is repainted, after the rest of the window is drawn; the
+            // window and its other children get parts of the same. render()
+            // below repaints them too, which must not count.
+            if (watched == last_painted_ && !rendering_) {
+                const QRegion painted =
+                    static_cast<QPaintEvent*>(event)->region().translated(last_painted_->pos());
+                dirty_ += painted;
+                store_painted_ = true;
+                if (StoreImage() != nullptr) {
+                    in_repaint_ = true;
+                    repaint_ = painted;
+                    RefreshDirty();
+                    repaint_ = QRegion();
+                    in_repaint_ = false;
+                } else {
+                    refresh_timer_.start();
+                }
+            }
+            break;
+        case QEvent::ChildAdded:
+            if (watched == window_ && last_painted_ != nullptr) {
+                last_painted_->raise();
+            }
+            break;
+        case QEvent::Show:
+        case QEvent::WinIdChange:
+            // Before the window maps, so that it never shows unmasked.
+            if (watched == window_) {
+                Refresh();
+            }
+            break;
+        case QEvent::ScreenChangeInternal:
+        case QEvent::Resize:
+            if (watched == window_) {
+                if (last_painted_ != nullptr) {
+                    last_painted_->setGeometry(window_->rect());
+                }
+                // A new, empty backing store comes with the size or the screen.
+                store_painted_ = false;
+                dirty_ = QRegion(window_->rect());
+                refresh_timer_.start();
+            }
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace gameclock::desktop

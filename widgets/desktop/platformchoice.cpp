@@ -1,0 +1,92 @@
+#include "widgets/desktop/platformchoice.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef GAMECLOCK_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace gameclock::desktop {
+
+namespace {
+
+bool IsSet(const std::optional<std::string>& value) {
+    return value.has_value() && !value->empty();
+}
+
+std::optional<std::string> Environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+// Connects to $DISPLAY (with $XAUTHORITY) and disconnects at once.
+bool XDisplayAnswers() {
+#ifdef GAMECLOCK_HAVE_XCB
+    if (!IsSet(Environment("DISPLAY"))) {
+        return false;
+    }
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+std::optional<std::string> ChoosePlatform(const SessionEnvironment& env,
+                                          const std::function<bool()>& x_display_reachable) {
+    if (IsSet(env.qt_qpa_platform)) {
+        return std::nullopt;
+    }
+    const bool wayland_session = env.xdg_session_type == "wayland" || IsSet(env.wayland_display);
+    if (!wayland_session || !x_display_reachable) {
+        return std::nullopt;
+    }
+    if (!x_display_reachable()) {
+        return std::nullopt;
+    }
+    return "xcb";
+}
+
+std::optional<std::string> NativeWaylandNotice(std::string_view program,
+                                               std::string_view platform_name) {
+    // "wayland", "wayland-egl", "wayland-brcm": every Wayland plugin of Qt.
+    if (!platform_name.starts_with("wayland")) {
+        return std::nullopt;
+    }
+    return std::string(program) +
+           ": running as a native Wayland client, where a program can neither place its "
+           "windows nor keep them above others: the clock is not centred, the alarm popups do "
+           "not stand at the corner and nothing stays above the game (an X display through "
+           "Xwayland gives all of these)";
+}
+
+void ChoosePlatformBeforeApplication() {
+    const SessionEnvironment env{Environment("QT_QPA_PLATFORM"), Environment("XDG_SESSION_TYPE"),
+                                 Environment("WAYLAND_DISPLAY")};
+    if (const std::optional<std::string> platform = ChoosePlatform(env, XDisplayAnswers)) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
+    }
+}
+
+void ReportPlatformLimits() {
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (const std::optional<std::string> notice = NativeWaylandNotice(
+            program.toStdString(), QGuiApplication::platformName().toStdString())) {
+        std::fprintf(stderr, "%s\n", notice->c_str());
+    }
+}
+
+}  // namespace gameclock::desktop

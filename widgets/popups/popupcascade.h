@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include "core/popupcascade.h"
+
+namespace gameclock::popups {
+
+/// The alarm popups' geometry in Qt's terms. Where popups stand and when one
+/// finds no room is the core's cascade, which the simulation shares; the
+/// slide of one popup window is here.
+
+QRect ToQRect(const gameclock::PixelRect& rect);
+gameclock::PixelRect ToPixelRect(const QRect& rect);
+
+/// The window of a popup whose full place is `full` when it is `depth` px deep
+/// into its slide, [1, full height or width]: the taskbar-side edge stays
+/// where it is in `full` (bottom edge for kBottom and kNone, top for kTop,
+/// left for kLeft, right for kRight).
+QRect SlideRect(const QRect& full, TaskbarEdge edge, int depth);
+
+/// Where the popup's full picture is drawn inside its SlideRect window, so that
+/// it seems to come out from behind the taskbar: the edge away from the
+/// taskbar shows first.
+QPoint SlideContentOffset(const QSize& full, TaskbarEdge edge, int depth);
+
+}  // namespace gameclock::popups

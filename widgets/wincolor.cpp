@@ -1,6 +1,0 @@
-#include "widgets/wincolor.h"
-
-QColor ColorFromWin(std::uint32_t value) {
-    return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
-                  static_cast<int>((value >> 16) & 0xFFu));
-}
