@@ -1,7 +1,8 @@
 # The commands of the README: `make run`, `make test`, `make package`.
 # Each build flavour is a preset of CMakePresets.json, in its own folder:
-# release (build/release), debug-asan (build/debug), fuzz (build/fuzz) and
-# bench (build/bench); `cmake --preset NAME` configures one by hand.
+# release (build/release), debug-asan (build/debug), tsan (build/tsan),
+# fuzz (build/fuzz) and bench (build/bench); `cmake --preset NAME`
+# configures one by hand.
 APP ?= hourglow
 JOBS ?= $(shell nproc)
 export JOBS
@@ -16,7 +17,7 @@ FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 PACKAGE_DIR := build/package
 
 .PHONY: deps run build package test lint lint-format lint-layers lint-tidy tidy-databases \
-	format bench fuzz soak clean
+	format bench fuzz soak tsan clean
 
 # Each target installs the packages it needs (scripts/install-deps.sh names
 # them by target): make run only what building and running need.
@@ -49,7 +50,14 @@ test: deps-test lint-format lint-layers
 	$(MAKE) lint-tidy TIDY_SOURCES='^(core|cli)/'
 	$(MAKE) package
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
+	$(MAKE) tsan
 	ctest --preset debug-asan -j $(JOBS)
+
+# The sound player's two threads under ThreadSanitizer (build/tsan).
+tsan: deps-test
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
 
 # Every check, each run even when an earlier one fails.
 lint: deps-lint

@@ -14,20 +14,14 @@
 #include "core/clock.h"
 #include "core/filesearch.h"
 #include "core/tick.h"
+#include "widgets/desktop/colorkey.h"
+#include "widgets/drawing/blinkingtext.h"
 #include "widgets/drawing/wincolor.h"
 #include "widgets/popups/popupstack.h"
 #include "widgets/sound/soundplayer.h"
 
 class QAction;
 class QMenu;
-
-namespace gameclock::desktop {
-class ColorKey;
-}  // namespace gameclock::desktop
-
-namespace gameclock::drawing {
-class BlinkingText;
-}  // namespace gameclock::drawing
 
 namespace gameclock::timetable {
 class TimeTableWindow;

@@ -5,9 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
-
 #include "clockwindow/applicationtitle.h"
+#include "widgets/desktop/startposition.h"
 
 namespace gameclock::clockwindow {
 
@@ -65,11 +64,7 @@ void ErrorBox::PresentBox() {
         QRect placed(QPoint(), box_->frameGeometry().size());
         placed.moveCenter(window_->frameGeometry().center());
         if (const QScreen* screen = window_->screen()) {
-            const QRect area = screen->availableGeometry();
-            placed.moveLeft(
-                std::max(area.left(), std::min(placed.left(), area.right() - placed.width() + 1)));
-            placed.moveTop(
-                std::max(area.top(), std::min(placed.top(), area.bottom() - placed.height() + 1)));
+            placed = desktop::KeepInside(placed, screen->availableGeometry());
         }
         box_->move(placed.topLeft());
     }

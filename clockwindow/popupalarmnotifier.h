@@ -1,14 +1,8 @@
 #pragma once
 
 #include "core/alarms.h"
-
-namespace gameclock::popups {
-class PopupStack;
-}  // namespace gameclock::popups
-
-namespace gameclock::sound {
-class SoundPlayer;
-}  // namespace gameclock::sound
+#include "widgets/popups/popupstack.h"
+#include "widgets/sound/soundplayer.h"
 
 namespace gameclock::clockwindow {
 

@@ -2,19 +2,13 @@
 
 #include "clockwindow/clockwindow.h"
 #include "core/clock.h"
+#include "widgets/desktop/windowdragger.h"
+#include "widgets/drawing/flatpanel.h"
+#include "widgets/drawing/shadowlabel.h"
+#include "widgets/drawing/smoothprogressbar.h"
 
 class QMenu;
 class QPushButton;
-
-namespace gameclock::desktop {
-class WindowDragger;
-}  // namespace gameclock::desktop
-
-namespace gameclock::drawing {
-class FlatPanel;
-class SmoothProgressBar;
-class ShadowLabel;
-}  // namespace gameclock::drawing
 
 namespace gameclock::hourglow {
 

@@ -3,19 +3,13 @@
 #include "clockwindow/clockwindow.h"
 #include "core/clock.h"
 #include "core/quiz.h"
+#include "widgets/desktop/windowdragger.h"
+#include "widgets/drawing/flatpanel.h"
+#include "widgets/drawing/shadowlabel.h"
+#include "widgets/drawing/statuspane.h"
 
 class QMenu;
 class QPushButton;
-
-namespace gameclock::desktop {
-class WindowDragger;
-}  // namespace gameclock::desktop
-
-namespace gameclock::drawing {
-class FlatPanel;
-class ShadowLabel;
-class StatusPane;
-}  // namespace gameclock::drawing
 
 namespace gameclock::quizglow {
 

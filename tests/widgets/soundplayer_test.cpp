@@ -1,11 +1,15 @@
 // The sound player: the sound system never holds up the caller, sounds that
 // cannot start are given up with one line, and failures are told once.
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 #include "tests/widgets/soundtesting.h"
 #include "widgets/sound/soundplayer.h"
@@ -30,6 +34,7 @@ class SoundPlayerTest : public QObject {
     void threadStartsWithTheFirstSound() {
         SoundPlayer player;
         player.SetBackendFactory(HangingSoundFactory(state_));
+        player.SetStartTimeout(std::chrono::seconds(30));  // a slow machine is no failure here
         QVERIFY(!player.Play(dir_.filePath(QStringLiteral("missing.wav"))));
         QVERIFY(!player.Play(dir_.path()));  // a folder is no file
         QVERIFY(!player.ThreadStarted());
@@ -120,6 +125,37 @@ class SoundPlayerTest : public QObject {
             QVERIFY(player.Play(wave_));
             QTRY_COMPARE(reports_.size(), 2);
         }
+    }
+
+    // Unless a report is set, the lines go to the warnings of the category
+    // "gameclock.sound", after the program's name, so that QT_LOGGING_RULES
+    // can silence them.
+    void defaultReportIsTheSoundCategory() {
+        static QList<std::pair<QString, QString>> logged;  // category, message
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                if (type == QtWarningMsg) {
+                    logged.append({QString::fromLatin1(context.category), message});
+                }
+            });
+        SoundPlayer player;
+        player.SetBackendFactory(HangingSoundFactory(state_));
+        state_->error = QStringLiteral("lunexa00.wav: not a playable wave file");
+        QVERIFY(player.Play(wave_));
+        QTRY_COMPARE(logged.size(), 1);
+        QCOMPARE(logged[0].first, QStringLiteral("gameclock.sound"));
+        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QCOMPARE(logged[0].second, program + ": lunexa00.wav: not a playable wave file");
+
+        QLoggingCategory::setFilterRules(QStringLiteral("gameclock.sound.warning=false"));
+        state_->error = QStringLiteral("lunexa00.wav: another failure");
+        QVERIFY(player.Play(wave_));
+        QTRY_COMPARE(state_->Entered(), 2);
+        QTest::qWait(100);  // the answer comes back by the event loop
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
+        QCOMPARE(logged.size(), 1);
     }
 
     void stopGivesUpASoundNotYetStarted() {

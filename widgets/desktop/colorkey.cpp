@@ -14,10 +14,6 @@
 
 #include "widgets/desktop/windowsystem.h"
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace gameclock::desktop {
 
 namespace {
@@ -189,14 +185,6 @@ ColorKey::ColorKey(QWidget* window, const QColor& key, SeeThrough how)
     }
 }
 
-bool ColorKey::UsesNativeKey() {
-#ifdef Q_OS_WIN
-    return true;
-#else
-    return false;
-#endif
-}
-
 void ColorKey::SetKeyColor(const QColor& key) {
     key_ = key;
     Refresh();
@@ -215,11 +203,7 @@ void ColorKey::SetEnabled(bool on) {
 
 void ColorKey::SetOpacity(int alpha) {
     opacity_ = std::clamp(alpha, 0, 255);
-    if (UsesNativeKey()) {
-        ApplyNative();
-    } else {
-        window_->setWindowOpacity(opacity_ / 255.0);
-    }
+    window_->setWindowOpacity(opacity_ / 255.0);
 }
 
 void ColorKey::Refresh() {
@@ -273,13 +257,6 @@ QImage ColorKey::RenderedPixels() {
 
 void ColorKey::RefreshDirty() {
     refresh_timer_.stop();
-    if (UsesNativeKey()) {
-        dirty_ = QRegion();
-        ratio_ = 1.0;
-        device_visible_ = QRegion(window_->rect());
-        ApplyNative();
-        return;
-    }
     const qreal ratio = window_->devicePixelRatio();
     const QSize device_size = DeviceSize(window_->size(), ratio);
     if (ratio != ratio_ || device_size != device_size_) {
@@ -375,20 +352,6 @@ QRegion ColorKey::QtMask() const {
     // wholly outside the window hides it all instead.
     const QRegion visible = Visible();
     return visible.isEmpty() ? QRegion(-1, -1, 1, 1) : visible;
-}
-
-void ColorKey::ApplyNative() {
-#ifdef Q_OS_WIN
-    if (!window_->testAttribute(Qt::WA_WState_Created)) {
-        return;
-    }
-    const HWND hwnd = reinterpret_cast<HWND>(window_->winId());
-    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, style | WS_EX_LAYERED);
-    const COLORREF key = RGB(key_.red(), key_.green(), key_.blue());
-    SetLayeredWindowAttributes(hwnd, key, static_cast<BYTE>(opacity_),
-                               static_cast<DWORD>(LWA_ALPHA | (enabled_ ? LWA_COLORKEY : 0)));
-#endif
 }
 
 bool ColorKey::eventFilter(QObject* watched, QEvent* event) {

@@ -43,8 +43,7 @@ QRegion LogicalRegionCovering(const QRegion& device, qreal ratio);
 /// pixel of exactly the key colour shows what lies behind the window and lets
 /// the mouse through to it, and the whole window can be made translucent.
 ///
-/// On Windows this uses the native colour key of layered windows. Elsewhere
-/// the window gets a shape of its non-key pixels, read from the pixels it has
+/// The window gets a shape of its non-key pixels, read from the pixels it has
 /// been drawn with after each repaint, in device pixels: on a scaled display
 /// (a device pixel ratio of 1.25, 1.5, 2) the shape follows the edges of the
 /// text as drawn, not a coarser grid. On X11 the shape is set in device
@@ -101,9 +100,6 @@ class ColorKey : public QObject {
     /// The device pixel ratio the shape was last taken at.
     qreal Ratio() const { return ratio_; }
 
-    /// Whether the platform's own colour key is used instead of a mask.
-    static bool UsesNativeKey();
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -112,7 +108,6 @@ class ColorKey : public QObject {
     QImage* StoreImage() const;
     QImage RenderedPixels();
     void ApplyShape(bool changed);
-    void ApplyNative();
     QRegion QtMask() const;
 
     QWidget* window_;

@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
-#include <cstdio>
 #include <cstdlib>
 
 #ifdef GAMECLOCK_HAVE_XCB
@@ -15,6 +15,8 @@
 namespace gameclock::desktop {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPlatform, "gameclock.platform", QtWarningMsg)
 
 bool IsSet(const std::optional<std::string>& value) {
     return value.has_value() && !value->empty();
@@ -85,7 +87,7 @@ void ReportPlatformLimits() {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     if (const std::optional<std::string> notice = NativeWaylandNotice(
             program.toStdString(), QGuiApplication::platformName().toStdString())) {
-        std::fprintf(stderr, "%s\n", notice->c_str());
+        qCWarning(lcPlatform).noquote() << QString::fromStdString(*notice);
     }
 }
 

@@ -5,14 +5,16 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace gameclock::drawing {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcFonts, "gameclock.fonts", QtWarningMsg)
 
 bool FamilyInstalled(const QStringList& families, const QString& name) {
     return families.contains(name, Qt::CaseInsensitive);
@@ -100,7 +102,7 @@ QStringList RegisterFontSubstitutes() {
     static bool told = false;
     if (chosen.hangul_missing && !told) {
         told = true;
-        std::fprintf(stderr, "%s\n", qPrintable(MissingHangulFontNote()));
+        qCWarning(lcFonts).noquote() << MissingHangulFontNote();
     }
     return substituted;
 }

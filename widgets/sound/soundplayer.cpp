@@ -5,22 +5,29 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QLoggingCategory>
 #include <QThread>
 
 #include <algorithm>
-#include <iostream>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace gameclock::sound {
 
 /// What the player's two threads share about the sounds asked for. Every
 /// sound gets exactly one outcome: the worker answers it, or the player gives
-/// it up; whichever comes first under the lock wins.
+/// it up; whichever comes first under the lock wins. All that passes between
+/// the threads passes here, under the lock; the queued calls between them
+/// carry nothing, so that a thread checker sees every hand-off.
 struct SoundRequests {
     std::mutex mutex;
-    quint64 latest = 0;    // the newest sound asked for
-    quint64 given_up = 0;  // every sound up to this one was given up
-    quint64 answered = 0;  // every sound up to this one was answered
+    quint64 latest = 0;                                // the newest sound asked for
+    QString latest_path;                               // its file
+    quint64 taken = 0;                                 // the newest sound the worker took
+    quint64 given_up = 0;                              // every sound up to this one was given up
+    quint64 answered = 0;                              // every sound up to this one was answered
+    std::vector<std::pair<quint64, QString>> answers;  // not yet read by the player
 };
 
 /// Lives in the player's thread and drives the backend there.
@@ -31,9 +38,17 @@ class SoundWorker : public QObject {
     SoundWorker(std::shared_ptr<SoundRequests> requests, SoundBackendFactory factory)
         : requests_(std::move(requests)), factory_(std::move(factory)) {}
 
-    void Play(quint64 id, const QString& path) {
-        if (!Wanted(id)) {
-            return;  // given up, or a newer sound waits behind this one
+    /// Plays the newest sound asked for, unless it was taken or given up.
+    Q_INVOKABLE void PlayLatest() {
+        quint64 id = 0;
+        QString path;
+        {
+            const std::lock_guard lock(requests_->mutex);
+            if (requests_->latest <= requests_->taken || requests_->latest <= requests_->given_up) {
+                return;
+            }
+            id = requests_->taken = requests_->latest;
+            path = requests_->latest_path;
         }
         const QFileInfo file(path);
         if (!file.isFile()) {
@@ -64,21 +79,17 @@ class SoundWorker : public QObject {
         });
     }
 
-    void Stop() {
+    Q_INVOKABLE void Stop() {
         if (backend_) {
             backend_->Stop();
         }
     }
 
   signals:
-    void Answered(quint64 id, const QString& error);
+    /// An answer waits in the requests.
+    void Answered();
 
   private:
-    bool Wanted(quint64 id) {
-        const std::lock_guard lock(requests_->mutex);
-        return id == requests_->latest && id > requests_->given_up;
-    }
-
     /// Answers sound `id` unless it was given up; gives whether it answered.
     bool Answer(quint64 id, const QString& error) {
         {
@@ -87,8 +98,9 @@ class SoundWorker : public QObject {
                 return false;
             }
             requests_->answered = id;
+            requests_->answers.emplace_back(id, error);
         }
-        emit Answered(id, error);
+        emit Answered();
         return true;
     }
 
@@ -100,17 +112,19 @@ class SoundWorker : public QObject {
 
 namespace {
 
-void WriteToStderr(const QString& line) {
+Q_LOGGING_CATEGORY(lcSound, "gameclock.sound", QtWarningMsg)
+
+void WriteToLog(const QString& line) {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    std::cerr << (program.isEmpty() ? QStringLiteral("sound") : program).toStdString() << ": "
-              << line.toStdString() << '\n';
+    qCWarning(lcSound).noquote() << (program.isEmpty() ? QStringLiteral("sound") : program) + ": " +
+                                        line;
 }
 
 }  // namespace
 
 SoundPlayer::SoundPlayer(QObject* parent)
     : QObject(parent),
-      report_(WriteToStderr),
+      report_(WriteToLog),
       factory_(ModuleBackend(DefaultModulePath())),
       requests_(std::make_shared<SoundRequests>()) {
     start_timer_.setSingleShot(true);
@@ -168,7 +182,7 @@ void SoundPlayer::StartThread() {
     worker_ = new SoundWorker(requests_, factory_);
     worker_->moveToThread(thread_);
     connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    connect(worker_, &SoundWorker::Answered, this, &SoundPlayer::Answered, Qt::QueuedConnection);
+    connect(worker_, &SoundWorker::Answered, this, &SoundPlayer::TakeAnswers, Qt::QueuedConnection);
     thread_->start();
 }
 
@@ -183,6 +197,7 @@ bool SoundPlayer::Play(const QString& path) {
     {
         const std::lock_guard lock(requests_->mutex);
         requests_->latest = id;
+        requests_->latest_path = path;
         // A sound still waiting to start is cut off by this one, as a playing
         // one would be: given up without a word.
         requests_->given_up = std::max(requests_->given_up, id - 1);
@@ -190,9 +205,7 @@ bool SoundPlayer::Play(const QString& path) {
     waiting_id_ = id;
     waiting_path_ = path;
     start_timer_.start(start_timeout_);
-    SoundWorker* worker = worker_;
-    QMetaObject::invokeMethod(
-        worker_, [worker, id, path] { worker->Play(id, path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(worker_, "PlayLatest", Qt::QueuedConnection);
     return true;
 }
 
@@ -206,9 +219,18 @@ void SoundPlayer::Stop() {
         const std::lock_guard lock(requests_->mutex);
         requests_->given_up = requests_->latest;
     }
-    SoundWorker* worker = worker_;
-    QMetaObject::invokeMethod(
-        worker_, [worker] { worker->Stop(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(worker_, "Stop", Qt::QueuedConnection);
+}
+
+void SoundPlayer::TakeAnswers() {
+    std::vector<std::pair<quint64, QString>> answers;
+    {
+        const std::lock_guard lock(requests_->mutex);
+        answers.swap(requests_->answers);
+    }
+    for (const auto& [id, error] : answers) {
+        Answered(id, error);
+    }
 }
 
 void SoundPlayer::Answered(quint64 id, const QString& error) {
@@ -217,7 +239,7 @@ void SoundPlayer::Answered(quint64 id, const QString& error) {
         waiting_id_ = 0;
     }
     if (error.isEmpty()) {
-        last_failure_.reset();
+        failures_.Clear();
         emit SoundStarted();
     } else {
         ReportFailure(error);
@@ -238,7 +260,7 @@ void SoundPlayer::TimedOut() {
         requests_->given_up = std::max(requests_->given_up, id);
     }
     // Every sound given up is told: each is one alarm that went unheard.
-    last_failure_.reset();
+    failures_.Clear();
     report_(QStringLiteral("%1: the sound did not start within %2 s (the sound system does not "
                            "answer); skipped")
                 .arg(waiting_path_)
@@ -246,11 +268,9 @@ void SoundPlayer::TimedOut() {
 }
 
 void SoundPlayer::ReportFailure(const QString& message) {
-    if (last_failure_ == message) {
-        return;
+    if (failures_.IsNews(message.toStdString())) {
+        report_(message);
     }
-    last_failure_ = message;
-    report_(message);
 }
 
 }  // namespace gameclock::sound

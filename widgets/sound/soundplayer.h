@@ -7,8 +7,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 
+#include "core/reportonce.h"
 #include "widgets/sound/soundbackend.h"
 
 class QThread;
@@ -51,8 +51,8 @@ class SoundPlayer : public QObject {
 
     /// How long a sound may take to start; 2 s unless set.
     void SetStartTimeout(std::chrono::milliseconds timeout) { start_timeout_ = timeout; }
-    /// Where the lines for the user go; stderr, after the program's name,
-    /// unless set.
+    /// Where the lines for the user go; unless set, the warnings of the
+    /// logging category "gameclock.sound", after the program's name.
     void SetReport(std::function<void(const QString&)> report) { report_ = std::move(report); }
     /// Makes the backend with `factory` instead of loading the sound module
     /// (tests); takes effect when the player's thread starts.
@@ -73,6 +73,7 @@ class SoundPlayer : public QObject {
 
   private:
     void StartThread();
+    void TakeAnswers();
     void Answered(quint64 id, const QString& error);
     void TimedOut();
     void ReportFailure(const QString& message);
@@ -87,7 +88,7 @@ class SoundPlayer : public QObject {
     quint64 last_id_ = 0;     // the newest sound asked for
     quint64 waiting_id_ = 0;  // the sound whose start is awaited, or 0
     QString waiting_path_;
-    std::optional<QString> last_failure_;  // not repeated until it changes
+    ReportOnce failures_;  // not repeated until it changes
 };
 
 }  // namespace gameclock::sound
