@@ -136,20 +136,13 @@ TEST(BadFilesCliPermission, UnreadableList) {
         return std::to_string(check.status) + " " + (check.out.empty() ? "" : check.out[0]) + "\n" +
                std::to_string(simulate.status) + " " + simulate.err;
     };
-    std::string result;
-    if (::geteuid() != 0) {
-        result = run();
-    } else {
-        std::string why;
-        const auto as_nobody = testing::RunAsNobody(run, why);
-        if (!as_nobody) {
-            GTEST_SKIP() << "running as root, which reads any file, and cannot run as nobody: "
-                         << why;
-        }
-        result = *as_nobody;
+    std::string why;
+    const auto result = testing::RunUnprivileged(run, why);
+    if (!result) {
+        GTEST_SKIP() << why;
     }
-    EXPECT_EQ(result, "1 " + path + ": error: cannot be opened: Permission denied\n1 gameclock: " +
-                          path + ": cannot be opened: Permission denied\n");
+    EXPECT_EQ(*result, "1 " + path + ": error: cannot be opened: Permission denied\n1 gameclock: " +
+                           path + ": cannot be opened: Permission denied\n");
 }
 
 }  // namespace

@@ -268,6 +268,21 @@ inline std::optional<std::string> RunAsNobody(const std::function<std::string()>
     return result;
 }
 
+/// Runs `work` where a file of mode 0 cannot be read: in this process unless
+/// it is root, else in a child as nobody. nullopt, with `why` set, when root
+/// cannot become nobody: the caller skips what it checks.
+inline std::optional<std::string> RunUnprivileged(const std::function<std::string()>& work,
+                                                  std::string& why) {
+    if (::geteuid() != 0) {
+        return work();
+    }
+    const auto result = RunAsNobody(work, why);
+    if (!result) {
+        why = "running as root, which reads any file, and cannot run as nobody: " + why;
+    }
+    return result;
+}
+
 /// The base of the test suites that run every bad list: the lists are
 /// written once per suite, for all its tests.
 class BadAlarmListsTest : public ::testing::Test {

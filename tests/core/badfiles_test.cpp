@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -198,56 +199,6 @@ TEST(BadQuizFile, MegabyteLineIsCut) {
     EXPECT_EQ(view.caption, std::string(kMaxQuizLineChars, 'q') + "…");
 }
 
-class BadQuizRaceTest : public ::testing::Test {
-  protected:
-    void OnExistenceTest(const std::function<void()>& between) {
-        strip_.SetFileExists([between](const std::string& path) {
-            const bool exists = FileExists(path);
-            between();
-            return exists;
-        });
-    }
-
-    TempFolder folder_;
-    std::string quiz_ = folder_.Write("lunexa.quiz", "old // line\n");
-    RecordingQuizView view_;
-    QuizStrip strip_{view_, kStudyWindowWidths, quiz_};
-};
-
-TEST_F(BadQuizRaceTest, DeletedAfterTheExistenceTest) {
-    OnExistenceTest([this] { fs::remove(quiz_); });
-    strip_.ShowNextQuestion();
-    ASSERT_EQ(view_.errors.size(), 1u);
-    EXPECT_EQ(view_.errors[0], quiz_ + ": cannot be opened: No such file or directory");
-    EXPECT_TRUE(strip_.QuizMode());
-    EXPECT_EQ(view_.caption, "design caption");
-    // The next minute finds no file: quiz mode off, the strip hidden.
-    strip_.SetFileExists({[](const std::string& path) { return FileExists(path); }});
-    strip_.OnSecond(120000);
-    EXPECT_FALSE(strip_.QuizMode());
-    EXPECT_FALSE(view_.visible);
-    EXPECT_EQ(view_.caption, "");
-    EXPECT_EQ(view_.width, kStudyWindowWidths.min_width);
-}
-
-TEST_F(BadQuizRaceTest, ReplacedAfterTheExistenceTest) {
-    OnExistenceTest([this] { fs::rename(folder_.Write("new.quiz", "new // line\n"), quiz_); });
-    strip_.ShowNextQuestion();
-    EXPECT_TRUE(view_.errors.empty());
-    EXPECT_EQ(view_.caption, "new  line");
-}
-
-TEST_F(BadQuizRaceTest, ReplacedByAFifoAfterTheExistenceTest) {
-    Watchdog watchdog(30);
-    OnExistenceTest([this] {
-        fs::remove(quiz_);
-        ASSERT_EQ(::mkfifo(quiz_.c_str(), 0600), 0);
-    });
-    strip_.ShowNextQuestion();
-    ASSERT_EQ(view_.errors.size(), 1u);
-    EXPECT_EQ(view_.errors[0], quiz_ + ": is not a regular file");
-}
-
 TEST(BadQuizFile, UnreadableFileNamesIt) {
     TempFolder folder;
     const auto path = folder.Write("lunexa.quiz", "q // a\n");
@@ -259,19 +210,12 @@ TEST(BadQuizFile, UnreadableFileNamesIt) {
         return (strip.QuizMode() ? "on " : "off ") + view.caption + " " +
                (view.errors.empty() ? std::string("no error") : view.errors[0]);
     };
-    std::string result;
-    if (::geteuid() != 0) {
-        result = pick();
-    } else {
-        std::string why;
-        const auto as_nobody = testing::RunAsNobody(pick, why);
-        if (!as_nobody) {
-            GTEST_SKIP() << "running as root, which reads any file, and cannot run as nobody: "
-                         << why;
-        }
-        result = *as_nobody;
+    std::string why;
+    const auto result = testing::RunUnprivileged(pick, why);
+    if (!result) {
+        GTEST_SKIP() << why;
     }
-    EXPECT_EQ(result, "on design caption " + path + ": cannot be opened: Permission denied");
+    EXPECT_EQ(*result, "on design caption " + path + ": cannot be opened: Permission denied");
 }
 
 TEST(ShortenText, CutsWholeCharacters) {
@@ -289,64 +233,180 @@ TEST(SplitFields, StopsAfterMaxFields) {
     EXPECT_EQ(SplitFields(std::string(1 << 20, '|'), "|", 7).size(), 7u);
 }
 
-class BadFileRaceTest : public ::testing::Test {
+/// A reader of a file that tests whether it exists before it reads it: the
+/// quiz strip or the clock tick with its alarm list. Between the test and the
+/// read the file may go, or change.
+class RacedReader {
+  public:
+    virtual ~RacedReader() = default;
+    const std::string& Path() const { return path_; }
+    /// A file of the reader's format whose one entry is "new", to rename over Path().
+    virtual std::string WriteNew() = 0;
+    /// Reads Path() once, `between` running after its existence test; the
+    /// errors reported so far.
+    virtual std::vector<std::string> Read(const std::function<void()>& between) = 0;
+    /// What the reader shows of the new file's entry.
+    virtual std::string Shown() const = 0;
+    /// What it shows of it when it read the new file.
+    virtual std::string NewShown() const = 0;
+    /// After an error it keeps what it had.
+    virtual void ExpectKeptAfterError() = 0;
+    /// The next read finds no file: no error again, and the reader goes off.
+    virtual void ExpectNextReadWithoutFile() = 0;
+
   protected:
-    /// The tick finds the list, then `between` runs, then the tick reads it.
-    void OnExistenceTest(const std::function<void()>& between) {
+    RacedReader(const std::string& name, const std::string& text)
+        : path_(folder_.Write(name, text)) {}
+
+    TempFolder folder_;
+    const std::string path_;
+};
+
+class QuizReader : public RacedReader {
+  public:
+    QuizReader() : RacedReader("lunexa.quiz", "old // line\n") {}
+    std::string WriteNew() override { return folder_.Write("new.quiz", "new // line\n"); }
+    std::vector<std::string> Read(const std::function<void()>& between) override {
+        strip_.SetFileExists([between](const std::string& path) {
+            const bool exists = FileExists(path);
+            between();
+            return exists;
+        });
+        strip_.ShowNextQuestion();
+        return view_.errors;
+    }
+    std::string Shown() const override { return view_.caption; }
+    std::string NewShown() const override { return "new  line"; }
+    void ExpectKeptAfterError() override {
+        EXPECT_TRUE(strip_.QuizMode());
+        EXPECT_EQ(view_.caption, "design caption");
+    }
+    void ExpectNextReadWithoutFile() override {
+        // The next minute finds no file: quiz mode off, the strip hidden.
+        strip_.SetFileExists({[](const std::string& path) { return FileExists(path); }});
+        strip_.OnSecond(120000);
+        EXPECT_EQ(view_.errors.size(), 1u);
+        EXPECT_FALSE(strip_.QuizMode());
+        EXPECT_FALSE(view_.visible);
+        EXPECT_EQ(view_.caption, "");
+        EXPECT_EQ(view_.width, kStudyWindowWidths.min_width);
+    }
+
+  private:
+    RecordingQuizView view_;
+    QuizStrip strip_{view_, kStudyWindowWidths, path_};
+};
+
+class AlarmListReader : public RacedReader {
+  public:
+    AlarmListReader() : RacedReader("lunexa.gogo", AlarmList({AllDayAlarm("old", "m")})) {}
+    std::string WriteNew() override {
+        return folder_.Write("new.gogo", AlarmList({AllDayAlarm("new", "m")}));
+    }
+    std::vector<std::string> Read(const std::function<void()>& between) override {
         tick_.Alarms().SetFileExists([this, between](const std::string& path) {
             const bool exists = FileExists(path);
-            if (path == list_ && between) {
+            if (path == path_) {
                 between();
             }
             return exists;
         });
+        tick_.Tick();
+        return view_.errors;
+    }
+    std::string Shown() const override {
+        std::string titles;
+        for (const auto& shown : notifier_.shown) {
+            titles += (titles.empty() ? "" : "|") + shown.popup.title;
+        }
+        return titles;
+    }
+    std::string NewShown() const override { return "new "; }
+    void ExpectKeptAfterError() override { EXPECT_FALSE(tick_.AlarmsStarted()); }
+    void ExpectNextReadWithoutFile() override {
+        // The next tick finds no file: the alarms go off, as at a start without one.
+        clock_.Advance(1);
+        tick_.Tick();
+        EXPECT_EQ(view_.errors.size(), 1u);
+        EXPECT_TRUE(tick_.AlarmsStarted());
+        EXPECT_TRUE(tick_.Alarms().AlarmsOff());
+        EXPECT_TRUE(notifier_.shown.empty());
     }
 
-    TempFolder folder_;
-    std::string list_ = folder_.Write("lunexa.gogo", AlarmList({AllDayAlarm("old", "m")}));
+  private:
     FakeClock clock_{Saturday(20, 0, 0)};
     ErrorView view_;
     RecordingNotifier notifier_{clock_};
-    ClockTick tick_{clock_, view_, notifier_, list_};
+    ClockTick tick_{clock_, view_, notifier_, path_};
 };
 
-TEST_F(BadFileRaceTest, DeletedAfterTheExistenceTest) {
-    OnExistenceTest([this] { fs::remove(list_); });
-    tick_.Tick();
-    ASSERT_EQ(view_.errors.size(), 1u);
-    EXPECT_EQ(view_.errors[0], list_ + ": cannot be opened: No such file or directory");
-    EXPECT_FALSE(tick_.AlarmsStarted());
-    // The next tick finds no file: the alarms go off, as at a start without one.
-    clock_.Advance(1);
-    tick_.Tick();
-    EXPECT_EQ(view_.errors.size(), 1u);
-    EXPECT_TRUE(tick_.AlarmsStarted());
-    EXPECT_TRUE(tick_.Alarms().AlarmsOff());
-    EXPECT_TRUE(notifier_.shown.empty());
+/// What happens to the file between the existence test and the read.
+enum class Race { kDeleted, kReplaced, kReplacedByFifo };
+
+struct RaceCase {
+    const char* name;
+    std::function<std::unique_ptr<RacedReader>()> reader;
+    Race race;
+};
+
+class FileRaceTest : public ::testing::TestWithParam<RaceCase> {};
+
+TEST_P(FileRaceTest, ReportsOnceOrReadsTheNewFile) {
+    Watchdog watchdog(30);  // a FIFO opened for reading would wait for a writer
+    const auto reader = GetParam().reader();
+    const std::string path = reader->Path();
+    std::function<void()> between;
+    switch (GetParam().race) {
+        case Race::kDeleted:
+            between = [&] { fs::remove(path); };
+            break;
+        case Race::kReplaced:
+            // An editor saves by writing a new file and renaming it over the old one.
+            between = [&] { fs::rename(reader->WriteNew(), path); };
+            break;
+        case Race::kReplacedByFifo:
+            between = [&] {
+                fs::remove(path);
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            };
+            break;
+    }
+    const std::vector<std::string> errors = reader->Read(between);
+    switch (GetParam().race) {
+        case Race::kDeleted:
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0], path + ": cannot be opened: No such file or directory");
+            reader->ExpectKeptAfterError();
+            reader->ExpectNextReadWithoutFile();
+            break;
+        case Race::kReplaced:
+            EXPECT_TRUE(errors.empty());
+            EXPECT_EQ(reader->Shown(), reader->NewShown());
+            break;
+        case Race::kReplacedByFifo:
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0], path + ": is not a regular file");
+            break;
+    }
 }
 
-TEST_F(BadFileRaceTest, ReplacedAfterTheExistenceTest) {
-    // An editor saves by writing a new file and renaming it over the old one.
-    OnExistenceTest([this] {
-        const auto fresh = folder_.Write("new.gogo", AlarmList({AllDayAlarm("new", "m")}));
-        fs::rename(fresh, list_);
-    });
-    tick_.Tick();
-    EXPECT_TRUE(view_.errors.empty());
-    ASSERT_EQ(notifier_.shown.size(), 1u);
-    EXPECT_EQ(notifier_.shown[0].popup.title, "new ");
+std::unique_ptr<RacedReader> MakeQuizReader() {
+    return std::make_unique<QuizReader>();
+}
+std::unique_ptr<RacedReader> MakeAlarmListReader() {
+    return std::make_unique<AlarmListReader>();
 }
 
-TEST_F(BadFileRaceTest, ReplacedByAFifoAfterTheExistenceTest) {
-    Watchdog watchdog(30);
-    OnExistenceTest([this] {
-        fs::remove(list_);
-        ASSERT_EQ(::mkfifo(list_.c_str(), 0600), 0);
-    });
-    tick_.Tick();
-    ASSERT_EQ(view_.errors.size(), 1u);
-    EXPECT_EQ(view_.errors[0], list_ + ": is not a regular file");
-}
+INSTANTIATE_TEST_SUITE_P(
+    QuizAndAlarmList, FileRaceTest,
+    ::testing::Values(RaceCase{"QuizDeleted", MakeQuizReader, Race::kDeleted},
+                      RaceCase{"QuizReplaced", MakeQuizReader, Race::kReplaced},
+                      RaceCase{"QuizReplacedByAFifo", MakeQuizReader, Race::kReplacedByFifo},
+                      RaceCase{"AlarmListDeleted", MakeAlarmListReader, Race::kDeleted},
+                      RaceCase{"AlarmListReplaced", MakeAlarmListReader, Race::kReplaced},
+                      RaceCase{"AlarmListReplacedByAFifo", MakeAlarmListReader,
+                               Race::kReplacedByFifo}),
+    [](const ::testing::TestParamInfo<RaceCase>& row) { return std::string(row.param.name); });
 
 TEST(BadFilePermission, UnreadableListNamesTheFile) {
     TempFolder folder;
@@ -356,19 +416,12 @@ TEST(BadFilePermission, UnreadableListNamesTheFile) {
         const TickRun run = RunTicks(path, 2);
         return run.errors.size() == 1 && !run.started ? run.errors[0] : "no single error";
     };
-    std::string message;
-    if (::geteuid() != 0) {
-        message = load();
-    } else {
-        std::string why;
-        const auto as_nobody = testing::RunAsNobody(load, why);
-        if (!as_nobody) {
-            GTEST_SKIP() << "running as root, which reads any file, and cannot run as nobody: "
-                         << why;
-        }
-        message = *as_nobody;
+    std::string why;
+    const auto message = testing::RunUnprivileged(load, why);
+    if (!message) {
+        GTEST_SKIP() << why;
     }
-    EXPECT_EQ(message, path + ": cannot be opened: Permission denied");
+    EXPECT_EQ(*message, path + ": cannot be opened: Permission denied");
 }
 
 TEST(ReadTextLines, FirstLinesMatchTheWholeRead) {

@@ -283,19 +283,16 @@ TEST(FindProgramFiles, BadFileAtTheFirstPlaceIsReported) {
             }
             return "armed from " + pass.AlarmListFile();
         };
-        std::string message;
-        if (c.directory || ::geteuid() != 0) {
-            message = arm();
-        } else {
-            std::string why;
-            const auto as_nobody = testing::RunAsNobody(arm, why);
-            if (!as_nobody) {
-                std::cout << "skipped " << c.name << ": running as root, " << why << '\n';
-                continue;
-            }
-            message = *as_nobody;
+        // A folder is no text file for root either: only the file of mode 0
+        // needs a user without root's rights.
+        std::string why;
+        const auto message =
+            c.directory ? std::optional<std::string>(arm()) : testing::RunUnprivileged(arm, why);
+        if (!message) {
+            std::cout << "skipped " << c.name << ": " << why << '\n';
+            continue;
         }
-        EXPECT_EQ(message, first + ": " + c.reason) << c.name;
+        EXPECT_EQ(*message, first + ": " + c.reason) << c.name;
     }
 }
 
