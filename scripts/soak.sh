@@ -20,20 +20,7 @@ faketime_lib=$(faketime_library) || exit 1
 xvfb_start "$2" 1024x768
 xdotool mousemove 0 0  # away from the clock, which starts centred
 
-# A private sound server: its own runtime folder, home and socket.
-export HOME=$xvfb_work/home XDG_RUNTIME_DIR=$xvfb_work/runtime
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --disallow-module-loading \
-  -L module-null-sink -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/native auth-anonymous=1" \
-  >"$xvfb_work/pulseaudio.log" 2>&1 &
-pa_pid=$!
-xvfb_children+=("$pa_pid")
-trap 'kill -CONT "$pa_pid" 2>/dev/null; xvfb_cleanup' EXIT
-wait_for "the sound server" 100 pactl info || {
-  cat "$xvfb_work/pulseaudio.log"
-  exit 1
-}
+pulse_start "$xvfb_work" || exit 1
 # Every stream the program opens on the server is one sound played.
 pactl subscribe >"$xvfb_work/events.log" 2>&1 &
 xvfb_children+=($!)
@@ -106,6 +93,7 @@ while alive && [ "$SECONDS" -lt "$end" ]; do
   else
     pause=$((2 + RANDOM % 5))
   fi
+  # Real seconds: the stall and the time between stalls are the test.
   kill -STOP "$pa_pid"
   for ((t = 0; t < pause && SECONDS < end; t++)); do
     alive || break
@@ -139,7 +127,7 @@ ticks() {
   clock_crop "$window" "$xvfb_work/end-2.png"
   ! same_pixels "$xvfb_work/end-1.png" "$xvfb_work/end-2.png"
 }
-check "the clock still ticks" wait_for "a tick" 30 ticks
+check "the clock still ticks" wait_until 3 "a tick" ticks
 
 # The second it shows, held still, against hourglow without alarms showing
 # the faked clock's reading or a second before it. A faked second is 17 ms:
@@ -148,11 +136,20 @@ check "the clock still ticks" wait_for "a tick" 30 ticks
 # real second, and a busy machine draws a tick late.
 kill -STOP "$app_pid"
 expected=$(faked_now)
-sleep 1  # the X server draws what the program sent before it stopped
+# The X server draws what the program sent before it stopped: the picture
+# once two crops agree.
+held_still() {
+  clock_crop "$window" "$xvfb_work/shown-next.png"
+  same_pixels "$xvfb_work/shown.png" "$xvfb_work/shown-next.png" && return 0
+  mv "$xvfb_work/shown-next.png" "$xvfb_work/shown.png"
+  echo "the stopped clock's picture still changes"
+  return 1
+}
 clock_crop "$window" "$xvfb_work/shown.png"
+wait_until 5 "the stopped clock's last picture" held_still
 # Out of the way of the reference, which stands at the same place.
 xdotool windowunmap "$window"
-sleep 0.5
+wait_until 5 "the clock to be unmapped" sh -c "xwininfo -id $window | grep -q IsUnMapped"
 clock_crop "$window" "$xvfb_work/bare.png"
 mkdir -p "$xvfb_work/reference"
 cp "$run_dir/hourglow" "$run_dir/libgameclock-clocks.so" "$xvfb_work/reference/"
@@ -163,23 +160,28 @@ date -d "@$expected" '+%F %T' >"$reference_clock"
   >"$xvfb_work/reference.log" 2>&1 &
 ref_pid=$!
 xvfb_children+=("$ref_pid")
-ref_window=""
-for _ in $(seq 100); do
-  ref_window=$(xdotool search --onlyvisible --pid "$ref_pid" --name '하운검협록-시간' 2>/dev/null | head -n1)
-  [ -n "$ref_window" ] && break
-  sleep 0.1
-done
+reference_window() {
+  xdotool search --onlyvisible --pid "$ref_pid" --name '하운검협록-시간' 2>/dev/null | head -n1 | grep .
+}
+wait_until 10 "the reference clock's window" reference_window >/dev/null
+ref_window=$(reference_window)
 painted() {
   clock_crop "$ref_window" "$xvfb_work/reference/first.png"
   ! same_pixels "$xvfb_work/bare.png" "$xvfb_work/reference/first.png"
 }
-[ -n "$ref_window" ] && wait_for "the reference clock" 100 painted
+[ -n "$ref_window" ] && wait_until 10 "the reference clock's first picture" painted
+# The reference's held clock set to another second shows it at its next tick.
+redrawn() {  # previous picture, picture
+  clock_crop "$ref_window" "$2"
+  ! same_pixels "$1" "$2"
+}
 shown=""
+previous=$xvfb_work/reference/first.png
 for delta in $(seq 5 -1 -90); do
   [ -n "$ref_window" ] || break
   date -d "@$((expected + delta))" '+%F %T' >"$reference_clock"
-  sleep 1.2  # a tick of the reference
-  clock_crop "$ref_window" "$xvfb_work/reference/$delta.png"
+  wait_until 5 "the reference's tick" redrawn "$previous" "$xvfb_work/reference/$delta.png"
+  previous=$xvfb_work/reference/$delta.png
   if same_pixels "$xvfb_work/shown.png" "$xvfb_work/reference/$delta.png"; then
     shown=$delta
     break

@@ -78,9 +78,17 @@ xvfb_wait_window() {
 }
 
 # xwd -root shows shaped windows whole; ImageMagick's import shows the screen.
+# Fails, saying so, when no picture was saved.
 screenshot() {  # name: saves $xvfb_work/<name>.png
-  import -window root "$xvfb_work/$1.png"
+  if ! import -window root "$xvfb_work/$1.png" 2>"$xvfb_work/import.err"; then
+    echo "screenshot $1 failed: $(cat "$xvfb_work/import.err")"
+    return 1
+  fi
 }
+
+# How a screenshot is taken on this display: screenshot on an X server,
+# the compositor's own where wayland_start or kwin_wayland_start set it.
+screenshot_command=screenshot
 
 pixel() {  # image x y -> srgb(r,g,b)
   convert "$xvfb_work/$1.png" -depth 8 -format "%[pixel:p{$2,$3}]" info: | sed 's/^srgba\{0,1\}(\([0-9]*,[0-9]*,[0-9]*\).*/\1/'
@@ -119,18 +127,81 @@ count_color() {  # image x y w h r g b [tolerance]
       END { print n + 0 }'
 }
 
-# Takes screenshot $1 a quarter of a second apart, 20 times at most, until
-# count_color over it with the other arguments gives $2: for a look that a
-# loaded machine may draw late. The caller checks the last screenshot.
-screenshot_until() {  # name count x y w h r g b [tolerance]
-  local name=$1 want=$2 _
+# Runs command $3... every fifth of a second until it succeeds, for up to $1
+# seconds, and prints what it printed then. On time-out tells on stderr what
+# was waited for and what the command last printed (a predicate here prints
+# what it saw), and fails.
+wait_until() {  # deadline seconds, description, command...
+  local seconds=$1 what=$2 out end
+  # In milliseconds; awk's integers may be too small for the epoch's.
+  end=$(($(date +%s%N) / 1000000 + $(awk -v s="$1" 'BEGIN { printf "%.0f", s * 1000 }')))
   shift 2
-  for _ in $(seq 20); do
-    sleep 0.25
-    screenshot "$name"
-    [ "$(count_color "$name" "$@")" -eq "$want" ] && return 0
+  while true; do
+    if out=$("$@" 2>&1); then
+      [ -z "$out" ] || echo "$out"
+      return 0
+    fi
+    [ "$(($(date +%s%N) / 1000000))" -ge "$end" ] && break
+    sleep 0.2
   done
-  return 0
+  echo "FAIL: waited $seconds s for $what; last seen: ${out:-nothing}" | head -n 20 >&2
+  return 1
+}
+
+# Takes screenshot $1 and compares count_color over it (the arguments from
+# x on) with $3 by test's operator $2 (-eq, -gt...); prints the count. For
+# wait_until: a look that a loaded machine may draw late.
+screenshot_count() {  # name operator value x y w h r g b [tolerance]
+  local name=$1 op=$2 want=$3 n
+  shift 3
+  "$screenshot_command" "$name" || return 1
+  n=$(count_color "$name" "$@")
+  echo "$n pixels of $5,$6,$7 in ${3}x$4+$1+$2 of $name (wanted $op $want)"
+  test "$n" "$op" "$want"
+}
+
+# Takes screenshot $1 until count_color over it gives a count that compares
+# with $3 by operator $2, for up to 5 s; fails, saying what it saw, when none
+# does. The caller checks the last screenshot.
+screenshot_until() {  # name operator value x y w h r g b [tolerance]
+  wait_until 5 "the pixels of $1" screenshot_count "$@"
+}
+
+# The popups of the three example alarms of the first tick on a 1024 x 768
+# screen, 112 px apart up from the bottom-right corner: light green (real
+# time), light blue (group time) and light orange (game time).
+example_popup_names=("first popup (real time, light green) at the bottom-right corner"
+  "second popup (group, light blue) above it" "third popup (game, light orange) above that")
+example_popup_colors=("153 255 153" "153 204 255" "255 202 111")
+
+# Whether screenshot $1 shows a popup of colour r g b along the top rows of
+# cascade place $2 (0 = lowest, at the corner).
+popup_drawn() {  # screenshot place r g b
+  test "$(count_color "$1" 815 $((658 - 112 * $2)) 191 4 "$3" "$4" "$5")" -gt 500
+}
+
+# Whether screenshot $1 shows all three example popups; prints which not.
+example_popups_drawn() {  # screenshot
+  local n missing=""
+  for n in 0 1 2; do
+    # shellcheck disable=SC2086
+    popup_drawn "$1" "$n" ${example_popup_colors[n]} || missing+=" $((n + 1))"
+  done
+  [ -z "$missing" ] || { echo "$1 lacks example popup(s)$missing"; return 1; }
+}
+
+# Takes screenshot $1 until it shows the three example popups (a compositor
+# may show their first pictures late), then checks each.
+check_example_popups() {  # screenshot
+  local n
+  wait_until 10 "the example popups in $1" shoot_example_popups "$1"
+  for n in 0 1 2; do
+    # shellcheck disable=SC2086
+    check "$1: ${example_popup_names[n]}" popup_drawn "$1" "$n" ${example_popup_colors[n]}
+  done
+}
+shoot_example_popups() {  # screenshot
+  "$screenshot_command" "$1" && example_popups_drawn "$1"
 }
 
 # The path of libfaketime; ends the test as skipped when it is not installed.
@@ -157,14 +228,37 @@ faked_exec() {  # time command [args...]
 }
 
 # Starts program $2 in folder $1 at the local time $3 ("2026-12-19 00:09:58"),
-# the clock running on from there; its output goes to $xvfb_work/$4.log. Sets
-# app_pid to the program's own pid.
-app_start() {  # folder program time log
+# the clock running on from there, with the arguments after $4; its output
+# goes to $xvfb_work/$4.log. Sets app_pid to the program's own pid.
+app_start() {  # folder program time log [args...]
   faketime_library >/dev/null
   app_clock=("$(date -d "$3" +%s)" "$(date +%s.%N)")
-  (cd "$1" && faked_exec "$3" "$2") >"$xvfb_work/$4.log" 2>&1 &
+  (cd "$1" && faked_exec "$3" "$2" "${@:5}") >"$xvfb_work/$4.log" 2>&1 &
   app_pid=$!
   xvfb_children+=("$app_pid")
+}
+
+# Waits until the local time of the program app_start started last reads $1
+# ("2026-12-19 00:10:04"): a moment of its clock, such as the end of a blink
+# that its ticks count.
+wait_app_clock() {  # time
+  sleep "$(awk -v start="${app_clock[0]}" -v real="${app_clock[1]}" -v now="$(date +%s.%N)" \
+    -v want="$(date -d "$1" +%s)" 'BEGIN { w = want - (start + (now - real)); printf "%.2f", (w > 0 ? w : 0) }')"
+}
+
+# Takes screenshot $1 twice, a blink phase (300 ms) apart, and whether both
+# show more than $2 pixels of a text's colour r g b in its rectangle: a text
+# still blinking shows the blink colour in one of them. Prints the counts.
+text_steady() {  # name minimum x y w h r g b [tolerance]
+  local name=$1 min=$2 first second
+  shift 2
+  "$screenshot_command" "$name" || return 1
+  first=$(count_color "$name" "$@")
+  sleep 0.35  # longer than a blink phase
+  "$screenshot_command" "$name" || return 1
+  second=$(count_color "$name" "$@")
+  echo "$first, then $second pixels of $5,$6,$7 in ${3}x$4+$1+$2 of $name (wanted more than $min)"
+  test "$first" -gt "$min" && test "$second" -gt "$min"
 }
 
 # The seconds into the minute of the local time of the program app_start
@@ -191,16 +285,25 @@ wait_app_time() {  # tenths into a ten-second count
   sleep "$wait"
 }
 
-# Waits up to $2 tenths of a second (50 unless given) for command $3... to succeed.
-wait_for() {  # what tenths command...
-  local what=$1 tenths=$2 _
-  shift 2
-  for _ in $(seq "$tenths"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  echo "FAIL: $what"
-  return 1
+# A private PulseAudio server with a null sink (no sound card), with its own
+# runtime folder, home and socket under folder $1, for the programs started
+# after it. Sets pa_pid; the server is resumed and ended on exit, even while
+# stopped. Fails, showing its log, when it does not start.
+pulse_start() {  # folder
+  xvfb_require pulseaudio pactl
+  export HOME=$1/home XDG_RUNTIME_DIR=$1/runtime
+  mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+  export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/native
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --disallow-module-loading \
+    -L module-null-sink -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/native auth-anonymous=1" \
+    >"$1/pulseaudio.log" 2>&1 &
+  pa_pid=$!
+  xvfb_children+=("$pa_pid")
+  trap 'kill -CONT "$pa_pid" 2>/dev/null; xvfb_cleanup' EXIT
+  if ! wait_until 10 "the sound server to start" sh -c 'pactl info >/dev/null'; then
+    cat "$1/pulseaudio.log"
+    return 1
+  fi
 }
 
 # A window manager and a compositor on the display: openbox, which reparents,
@@ -210,13 +313,13 @@ desktop_start_wm() {  # desktop colour
   xvfb_require openbox picom hsetroot xlogo xprop xwininfo
   openbox --sm-disable >"$xvfb_work/openbox.log" 2>&1 &
   xvfb_children+=($!)
-  if ! wait_for "openbox did not start" 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
+  if ! wait_until 10 "openbox to start" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
     cat "$xvfb_work/openbox.log"
     exit 1
   fi
   picom --backend xrender >"$xvfb_work/picom.log" 2>&1 &
   xvfb_children+=($!)
-  if ! wait_for "picom did not start" 100 sh -c 'xwininfo -root -children | grep -q "\"picom\""'; then
+  if ! wait_until 10 "picom to start" sh -c 'xwininfo -root -children | grep -q "\"picom\""'; then
     cat "$xvfb_work/picom.log"
     exit 1
   fi
@@ -245,7 +348,7 @@ wait_wm_manages() {  # what
   for try in 1 2 3 4 5; do
     xlogo -name desktop-probe -geometry 10x10+0+0 >/dev/null 2>&1 &
     probe=$!
-    if wait_for "probe $try not managed" 50 sh -c \
+    if wait_until 5 "probe $try to be managed" sh -c \
       'xprop -root _NET_CLIENT_LIST | grep -qw "$(xdotool search --name "^desktop-probe$" | head -n1 | xargs printf "0x%x")"'; then
       kill "$probe"
       wait "$probe" 2>/dev/null
@@ -272,12 +375,12 @@ desktop_start_named() {  # kwin_x11|xfwm4|mutter_x11
   xvfb_require "${command[0]}" dbus-run-session xlogo
   dbus-run-session -- "${command[@]}" >"$xvfb_work/$1.log" 2>&1 &
   xvfb_children+=($!)
-  if ! wait_for "$1 did not start" 200 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
+  if ! wait_until 20 "$1 to start" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
     cat "$xvfb_work/$1.log"
     exit 1
   fi
   wait_wm_manages "$1"
-  if ! wait_for "$1 does not composite" 100 compositor_running; then
+  if ! wait_until 10 "$1 to composite" compositor_running; then
     cat "$xvfb_work/$1.log"
     exit 1
   fi
@@ -324,6 +427,7 @@ SESSION
   export XDG_SESSION_TYPE=wayland
   unset QT_QPA_PLATFORM
   kwin_screen_size=$2
+  screenshot_command=kwin_screenshot
 }
 
 # A screenshot from KWin's Wayland session: $xvfb_work/<name>.png.
@@ -363,6 +467,7 @@ wayland_start() {  # work dir, width x height
   fi
   export WAYLAND_DISPLAY=$socket DISPLAY=$display XDG_SESSION_TYPE=wayland
   unset QT_QPA_PLATFORM
+  screenshot_command=wayland_screenshot
 }
 
 # A screenshot from the compositor itself: $xvfb_work/<name>.png.
@@ -371,6 +476,50 @@ wayland_screenshot() {  # name
   rm -rf "$dir"
   mkdir -p "$dir"
   (cd "$dir" && timeout 20 weston-screenshooter) && mv "$dir"/*.png "$xvfb_work/$1.png"
+}
+
+# Whether no mapped window's name matches $1; prints those that do.
+window_gone() {  # name pattern
+  local ids
+  ids=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | paste -sd' ')
+  [ -z "$ids" ] || { echo "still mapped: $ids"; return 1; }
+}
+
+# Whether window $1's top-left corner stands at "X,Y" $2; prints where it stands.
+window_at() {  # window, X,Y
+  local at
+  at=$(window_position "$1")
+  echo "window $1 at $at"
+  test "$at" = "$2"
+}
+
+# Drags window $1 from x, y within it by dx, dy with the left button, and
+# waits until it stands there. The press, the moves and the release are
+# paced as a hand makes them: the pauses are part of the input, no waits.
+drag_window() {  # window x y dx dy
+  local X Y step
+  IFS=, read -r X Y <<<"$(window_position "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) sleep 0.3 mousedown 1 sleep 0.2
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((X + $2 + $4 * step / 5)) $((Y + $3 + $5 * step / 5)) sleep 0.1
+  done
+  xdotool mouseup 1
+  wait_until 3 "window $1 to move by $4,$5" window_at "$1" "$((X + $4)),$((Y + $5))"
+}
+
+# The active window as the window manager announces it (xfwm4 adds a second
+# value), and whether it is window $1.
+active() {
+  xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//'
+}
+hex() {
+  printf '0x%x' "$1"
+}
+is_active() {  # window
+  local now
+  now=$(active)
+  echo "active: $now"
+  test "$now" = "$(hex "$1")"
 }
 
 # "X,Y": where window $1's top-left corner stands on the screen.
@@ -436,18 +585,40 @@ popup_places() {  # pid
   done | sort -t, -k2n | paste -sd' '
 }
 
+# Whether the popups of program $1 stand at $2 (as popup_places prints
+# them); prints where they stand.
+popups_at() {  # pid, places
+  local at
+  at=$(popup_places "$1")
+  echo "popups at '$at'"
+  test "$at" = "$2"
+}
+
+# The menu of the program with pid $1 while it is open: its unmanaged
+# window that is neither a popup nor its clock window $2. Fails when none is.
+program_menu() {  # program pid, clock window
+  local menu
+  menu=$(comm -23 <(unmanaged_windows "$1" | sort) \
+    <({ unmanaged_windows "$1" NOTIFICATION; printf '0x%x\n' "$2"; } | sort) | head -n1)
+  [ -n "$menu" ] || { echo "no menu of pid $1 open"; return 1; }
+  echo "$menu"
+}
+
+# Opens the menu of the program with pid $1 by a right click at x, y on its
+# window $2 and waits until it shows; prints the menu's window. Fails, with
+# what it saw, when no menu comes up.
+open_menu() {  # program pid, clock window, x, y
+  xdotool mousemove "$3" "$4" click 3
+  wait_until 5 "the menu of pid $1" program_menu "$1" "$2"
+}
+
 # Opens the clock's menu by a right click on its bar (away from the pointer
 # only the texts and the bar take clicks), lets the next raise pass and checks
 # that the menu stayed above the clock, drawn the same.
 check_menu_across_raise() {  # program pid, clock window, clock x, clock y
   local menu
-  xdotool mousemove $(($3 + 60)) $(($4 + 33)) click 3
-  sleep 0.7
-  # The program's unmanaged window that is neither a popup nor the clock.
-  menu=$(comm -23 <(unmanaged_windows "$1" | sort) \
-    <({ unmanaged_windows "$1" NOTIFICATION; printf '0x%x\n' "$2"; } | sort) | head -n1)
-  if [ -z "$menu" ]; then
-    check "menu opened" false
+  if ! menu=$(open_menu "$1" "$2" $(($3 + 60)) $(($4 + 33))); then
+    check "menu opened ($menu)" false
     return
   fi
   eval "$(xdotool getwindowgeometry --shell "$menu" | sed 's/^/MENU_/')"

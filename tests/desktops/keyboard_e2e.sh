@@ -32,18 +32,15 @@ if ! clock=$(xvfb_wait_window '^하운검협록-시간$' 300) ||
   ! study=$(xvfb_wait_window '문답족보' 300); then
   echo "FAIL: the windows did not come up"; cat "$xvfb_work"/*glow.log; exit 1
 fi
-sleep 1
-
-active() {
-  xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//'
+# Each shows the three example popups at its first tick.
+example_popups_up() {
+  local n
+  n=$(($(unmanaged_windows "$hourglow_pid" NOTIFICATION | wc -l) +
+    $(unmanaged_windows "$quizglow_pid" NOTIFICATION | wc -l)))
+  echo "$n popups up"
+  test "$n" -eq 6
 }
-hex() {
-  printf '0x%x' "$1"
-}
-
-is_active() {  # window
-  test "$(active)" = "$(hex "$1")"
-}
+wait_until 10 "the first tick's popups" example_popups_up
 
 # The user clicks into the game, drags quizglow off the clock, clicks the
 # clock's bar and types on: a click or a drag on a clock never takes the
@@ -51,19 +48,12 @@ is_active() {  # window
 # make it, over before its press is handled: no move may start. quizglow is
 # dragged by the left end of its strip, which the clock does not cover.
 xdotool mousemove 200 200 click 1
-check "a click on the game makes it active" wait_for "game not active" 30 is_active "$game"
-eval "$(xdotool getwindowgeometry --shell "$study")"
-xdotool mousemove $((X + 40)) $((Y + 40)) sleep 0.3 mousedown 1 sleep 0.2
-for step in 1 2 3 4 5; do
-  xdotool mousemove $((X + 40)) $((Y + 40 + 30 * step)) sleep 0.1
-done
-xdotool mouseup 1
-check "a drag moves quizglow" wait_for "quizglow not moved" 30 \
-  sh -c "xdotool getwindowgeometry $study | grep -q 'Position: $X,$((Y + 150))'"
+check "a click on the game makes it active" wait_until 3 "the game to be active" is_active "$game"
+check "a drag moves quizglow" drag_window "$study" 40 40 0 150
 check "the game stays active across a drag of quizglow" is_active "$game"
 eval "$(xdotool getwindowgeometry --shell "$clock")"
 xdotool mousemove $((X + 60)) $((Y + 33)) click 1
-sleep 0.5  # what a click could set off
+sleep 0.5  # a real interval: what a click could set off, which must not come
 check "the game stays active across a click on the clock" is_active "$game"
 xdotool mousemove 200 200
 
@@ -82,7 +72,7 @@ while [ $((SECONDS - start)) -lt 30 ]; do
   for _ in 1 2 3 4; do
     [ "$(active)" = "$(hex "$game")" ] || lost_active=$((lost_active + 1))
     [ "$(xdotool getwindowfocus)" = "$game" ] || lost_focus=$((lost_focus + 1))
-    sleep 0.25
+    sleep 0.25  # the pace of the readings, not a wait
   done
   # Once, while the popups of 02:00:10 are up: both programs show theirs.
   second=$(app_seconds)
@@ -92,8 +82,15 @@ while [ $((SECONDS - start)) -lt 30 ]; do
     screenshot typing
   fi
 done
-sleep 0.5
-got=$(awk '/^KeyPress/ {press = 1} press && /keysym/ {sub(/.*keysym 0x[0-9a-f]*, /, ""); sub(/\).*/, ""); printf "%s", $0; press = 0}' "$xvfb_work/game.log")
+# The letters of the key presses xev logged.
+keys_arrived() {
+  local got
+  got=$(awk '/^KeyPress/ {press = 1} press && /keysym/ {sub(/.*keysym 0x[0-9a-f]*, /, ""); sub(/\).*/, ""); printf "%s", $0; press = 0}' "$xvfb_work/game.log")
+  echo "$got"
+  test "$got" = "$sent"
+}
+wait_until 3 "the keys on their way to arrive" keys_arrived >/dev/null
+got=$(keys_arrived)
 
 check_eq "the game stayed the active window" "$lost_active" 0
 check_eq "the game kept the keyboard focus" "$lost_focus" 0

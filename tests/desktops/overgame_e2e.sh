@@ -22,36 +22,23 @@ fi
 case $desktop in
   kwin_wayland)
     kwin_wayland_start "$2" 1024x768
-    shoot() { kwin_screenshot "$1"; }
     ;;
   weston)
     wayland_start "$2" 1024x768
-    shoot() { wayland_screenshot "$1"; }
     ;;
   openbox)
     xvfb_start "$2" 1024x768
     desktop_start_wm '#3366aa'
-    shoot() { screenshot "$1"; }
     ;;
   *)
     xvfb_start "$2" 1024x768
     desktop_start_named "$desktop"
-    shoot() { screenshot "$1"; }
     ;;
 esac
 xdotool mousemove 5 5
+# Screenshots from the X server, or from the Wayland compositor itself.
+shoot() { "$screenshot_command" "$1"; }
 
-hex() {
-  printf '0x%x' "$1"
-}
-# The active window as the window manager announces it (xfwm4 adds a second
-# value).
-active() {
-  xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//'
-}
-is_active() {  # window
-  test "$(active)" = "$(hex "$1")"
-}
 # The game's colour, 0,96,48, fills the screen.
 game_shown() {  # screenshot
   test "$(count_color "$1" 20 20 40 40 0 96 48 4)" -eq 1600
@@ -82,8 +69,8 @@ start_game() {  # [--borderless]
     echo "FAIL: the game did not come up"; cat "$xvfb_work/game.log"; exit 1
   fi
   # The window manager makes it fill the screen, as a game asks.
-  wait_for "the game does not fill the screen" 100 sh -c \
-    "xwininfo -id $game | grep -q 'Width: 1024' && xwininfo -id $game | grep -q 'Height: 768'"
+  wait_until 10 "the game to fill the screen" sh -c \
+    "xwininfo -id $game | grep -E 'Width|Height' | tr -s ' \n' ' '; xwininfo -id $game | grep -q 'Width: 1024' && xwininfo -id $game | grep -q 'Height: 768'"
 }
 # Types letters, one about every 0.3 s, until the programs' clock reaches
 # second $1 of the minute after 01:59 (or for $1 s when `for` is given), and
@@ -100,9 +87,9 @@ type_until() {  # seconds [for]
     key=${letters:$((${#sent} % 26)):1}
     xdotool key "$key"
     sent+=$key
-    is_active "$game" || lost_active=$((lost_active + 1))
+    is_active "$game" >/dev/null || lost_active=$((lost_active + 1))
     [ "$(xdotool getwindowfocus)" = "$game" ] || lost_focus=$((lost_focus + 1))
-    sleep 0.2
+    sleep 0.2  # the pace of the typing, not a wait
   done
 }
 # The seconds since 01:59:00 on the programs' clock.
@@ -113,8 +100,14 @@ app_minute_seconds() {
 keys_got() {
   sed -n 's/^key //p' "$xvfb_work/game.keys" | tr -d '\n'
 }
+keys_arrived() {
+  local got
+  got=$(keys_got)
+  echo "got '$got' of '$sent'"
+  test "$got" = "$sent"
+}
 check_keys() {  # what
-  wait_for "keys still on their way" 30 sh -c "test \"\$(sed -n 's/^key //p' '$xvfb_work/game.keys' | tr -d '\n')\" = '$sent'"
+  wait_until 3 "the keys on their way to arrive" keys_arrived
   check_eq "$1: the game got every key typed" "$(keys_got)" "$sent"
   check_eq "$1: the game stayed the active window" "$lost_active" 0
   check_eq "$1: the game kept the input focus" "$lost_focus" 0
@@ -130,13 +123,14 @@ check_above() {  # what screenshot
   check "$1: quizglow's upper row is drawn over the game" study_drawn "$2" "$study"
 }
 
-# The programs at 01:59:44: the first tick shows the three example popups of
-# each; raises follow at 01:59:50 and 02:00:00, where the hour's blink starts,
-# and at 02:00:10 the alarms fire again.
+# The programs at 01:59:34: the first tick shows the three example popups of
+# each; raises follow at 01:59:40, 01:59:50 and 02:00:00, where the hour's
+# blink starts, and at 02:00:10 the alarms fire again. The 20 s before 01:59:54
+# are for the windows and the game to come up on a loaded machine.
 minute_base=$(date -d "2026-12-19 01:59:00" +%s)
-app_start "$run_dir" ./hourglow "2026-12-19 01:59:44" hourglow
+app_start "$run_dir" ./hourglow "2026-12-19 01:59:34" hourglow
 hourglow_pid=$app_pid
-app_start "$run_dir" ./quizglow "2026-12-19 01:59:44" quizglow
+app_start "$run_dir" ./quizglow "2026-12-19 01:59:34" quizglow
 quizglow_pid=$app_pid
 if ! clock=$(xvfb_wait_window '^하운검협록-시간$' 300) ||
   ! study=$(xvfb_wait_window '문답족보' 300); then
@@ -150,7 +144,7 @@ check "the clock is in no client list" \
 start_game
 xdotool mousemove 100 700 click 1 mousemove 5 5
 check "the game is fullscreen and active" \
-  wait_for "game not active" 50 is_active "$game"
+  wait_until 5 "the game to be active" is_active "$game"
 sent=""
 lost_active=0
 lost_focus=0
@@ -159,12 +153,16 @@ shoot over
 check_above "fullscreen game" over
 type_until 73  # past 02:00:00 and the popups of 02:00:10
 check_keys "across raises, the blink and popups"
-# The popups of 02:00:10 stay 15 s.
+# The popups of 02:00:10 stay 15 s: they are looked for until then.
 popups_up() {
-  test $(($(unmanaged_windows "$hourglow_pid" NOTIFICATION | wc -l) +
-    $(unmanaged_windows "$quizglow_pid" NOTIFICATION | wc -l))) -ge 2
+  local n
+  n=$(($(unmanaged_windows "$hourglow_pid" NOTIFICATION | wc -l) +
+    $(unmanaged_windows "$quizglow_pid" NOTIFICATION | wc -l)))
+  echo "$n popups up at second $(app_minute_seconds) after 01:59"
+  test "$n" -ge 2
 }
-check "popups came up meanwhile" wait_for "no popups" 50 popups_up
+check "popups came up meanwhile" \
+  wait_until $((85 - $(app_minute_seconds) > 1 ? 85 - $(app_minute_seconds) : 1)) "popups" popups_up
 for id in "$clock" "$study"; do
   check "$(hex "$id") asks for no attention" \
     sh -c "! xprop -id $id _NET_WM_STATE | grep -q DEMANDS_ATTENTION"
@@ -174,19 +172,8 @@ done
 # not cover, moves off the clock; then a drag by the clock's bar moves the
 # clock, still clear of quizglow.
 # The game keeps the keyboard throughout.
-drag() {  # window x y dx dy: from x,y within the window, by dx,dy
-  local X Y
-  IFS=, read -r X Y <<<"$(window_position "$1")"
-  xdotool mousemove $((X + $2)) $((Y + $3)) sleep 0.3 mousedown 1 sleep 0.2
-  for step in 1 2 3 4 5; do
-    xdotool mousemove $((X + $2 + $4 * step / 5)) $((Y + $3 + $5 * step / 5)) sleep 0.1
-  done
-  xdotool mouseup 1
-  wait_for "not moved" 30 sh -c \
-    "test \"\$(xwininfo -id $1 | awk '/Absolute upper-left X/ {x = \$4} /Absolute upper-left Y/ {y = \$4} END {print x \",\" y}')\" = $((X + $4)),$((Y + $5))"
-}
-check "a drag moves quizglow" drag "$study" 40 40 0 150
-check "a drag moves the clock" drag "$clock" 60 33 100 60
+check "a drag moves quizglow" drag_window "$study" 40 40 0 150
+check "a drag moves the clock" drag_window "$clock" 60 33 100 60
 
 xdotool mousemove 5 5
 type_until 2 for
@@ -214,7 +201,7 @@ check "quizglow's see-through margins show the game" study_see_through dragged "
 
 # The clock started anew while the fullscreen game is in front.
 stop_tree "$hourglow_pid"
-wait_for "the clock did not close" 50 sh -c "! xdotool search --onlyvisible --name '^하운검협록-시간$'"
+wait_until 5 "the clock to close" window_gone '^하운검협록-시간$'
 app_start "$run_dir" ./hourglow "2026-12-19 02:05:44" hourglow-again
 hourglow_pid=$app_pid
 if ! clock=$(xvfb_wait_window '^하운검협록-시간$' 300); then
@@ -229,11 +216,11 @@ check "the clock started over the game is drawn over it" clock_drawn restarted "
 
 # A borderless game the size of the screen, clicked into.
 stop_tree "$game_pid"
-wait_for "the game did not close" 50 sh -c "! xdotool search --onlyvisible --name '^game$'"
+wait_until 5 "the game to close" window_gone '^game$'
 : >"$xvfb_work/game.keys"
 start_game --borderless
 xdotool mousemove 100 700 click 1 mousemove 5 5
-check "the borderless game is active" wait_for "game not active" 50 is_active "$game"
+check "the borderless game is active" wait_until 5 "the game to be active" is_active "$game"
 sent=""
 lost_active=0
 lost_focus=0

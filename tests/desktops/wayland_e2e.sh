@@ -18,7 +18,6 @@ start_on_x() {  # program window-name
   if ! id=$(xvfb_wait_window "$2" 300); then
     echo "FAIL: $1 did not come up on Xwayland"; cat "$xvfb_work/$1.log"; exit 1
   fi
-  sleep 1  # the popups' slide
   # The size from xdotool; the place from xwininfo, which counts the frame
   # that the compositor's X window manager puts around the window.
   eval "$(xdotool getwindowgeometry --shell "$id")"
@@ -27,42 +26,46 @@ start_on_x() {  # program window-name
 
 start_on_x hourglow '^하운검협록-시간$'
 check_eq "hourglow on Xwayland, centred" "$(window_position "$id")" "418,353"
-check_eq "hourglow's popups at the corner, 112 px apart" \
-  "$(popup_places "$app_pid")" "813,432 813,544 813,656"
+check "hourglow's popups at the corner, 112 px apart" wait_until 5 "the popups' slide to the corner" \
+  popups_at "$app_pid" "813,432 813,544 813,656"
 # The compositor may show the popups' first pictures a few seconds late.
-for _ in $(seq 20); do
-  wayland_screenshot hourglow
-  [ "$(count_color hourglow 815 434 191 4 255 202 111)" -gt 500 ] && break
-  sleep 0.5
-done
+check_example_popups hourglow
 # The game time in its colour or, in the blink of the first ticks, the blink colour.
 game_time_pixels() {  # screenshot x y w h r g b
   echo $(($(count_color "$@") + $(count_color "$1" "$2" "$3" "$4" "$5" 51 153 255 60)))
 }
 check "the compositor shows the clock in the middle" \
   test "$(game_time_pixels hourglow $((X + 2)) $((Y + 3)) 185 28 255 255 255)" -gt 150
-check "the compositor shows the first popup at the corner" \
-  test "$(count_color hourglow 815 658 191 4 153 255 153)" -gt 500
-check "the compositor shows the third popup above it" \
-  test "$(count_color hourglow 815 434 191 4 255 202 111)" -gt 500
 check_eq "hourglow says nothing on Xwayland" "$(grep -c "$notice" "$xvfb_work/hourglow.log")" 0
 stop_tree "$app_pid"
 
 start_on_x quizglow '문답족보'
 check_eq "quizglow on Xwayland, centred" "$(window_position "$id")" "$((511 - (WIDTH - 1) / 2)),359"
-check_eq "quizglow's popups at the corner, 112 px apart" \
-  "$(popup_places "$app_pid")" "813,432 813,544 813,656"
+check "quizglow's popups at the corner, 112 px apart" wait_until 5 "the popups' slide to the corner" \
+  popups_at "$app_pid" "813,432 813,544 813,656"
 wayland_screenshot quizglow
 check "the compositor shows quizglow's game time" \
   test "$(game_time_pixels quizglow $((X + 48)) $((Y + 4)) 85 17 0 255 0 60)" -gt 60
 check_eq "quizglow says nothing on Xwayland" "$(grep -c "$notice" "$xvfb_work/quizglow.log")" 0
 stop_tree "$app_pid"
 
+# Whether the compositor shows black pixels enough for the clock's panel.
+native_clock_drawn() {
+  local n
+  wayland_screenshot native || return 1
+  n=$(convert "$xvfb_work/native.png" -fill white +opaque black \
+    -format '%[fx:round((1 - mean) * w * h)]' info:)
+  echo "$n black pixels"
+  test "$n" -gt 6000
+}
+
 # Native: the one line on stderr, and no window on the X display.
 start_native() {  # program log
   app_start "$run_dir" "./$1" "2026-12-19 00:10:17" "$2"
-  wait_for "$1 said nothing" 300 grep -q "$notice" "$xvfb_work/$2.log"
-  sleep 3  # its windows come up meanwhile
+  wait_until 30 "$1's notice" grep "$notice" "$xvfb_work/$2.log"
+  # A real interval: a second notice, or a window on the X display, would
+  # come meanwhile.
+  sleep 3
 }
 
 for program in hourglow quizglow; do
@@ -76,15 +79,7 @@ for program in hourglow quizglow; do
   if [ "$program" = hourglow ]; then
     # Its windows where the compositor put them: the clock's black panel
     # (187 x 62) somewhere, the popups too while they last.
-    native_drawn=0
-    for _ in $(seq 20); do
-      wayland_screenshot native
-      native_drawn=$(convert "$xvfb_work/native.png" -fill white +opaque black \
-        -format '%[fx:round((1 - mean) * w * h)]' info:)
-      [ "$native_drawn" -gt 6000 ] && break
-      sleep 1
-    done
-    check "the compositor shows the native clock" test "$native_drawn" -gt 6000
+    check "the compositor shows the native clock" wait_until 20 "the native clock's panel" native_clock_drawn
   fi
   stop_tree "$app_pid"
 done

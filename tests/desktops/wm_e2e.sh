@@ -26,10 +26,9 @@ hourglow_pid=$app_pid
 if ! id=$(xvfb_wait_window '^하운검협록-시간$' 300); then
   echo "FAIL: the window did not come up"; cat "$xvfb_work/hourglow.log"; exit 1
 fi
-sleep 1  # the popups' slide
 check_eq "clock centred" "$(window_position "$id")" "418,353"
-check_eq "popups at the corner, 112 px apart" \
-  "$(popup_places "$hourglow_pid")" "813,432 813,544 813,656"
+check "popups at the corner, 112 px apart" wait_until 5 "the popups' slide to the corner" \
+  popups_at "$hourglow_pid" "813,432 813,544 813,656"
 client_list=$(xprop -root _NET_CLIENT_LIST)
 listed=0
 for popup in $(unmanaged_windows "$hourglow_pid"); do
@@ -37,9 +36,7 @@ for popup in $(unmanaged_windows "$hourglow_pid"); do
 done
 check "popups are in no client list (no taskbar entry)" test "$listed" -eq 0
 eval "$(xdotool getwindowgeometry --shell "$id")"
-screenshot start
-check "first popup drawn at the corner" test "$(count_color start 815 658 191 4 153 255 153)" -gt 500
-check "third popup drawn above it" test "$(count_color start 815 434 191 4 255 202 111)" -gt 500
+check_example_popups start
 check "panel opaque before the pointer comes" \
   test "$(count_color start $((X + 180)) $((Y + 52)) 4 4 0 0 0 0)" -eq 16
 
@@ -60,31 +57,26 @@ xdotool key Escape
 # bar: in the away look only drawn pixels take the pointer, and where the
 # texts stand depends on the fonts. The look follows the enter event, which a
 # loaded machine may deliver late.
-xdotool mousemove 5 5 sleep 0.2 mousemove $((X + 60)) $((Y + 33))
-screenshot_until over 16 $((X + 180)) $((Y + 52)) 4 4 11 22 37 2
+xdotool mousemove 5 5 mousemove $((X + 60)) $((Y + 33))
+screenshot_until over -eq 16 $((X + 180)) $((Y + 52)) 4 4 11 22 37 2
 # 0 * 200/255 + desktop * 55/255
 check "panel blends 200/255 over the desktop while the pointer is over it" \
   test "$(count_color over $((X + 180)) $((Y + 52)) 4 4 11 22 37 2)" -eq 16
 check "game time blended too" test "$(count_color over $((X + 2)) $((Y + 3)) 185 28 255 255 255 4)" -eq 0
 xdotool mousemove 5 5
-screenshot_until away 16 $((X + 180)) $((Y + 52)) 4 4 51 102 170 0
+screenshot_until away -eq 16 $((X + 180)) $((Y + 52)) 4 4 51 102 170 0
 check "panel see-through once the pointer left" \
   test "$(count_color away $((X + 180)) $((Y + 52)) 4 4 51 102 170 0)" -eq 16
 check "game time opaque again" test "$(count_color away $((X + 2)) $((Y + 3)) 185 28 255 255 255 0)" -gt 150
 
 # A drag by the bar; the clock moves itself.
-xdotool mousemove $((X + 60)) $((Y + 33)) sleep 0.3 mousedown 1 sleep 0.2
-for step in 1 2 3 4 5; do
-  xdotool mousemove $((X + 60 + 20 * step)) $((Y + 33 + 12 * step)) sleep 0.1
-done
-xdotool mouseup 1
-check "a drag moves the clock" wait_for "clock not moved" 30 \
-  sh -c "test \"\$(xwininfo -id $id | awk '/Absolute upper-left X/ {x = \$4} /Absolute upper-left Y/ {y = \$4} END {print x \",\" y}')\" = $((X + 100)),$((Y + 60))"
+check "a drag moves the clock" drag_window "$id" 60 33 100 60
 eval "$(xdotool getwindowgeometry --shell "$id")"
 
 # The table window from the menu: its third item.
-xdotool mousemove $((X + 60)) $((Y + 33)) click 3
-sleep 0.7
+if ! menu=$(open_menu "$hourglow_pid" "$id" $((X + 60)) $((Y + 33))); then
+  check "menu opened for the table window ($menu)" false
+fi
 xdotool key Down Down Return
 if ! table=$(xvfb_wait_window '게임시간표'); then
   check "table window opened from the menu" false
@@ -96,7 +88,7 @@ else
 fi
 screenshot table
 stop_tree "$hourglow_pid"
-sleep 0.5
+wait "$hourglow_pid"
 
 # quizglow at its 60 % level: the strip's face (240,240,240) over the desktop.
 app_start "$run_dir" ./quizglow "2026-12-19 00:10:17" quizglow
@@ -105,14 +97,14 @@ if ! id=$(xvfb_wait_window '문답족보' 300); then
   echo "FAIL: the window did not come up"; cat "$xvfb_work/quizglow.log"; exit 1
 fi
 eval "$(xdotool getwindowgeometry --shell "$id")"
-xdotool mousemove $((X + 200)) $((Y + 10)) click 3
-sleep 0.7
+if ! menu=$(open_menu "$quizglow_pid" "$id" $((X + 200)) $((Y + 10))); then
+  check "quizglow's menu opened ($menu)" false
+fi
 # 알림팝업 소리, 시계창 투명하게, into it (불투명), 20%, 40%, 60%.
 xdotool key Down Down Right Down Down Down Return
 xdotool mousemove 5 5
-sleep 0.7
-screenshot quiz60
 # 240 * 120/255 + desktop * 135/255
+screenshot_until quiz60 -gt 2000 "$X" $((Y + 27)) "$WIDTH" 23 140 167 203 2
 check "quizglow at 120/255: the strip's face blends over the desktop" \
   test "$(count_color quiz60 "$X" $((Y + 27)) "$WIDTH" 23 140 167 203 2)" -gt 2000
 check "quizglow at 120/255: no opaque face left" \

@@ -16,8 +16,10 @@ if ! id=$(xvfb_wait_window '^하운검협록-시간$'); then
   echo "FAIL: the window did not come up"; cat "$xvfb_work/app.log"; exit 1
 fi
 eval "$(xdotool getwindowgeometry --shell "$id")"
-sleep 5  # past the blink of the first ticks
-screenshot start
+# Past the blink that the tick of 00:10:00 starts and the third tick after it ends.
+wait_app_clock "2026-12-19 00:10:04"
+wait_until 10 "the game time drawn without the blink" \
+  text_steady start 150 $((X + 2)) $((Y + 3)) 185 28 255 255 255
 
 check "window is 187 x 62" test "${WIDTH}x${HEIGHT}" = 187x62
 check "window is centred" test "$X,$Y" = "418,353"
@@ -26,20 +28,12 @@ check "real time drawn in yellow" test "$(count_color start $((X + 5)) $((Y + 41
 check "double-hours drawn in lime" test "$(count_color start $((X + 74)) $((Y + 43)) 110 14 0 200 0 60)" -gt 40
 check "panel is black before the pointer comes" test "$(pixel start $((X + 184)) $((Y + 56)))" = "0,0,0"
 
-# Three example alarms fire at the first tick: light green (real time) at the
-# bottom-right corner, the game-time ones stacked above it.
-check "first popup at the bottom-right corner" \
-  test "$(count_color start 815 658 191 4 153 255 153)" -gt 500
-check "second popup stacked above it (group, light blue)" \
-  test "$(count_color start 815 546 191 4 153 204 255)" -gt 500
-check "third popup above that (game, light orange)" \
-  test "$(count_color start 815 434 191 4 255 202 111)" -gt 500
+# Three example alarms fire at the first tick.
+check_example_popups start
 
-xdotool mousemove $((X + 90)) $((Y + 50))
-sleep 0.5
-xdotool mousemove 5 5
-sleep 1
-screenshot left
+# The X server sends the enter and the leave in this order: no pause between.
+xdotool mousemove $((X + 90)) $((Y + 50)) mousemove 5 5
+screenshot_until left -eq 1 $((X + 184)) $((Y + 56)) 1 1 51 102 170 0
 check "after the pointer left, the panel shows the desktop" \
   test "$(pixel left $((X + 184)) $((Y + 56)))" = "51,102,170"
 check "after the pointer left, the X button is gone" \

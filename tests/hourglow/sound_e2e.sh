@@ -13,24 +13,21 @@ source "$(dirname "$0")/../xvfb_lib.sh"
 xvfb_require Xvfb import convert xdotool pulseaudio pactl
 xvfb_start "$2" 1024x768
 xsetroot -solid '#3366aa'
-faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-[ -r "$faketime_lib" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
+faketime_lib=$(faketime_library) || exit 77
 
-# A private sound server: its own runtime folder, home and socket.
-export HOME=$xvfb_work/home XDG_RUNTIME_DIR=$xvfb_work/runtime
-mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --disallow-module-loading \
-  -L module-null-sink -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/native auth-anonymous=1" \
-  >"$xvfb_work/pulseaudio.log" 2>&1 &
-pa_pid=$!
-xvfb_children+=("$pa_pid")
-trap 'kill -CONT "$pa_pid" 2>/dev/null; xvfb_cleanup' EXIT
-for _ in $(seq 50); do
-  pactl info >/dev/null 2>&1 && break
-  sleep 0.1
-done
-pactl info >/dev/null 2>&1 || { echo "SKIP: pulseaudio did not start"; cat "$xvfb_work/pulseaudio.log"; exit 77; }
+pulse_start "$xvfb_work" || { echo "SKIP: pulseaudio did not start"; exit 77; }
+# Each sound the server has played out ends a stream on it.
+pactl subscribe >"$xvfb_work/pulse-events.log" 2>&1 &
+xvfb_children+=($!)
+played_out() {
+  grep -c "'remove' on sink-input" "$xvfb_work/pulse-events.log"
+}
+sounds_played() {  # count
+  local n
+  n=$(played_out)
+  echo "$n sounds played out"
+  test "$n" -ge "$1"
+}
 
 # The program folder: hourglow and its sound module beside an alarm list
 # (none for "quiet"); the working folder holds the list and the sound too.
@@ -67,7 +64,7 @@ mapped() {  # library name: is it mapped into the program?
 }
 # The light green of real-time popups along the top rows of cascade place n (0 = lowest).
 popup_at() {  # screenshot, place
-  test "$(count_color "$1" 815 $((658 - 112 * $2)) 191 4 153 255 153)" -gt 500
+  popup_drawn "$1" "$2" 153 255 153
 }
 # The clock's real time, as pixels: it changes every second.
 clock_pixels() {
@@ -76,33 +73,39 @@ clock_pixels() {
   eval "$(xdotool getwindowgeometry --shell "$id")"
   import -window root -crop "70x18+$((X + 4))+$((Y + 40))" rgb:- | md5sum
 }
+# Whether the clock shows other pixels than $1 (clock_pixels) now.
+clock_moved_on() {  # pixels before
+  local now
+  now=$(clock_pixels)
+  echo "clock pixels $now"
+  test "$now" != "$1"
+}
 dropped_lines() {  # folder
   grep -c 'did not start' "$xvfb_work/$1/app.log"
 }
+# Whether screenshot $1, taken now, shows the popups at places 0 to $2 - 1.
+popups_shown() {  # screenshot, count
+  local n
+  screenshot "$1" || return 1
+  for ((n = 0; n < $2; n++)); do popup_at "$1" "$n" || break; done
+  echo "$n of $2 popups drawn"
+  [ "$n" -eq "$2" ]
+}
 # Takes screenshot $1 until the popups at places 0 to $2 - 1 show, 10 s at most.
 wait_popups() {  # screenshot, count
-  local n _
-  for _ in $(seq 20); do
-    screenshot "$1"
-    for ((n = 0; n < $2; n++)); do popup_at "$1" "$n" || break; done
-    [ "$n" -eq "$2" ] && return 0
-    sleep 0.5
-  done
+  wait_until 10 "$2 popups in $1" popups_shown "$1" "$2"
 }
 # Waits up to 5 s for a line about a sound that did not start.
 wait_dropped() {  # folder
-  local _
-  for _ in $(seq 50); do
-    [ "$(dropped_lines "$1")" -gt 0 ] && break
-    sleep 0.1
-  done
-  sleep 0.5  # a second line would follow at once
+  wait_until 5 "a line about a sound that did not start" \
+    sh -c "grep 'did not start' '$xvfb_work/$1/app.log'"
+  sleep 0.5  # a real interval: a second line would follow at once
 }
 three_alarms='header\n1|7|00:00|23:59|0|one|m|\n2|7|00:00|23:59|0|two|m|\n3|7|00:00|23:59|0|three|m|\n'
 
 # 1. No alarm list: no sound, and no sound library in the process.
 start_app quiet "" "2026-12-19 12:00:00"
-sleep 2
+sleep 2  # a real interval: two ticks, in which nothing may load them
 check "without an alarm list libcanberra is not loaded" bash -c "! grep -q libcanberra /proc/$app_pid/maps"
 check "without an alarm list the sound module is not loaded" bash -c "! grep -q gameclock-sound /proc/$app_pid/maps"
 stop_app
@@ -115,9 +118,8 @@ wait_popups stopped 3
 for n in 0 1 2; do
   check "server stopped: popup $((n + 1)) of the first pass shows" popup_at stopped "$n"
 done
-before=$(clock_pixels)
-sleep 1.2
-check "server stopped: the clock goes on" test "$before" != "$(clock_pixels)"
+check "server stopped: the clock goes on" \
+  wait_until 3 "the next tick" clock_moved_on "$(clock_pixels)"
 wait_dropped stopped
 check "server stopped: one line for the sound that did not start" test "$(dropped_lines stopped)" = 1
 # Closing the window with its "X" ends the program at once, the sound thread
@@ -126,12 +128,12 @@ for w in $(xdotool search --onlyvisible --name '하운검협록-시간'); do
   eval "$(xdotool getwindowgeometry --shell "$w")"
   [ "$WIDTH" = 187 ] && break
 done
-xdotool mousemove $((X + 90)) $((Y + 50)) sleep 0.5 mousemove $((X + 171)) $((Y + 17)) sleep 0.3 click 1
-for _ in $(seq 50); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-check "server stopped: its X ends the program" bash -c "! kill -0 $app_pid 2>/dev/null"
+# The X shows while the pointer is over the clock.
+xdotool mousemove $((X + 90)) $((Y + 50))
+wait_until 5 "the clock's X" screenshot_count x-button -lt 150 $((X + 164)) $((Y + 10)) 15 15 51 102 170
+xdotool mousemove $((X + 171)) $((Y + 17)) click 1
+check "server stopped: its X ends the program" \
+  wait_until 5 "the program to end" sh -c "! kill -0 $app_pid 2>/dev/null"
 if ! kill -0 "$app_pid" 2>/dev/null; then
   wait "$app_pid"
   check "server stopped: ... with status 0" test $? = 0
@@ -141,24 +143,20 @@ kill -CONT "$pa_pid"
 
 # 3. The server stops after the first sound has played: the pass at 20:00:00
 # shows its three popups beside the one still open, and the clock goes on.
+played=$(played_out)
 start_app later "header\n1|7|19:00|19:59|0|first|m|\n2|7|20:00|20:30|0|two|m|\n3|7|20:00|20:30|0|three|m|\n4|7|20:00|20:30|0|four|m|\n" \
   "2026-12-19 19:59:30"
-for _ in $(seq 30); do
-  mapped libcanberra && break
-  sleep 0.1
-done
-check "the first sound loads libcanberra" mapped libcanberra
-sleep 1
+check "the first sound loads libcanberra" wait_until 3 "libcanberra" mapped libcanberra
+check "the first sound plays out" wait_until 5 "the first sound" sounds_played $((played + 1))
 kill -STOP "$pa_pid"
 set_clock "2026-12-19 19:59:59"
 wait_popups later 4
 for n in 0 1 2 3; do
   check "server stopped later: popup $((n + 1)) shows" popup_at later "$n"
 done
-before=$(clock_pixels)
-sleep 1.2
-check "server stopped later: the clock goes on" test "$before" != "$(clock_pixels)"
-screenshot early; sleep 1
+check "server stopped later: the clock goes on" \
+  wait_until 3 "the next tick" clock_moved_on "$(clock_pixels)"
+wait_dropped later
 check "server stopped later: one line for the sound that did not start" \
   test "$(dropped_lines later)" = 1
 kill -CONT "$pa_pid"
@@ -170,10 +168,6 @@ x_gone() {  # folder, what
   local log=$xvfb_work/$1/app.log
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
   wait "$app_pid"
   check_eq "X server gone, $2: the exit status" "$?" 1
   check "X server gone, $2: Qt's one line" grep -q 'X11 connection broke' "$log"
@@ -184,22 +178,17 @@ x_gone() {  # folder, what
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$xvfb_work/xvfb-$1.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
-  for _ in $(seq 50); do
-    [ -s "$xvfb_work/display-$1" ] && break
-    sleep 0.1
-  done
+  wait_until 10 "a new X server" test -s "$xvfb_work/display-$1"
   export DISPLAY=":$(head -n1 "$xvfb_work/display-$1")"
 }
 kill -STOP "$pa_pid"
 start_app gone-waiting "$three_alarms" "2026-12-19 12:00:00"
 wait_popups gone-waiting 3
 x_gone gone-waiting "a sound waiting for the stopped sound server"
+played=$(played_out)
 start_app gone-idle "$three_alarms" "2026-12-19 12:00:00"
-for _ in $(seq 50); do
-  mapped libcanberra && break
-  sleep 0.1
-done
-sleep 1  # the sound plays out
+wait_until 5 "libcanberra" mapped libcanberra
+wait_until 5 "the sound to play out" sounds_played $((played + 1))
 kill -STOP "$pa_pid"
 x_gone gone-idle "the sound server stopped after a sound"
 

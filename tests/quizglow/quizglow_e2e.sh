@@ -12,26 +12,32 @@ xsetroot -solid '#3366aa'  # the desktop: 51,102,170
 desktop="51 102 170"
 
 # Starts quizglow in folder $1 at 00:09:58, so that the first ticks read
-# 00:09:59 and 00:10:00, and waits for its window; sets X, Y, WIDTH, HEIGHT.
-# Waits 5 s more for the clock unless $2 is "now".
-start_quizglow() {
-  (cd "$1" && faked_exec '2026-12-19 00:09:58' "$run_dir/quizglow") >>"$xvfb_work/app.log" 2>&1 &
-  app_pid=$!
-  xvfb_children+=($app_pid)
+# 00:09:59 and 00:10:00, its output in $xvfb_work/$2.log, and waits for its
+# window; sets X, Y, WIDTH, HEIGHT. Unless $3 is "now" it waits, besides,
+# until the game time is drawn past the blink of 00:10:00 in screenshot $2.
+start_quizglow() {  # folder, name, [now]
+  app_start "$1" "$run_dir/quizglow" '2026-12-19 00:09:58' "$2"
   if ! id=$(xvfb_wait_window '문답족보'); then
-    echo "FAIL: the window did not come up"; cat "$xvfb_work/app.log"; exit 1
+    echo "FAIL: the window did not come up"; cat "$xvfb_work/$2.log"; exit 1
   fi
-  [ "${2:-}" = now ] || sleep 5  # past the blink of the first ticks
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  if [ "${3:-}" != now ]; then
+    # The blink ends at the third tick after it starts.
+    wait_app_clock "2026-12-19 00:10:04"
+    wait_until 10 "quizglow's game time drawn without the blink" \
+      text_steady "$2" 60 $((X + 48)) $((Y + 4)) 85 17 0 255 0 60
+  fi
   # Read once the window has settled: a loaded machine may show it for a
   # moment before its final place.
   eval "$(xdotool getwindowgeometry --shell "$id")"
 }
 
+# Ends quizglow and waits until its window is gone, so that the next run's
+# screenshots show only its own.
 stop_quizglow() {
-  # faketime runs the program as its child: end the program by its window's pid.
-  kill "$(xdotool getwindowpid "$id")" "$app_pid" 2>/dev/null
+  kill "$app_pid" 2>/dev/null
   wait "$app_pid" 2>/dev/null
-  sleep 0.5
+  wait_until 5 "quizglow's window to close" window_gone '문답족보'
 }
 
 # The upper row the same in both runs: the game time lime on black, the
@@ -46,8 +52,7 @@ check_upper_row() {  # screenshot
 }
 
 # Beside the example files.
-start_quizglow "$run_dir"
-screenshot quiz
+start_quizglow "$run_dir" quiz
 check "window is 50 high" test "$HEIGHT" = 50
 check "window fits its quiz line (at least 325 wide)" test "$WIDTH" -ge 325
 # Centred for its first line; the line of the 00:10:00 tick may change the
@@ -69,8 +74,7 @@ stop_quizglow
 
 # In a folder without the quiz file.
 mkdir -p "$xvfb_work/noquiz"
-start_quizglow "$xvfb_work/noquiz"
-screenshot noquiz
+start_quizglow "$xvfb_work/noquiz" noquiz
 check "without the quiz file the window is 325 x 50" test "${WIDTH}x${HEIGHT}" = 325x50
 check "without the quiz file the window is centred" test "$X,$Y" = "349,359"
 check_upper_row noquiz
@@ -84,7 +88,7 @@ stop_quizglow
 # screen's left edge, so its clock row is on the screen.
 mkdir -p "$xvfb_work/longline"
 for _ in $(seq 150); do printf '천하표행 '; done >"$xvfb_work/longline/lunexa.quiz"
-start_quizglow "$xvfb_work/longline" now
+start_quizglow "$xvfb_work/longline" longline now
 check "a window wider than the screen ($WIDTH) starts at its left edge" \
   test "$WIDTH" -gt 1024 -a "$X,$Y" = "0,359"
 stop_quizglow

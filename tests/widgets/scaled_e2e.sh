@@ -64,9 +64,7 @@ mixed_blocks() {  # image x y w h
 }
 
 start_program() {  # program
-  (cd "$run_dir" && faked_exec '2026-12-19 00:09:58' env "${scale_env[@]}" "./$1") \
-    >>"$xvfb_work/$1.log" 2>&1 &
-  xvfb_children+=($!)
+  app_start "$run_dir" env '2026-12-19 00:09:58' "$1" "${scale_env[@]}" "./$1"
 }
 
 # Waits for the window titled $2; sets <prefix>ID, <prefix>X, <prefix>Y,
@@ -88,10 +86,19 @@ start_program quizglow
 find_window H '하운검협록-시간' hourglow
 find_window Q '문답족보' quizglow
 xdotool windowmove "$QID" "$(at 20)" "$(at 20)"
-sleep 5  # past the blink of the first ticks
+wait_until 5 "quizglow to move" window_at "$QID" "$(at 20),$(at 20)"
 eval "$(xdotool getwindowgeometry --shell "$QID")"
 QX=$X QY=$Y
-screenshot start
+# Past the blink that the tick of 00:10:00 starts and the third tick after it
+# ends: both game times drawn in their colours in one screenshot.
+wait_app_clock "2026-12-19 00:10:04"
+both_steady() {
+  text_steady start "$(area 150)" $((HX + $(at 2))) $((HY + $(at 3))) "$(at 185)" "$(at 28)" \
+    255 255 255 &&
+    text_steady start "$(area 60)" $((QX + $(at 48))) $((QY + $(at 4))) "$(at 85)" "$(at 17)" \
+      0 255 0 60
+}
+wait_until 10 "both game times drawn without the blink" both_steady
 desktop=$(pixel start 5 5 | tr , ' ')
 
 check "hourglow is 187 x 62 px: $(round 187) x $(round 62)" test "${HW}x${HH}" = "$(round 187)x$(round 62)"
@@ -131,11 +138,9 @@ check "no pixel of quizglow's key colour shows" \
   test "$(count_color start "$QX" "$QY" "$QW" "$QH" $(held 153 0 0) 0)" -eq 0
 
 # The pointer over hourglow, then away from it.
-xdotool mousemove $((HX + HW / 2)) $((HY + HH - 2))
-sleep 0.5
-xdotool mousemove 5 700
-sleep 1
-screenshot left
+# The X server sends the enter and the leave in this order: no pause between.
+xdotool mousemove $((HX + HW / 2)) $((HY + HH - 2)) mousemove 5 700
+screenshot_until left -eq 1 $((HX + $(at 184))) $((HY + $(at 56))) 1 1 $desktop 0
 check "after the pointer left, the panel shows the desktop" \
   test "$(pixel left $((HX + $(at 184))) $((HY + $(at 56))))" = "${desktop// /,}"
 check "after the pointer left, most of the window shows the desktop" \
@@ -146,7 +151,5 @@ check "after the pointer left, the game time still shows" \
 check "no pixel of hourglow's key colour shows" \
   test "$(count_color left "$HX" "$HY" "$HW" "$HH" $(held 6 6 6) 0)" -eq 0
 
-# faketime runs each program as its child: end them by their windows' pids.
-kill "$(xdotool getwindowpid "$HID")" "$(xdotool getwindowpid "$QID")" 2>/dev/null
 echo "screenshots: $xvfb_work/start.png $xvfb_work/left.png"
 [ "$failures" -eq 0 ]
