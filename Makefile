@@ -44,6 +44,7 @@ run: build
 # The fast checks first. clang-tidy reads every Qt header a source includes
 # (about 7 min of two cores for the whole tree without its cache), so here it
 # reads the sources of the plain C++ layers only; `make lint` reads everything.
+# The package is built here, once: the package_deb test only inspects it.
 test: deps-test lint-format lint-layers
 	cmake --preset debug-asan
 	cmake --build --preset debug-asan -j $(JOBS)

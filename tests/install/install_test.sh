@@ -3,11 +3,13 @@
 # the tree, its menu entries, metainfo, icons and manual pages. Then runs the
 # installed programs as a user would: from an empty working directory, with the
 # alarm list only in the configuration folder.
-# Usage: install_test.sh <build dir> <source dir> <work dir>. Exit 77: skipped.
+# Usage: install_test.sh <build dir> <source dir> <work dir> <multiarch tuple>.
+# Exit 77: skipped.
 set -uo pipefail
 build=$1
 src=$2
 work=$3
+multiarch=${4:-}  # none: the libraries go to lib/gameclock
 source "$src/tests/xvfb_lib.sh"
 xvfb_require desktop-file-validate appstreamcli rsvg-convert man Xvfb import convert xdotool \
   xsetroot faketime
@@ -21,7 +23,8 @@ fi
 
 # ---- the tree
 (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/files"
-grep -v '^#' "$src/tests/install/expected-files.txt" >"$work/expected"
+# The private libraries' folder is named after the build's multiarch tuple.
+grep -v '^#' "$src/tests/install/expected-files.txt" | sed "s|@MULTIARCH@|$multiarch|; s|lib//|lib/|" >"$work/expected"
 check "installed files are the expected ones" diff -u "$work/expected" "$work/files"
 check "programs are executable" test -x "$root/usr/bin/hourglow" -a -x "$root/usr/bin/quizglow" \
   -a -x "$root/usr/bin/gameclock"
@@ -99,14 +102,7 @@ xvfb_children+=($!)
 if ! xvfb_wait_window '하운검협록-시간' >/dev/null; then
   echo "FAIL: the installed hourglow did not come up"; cat "$work/hourglow.log"; exit 1
 fi
-sleep 3
-screenshot popups
-check "first popup (real time, light green) at the bottom-right corner" \
-  test "$(count_color popups 815 658 191 4 153 255 153)" -gt 500
-check "second popup (group, light blue) above it" \
-  test "$(count_color popups 815 546 191 4 153 204 255)" -gt 500
-check "third popup (game, light orange) above that" \
-  test "$(count_color popups 815 434 191 4 255 202 111)" -gt 500
+check_example_popups popups
 check "the working directory is left as it was" test -z "$(ls -A "$empty")"
 check "the installed sound module is found" \
   bash -c "! grep -q 'cannot load the sound module' '$work/hourglow.log'"

@@ -1,30 +1,24 @@
 #!/usr/bin/env bash
-# Builds the Debian package with `make package` and inspects it: lintian, the
-# files it holds, its Depends: and its copyright file.
-# Usage: package_test.sh <source dir> <work dir>. Exit 77: skipped.
+# Inspects the Debian package that `make package` built (`make test` builds it
+# before it runs the tests): lintian, the files it holds, its Depends: and its
+# copyright file. Skipped when there is none yet.
+# Usage: package_test.sh <source dir> <work dir> <multiarch tuple>. Exit 77: skipped.
 set -uo pipefail
 src=$1
 work=$2
-for tool in lintian dpkg-deb cpack; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+multiarch=${3:-}  # none: the libraries go to lib/gameclock
+source "$src/tests/xvfb_lib.sh"
+xvfb_require lintian dpkg-deb
 rm -rf "$work"
 mkdir -p "$work"
-failures=0
-check() {  # what, command...
-  local what=$1
-  shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
-}
 
-# Called from make or ctest: the package's make must not join their job slots.
-unset MAKEFLAGS MFLAGS MAKELEVEL
-if ! make -C "$src" package >"$work/make.log" 2>&1; then
-  echo "FAIL: make package"; tail -n 40 "$work/make.log"; exit 1
-fi
 version=$(sed -n 's/^project(gameclock VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 deb=$src/build/package/gameclock_${version}_$(dpkg --print-architecture).deb
-check "make package wrote $deb" test -f "$deb" || exit 1
+if [ ! -f "$deb" ]; then
+  echo "SKIP: no package at $deb; make package builds it"
+  exit 77
+fi
+echo "package: $deb, built $(date -r "$deb" '+%F %T')"
 
 lintian --fail-on error,warning --display-level '>=pedantic' "$deb" >"$work/lintian.txt" 2>&1
 status=$?
@@ -32,7 +26,7 @@ grep -v 'running with root privileges' "$work/lintian.txt"
 check "lintian: no error and no warning" test "$status" -eq 0
 
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$work/files"
-grep -v '^#' "$src/tests/install/expected-files.txt" >"$work/expected"
+grep -v '^#' "$src/tests/install/expected-files.txt" | sed "s|@MULTIARCH@|$multiarch|; s|lib//|lib/|" >"$work/expected"
 check "dpkg-deb lists the expected files" diff -u "$work/expected" "$work/files"
 check "files belong to root" test -z "$(dpkg-deb -c "$deb" | awk '$2 != "root/root"')"
 
