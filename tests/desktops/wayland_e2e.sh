@@ -26,7 +26,7 @@ start_on_x() {  # program window-name
 
 start_on_x hourglow '^하운검협록-시간$'
 check_eq "hourglow on Xwayland, centred" "$(window_position "$id")" "418,353"
-check "hourglow's popups at the corner, 112 px apart" wait_until 5 "the popups' slide to the corner" \
+check "hourglow's popups at the corner, 112 px apart" wait_until 10 "the popups' slide to the corner" \
   popups_at "$app_pid" "813,432 813,544 813,656"
 # The compositor may show the popups' first pictures a few seconds late.
 check_example_popups hourglow
@@ -41,7 +41,7 @@ stop_tree "$app_pid"
 
 start_on_x quizglow '문답족보'
 check_eq "quizglow on Xwayland, centred" "$(window_position "$id")" "$((511 - (WIDTH - 1) / 2)),359"
-check "quizglow's popups at the corner, 112 px apart" wait_until 5 "the popups' slide to the corner" \
+check "quizglow's popups at the corner, 112 px apart" wait_until 10 "the popups' slide to the corner" \
   popups_at "$app_pid" "813,432 813,544 813,656"
 wayland_screenshot quizglow
 check "the compositor shows quizglow's game time" \

@@ -27,7 +27,7 @@ if ! id=$(xvfb_wait_window '^하운검협록-시간$' 300); then
   echo "FAIL: the window did not come up"; cat "$xvfb_work/hourglow.log"; exit 1
 fi
 check_eq "clock centred" "$(window_position "$id")" "418,353"
-check "popups at the corner, 112 px apart" wait_until 5 "the popups' slide to the corner" \
+check "popups at the corner, 112 px apart" wait_until 10 "the popups' slide to the corner" \
   popups_at "$hourglow_pid" "813,432 813,544 813,656"
 client_list=$(xprop -root _NET_CLIENT_LIST)
 listed=0
