@@ -3,11 +3,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <QString>
-#include <QTimer>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "clockwindow/applicationtitle.h"
 #include "core/clock.h"
@@ -17,9 +12,6 @@
 #include "widgets/drawing/fonts.h"
 
 namespace gameclock::clockwindow {
-
-/// How long after the window first shows its start-up work is surely over, ms.
-inline constexpr int kStartUpSettled = 3000;
 
 /// The whole of a clock program: the application titled `title`, the clock
 /// window `Window` (a ClockWindow made from a clock and the program's files),
@@ -46,12 +38,6 @@ int RunClockProgram(int argc, char** argv, const QString& title) {
     // The first tick before the first showing: the window never shows its design texts.
     window.StartTimer();
     window.show();
-#ifdef __GLIBC__
-    // Starting up (the font database, the first layouts and pictures) frees
-    // much memory in the middle of the heap, which the C library keeps for
-    // later; a clock that then idles for hours never needs it back.
-    QTimer::singleShot(kStartUpSettled, [] { malloc_trim(0); });
-#endif
     return QApplication::exec();
 }
 
