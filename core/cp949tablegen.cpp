@@ -67,40 +67,6 @@ int main(int argc, char** argv) {
                            : Convert(cd, {static_cast<char>(lead), static_cast<char>(trail)});
         }
     }
-    // Which trail bytes may follow each lead byte, by the four ranges that
-    // code page 949's pairs use (bits 0 to 3): deciding from the bytes alone
-    // that a text is no code page 949 needs no look at the pair table. Every
-    // byte below 80 is a character, and no byte from 80 on is one by itself.
-    constexpr std::array<std::array<int, 2>, 4> kTrailRanges{
-        {{0x41, 0x5A}, {0x61, 0x7A}, {0x81, 0xA0}, {0xA1, 0xFE}}};
-    std::vector<unsigned> trail_ranges(128);
-    for (int b = 0; b < 256; ++b) {
-        if ((single[static_cast<std::size_t>(b)] != kNone) != (b < 0x80)) {
-            std::fprintf(stderr, "cp949tablegen: iconv reads byte %02X unlike code page 949\n", b);
-            return 1;
-        }
-    }
-    for (int lead = 0x80; lead < 256; ++lead) {
-        for (int trail = 0; trail < 256; ++trail) {
-            if (pair[static_cast<std::size_t>(lead - 0x80) * 256 +
-                     static_cast<std::size_t>(trail)] == kNone) {
-                continue;
-            }
-            bool in_range = false;
-            for (std::size_t r = 0; r < kTrailRanges.size(); ++r) {
-                if (trail >= kTrailRanges[r][0] && trail <= kTrailRanges[r][1]) {
-                    trail_ranges[static_cast<std::size_t>(lead - 0x80)] |= 1u << r;
-                    in_range = true;
-                }
-            }
-            if (!in_range) {
-                std::fprintf(stderr,
-                             "cp949tablegen: pair %02X %02X lies outside the trail ranges\n", lead,
-                             trail);
-                return 1;
-            }
-        }
-    }
     // The 2,350 Hangul syllables of everyday text: code page 949 writes them
     // in its first Hangul block, leads B0 to C8, trails A1 to FE.
     constexpr int kSyllables = 11172;
@@ -131,16 +97,7 @@ int main(int argc, char** argv) {
     out << "// Made by cp949tablegen from iconv's CP949. Do not edit.\n"
            "// 0xFFFF: no character.\n";
     WriteArray(out, "constexpr std::uint16_t kCp949Single[256]", single);
-    // Exactly 64 KiB, aligned to that: the kernel maps a program file's pages
-    // around each one touched, 64 KiB at a time, and a program that never
-    // reads code page 949 then never maps the table.
-    WriteArray(out, "alignas(65536) constexpr std::uint16_t kCp949Pair[128 * 256]", pair);
-    std::vector<unsigned> bounds;
-    for (const auto& range : kTrailRanges) {
-        bounds.insert(bounds.end(), range.begin(), range.end());
-    }
-    WriteArray(out, "constexpr std::uint8_t kCp949TrailRangeBounds[4 * 2]", bounds);
-    WriteArray(out, "constexpr std::uint8_t kCp949TrailRanges[128]", trail_ranges);
+    WriteArray(out, "constexpr std::uint16_t kCp949Pair[128 * 256]", pair);
     WriteArray(out, "constexpr std::uint8_t kCommonSyllableBits[(11172 + 7) / 8]", common_bytes);
     out.close();
     if (!out) {

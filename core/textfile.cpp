@@ -106,8 +106,8 @@ std::string DecodeUtf8(std::string_view bytes) {
     return out;
 }
 
-// kCp949Single, kCp949Pair, kCp949TrailRangeBounds, kCp949TrailRanges,
-// kCommonSyllableBits: made from iconv's CP949 at build time by cp949tablegen.
+// kCp949Single, kCp949Pair, kCommonSyllableBits: made from iconv's CP949 at
+// build time by cp949tablegen.
 #include "cp949table.inc"
 
 constexpr std::uint16_t kNoCharacter = 0xFFFF;
@@ -199,38 +199,6 @@ Tally TallyCp949(std::string_view bytes) {
         }
     });
     return tally;
-}
-
-// Whether reading `bytes` in code page 949 surely meets a byte run that is no
-// character, judged from the bytes alone: a byte from 80 on that ends the
-// text, or a pair whose trail byte falls in none of the ranges its lead byte
-// takes. Up to the first such place the walk reads the same characters, or
-// has already met one that is none. The pair table is not looked at, so a
-// program that reads only UTF-8 never maps it.
-bool Cp949SurelyBad(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        if (i + 1 == bytes.size()) {
-            return true;
-        }
-        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-        const unsigned ranges = kCp949TrailRanges[lead - 0x80];
-        bool possible = false;
-        for (std::size_t r = 0; r < 4; ++r) {
-            possible =
-                possible || ((ranges >> r & 1u) != 0 && trail >= kCp949TrailRangeBounds[2 * r] &&
-                             trail <= kCp949TrailRangeBounds[2 * r + 1]);
-        }
-        if (!possible) {
-            return true;
-        }
-        i += 2;
-    }
-    return false;
 }
 
 Tally TallyUtf8(std::string_view bytes) {
@@ -341,11 +309,6 @@ EncodedText ChooseEncoding(std::string_view bytes) {
         return {bytes.substr(kBom.size()), true};
     }
     const Tally utf8 = TallyUtf8(bytes);
-    // Clean UTF-8 wins over code page 949 with any byte run that is no
-    // character, which the bytes alone mostly show.
-    if (utf8.bad == 0 && Cp949SurelyBad(bytes)) {
-        return {bytes, true};
-    }
     const Tally cp949 = TallyCp949(bytes);
     const bool as_utf8 =
         utf8.bad != cp949.bad ? utf8.bad < cp949.bad : utf8.common_hangul > cp949.common_hangul;
