@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "clockwindow/alarmpopups.h"
+#include "core/alarmpopups.h"
 #include "core/alarms.h"
 #include "core/textfile.h"
 #include "core/tick.h"
