@@ -22,18 +22,6 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
 }
 
-std::optional<int> Digits(std::string_view text) {
-    if (text.empty())
-        return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 }  // namespace
 
 std::int64_t DaysFromCivil(int year, int month, int day) {
@@ -53,7 +41,7 @@ int LocalTime::Weekday() const {
 }
 
 std::string LocalTime::ClockText() const {
-    return PadTwo(hour) + ":" + PadTwo(minute) + ":" + PadTwo(second);
+    return FormatClockFields({hour, minute, second});
 }
 
 std::string LocalTime::DateTimeText() const {
@@ -90,32 +78,32 @@ LocalTime LocalTimeFromSerial(std::int64_t serial) {
 std::optional<LocalTime> ParseClockText(std::string_view text) {
     if (text.size() != 8 || text[2] != ':' || text[5] != ':')
         return std::nullopt;
-    const auto h = Digits(text.substr(0, 2));
-    const auto m = Digits(text.substr(3, 2));
-    const auto s = Digits(text.substr(6, 2));
+    const auto h = ParseDigits(text.substr(0, 2));
+    const auto m = ParseDigits(text.substr(3, 2));
+    const auto s = ParseDigits(text.substr(6, 2));
     if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59)
         return std::nullopt;
     LocalTime t;
-    t.hour = *h;
-    t.minute = *m;
-    t.second = *s;
+    t.hour = static_cast<int>(*h);
+    t.minute = static_cast<int>(*m);
+    t.second = static_cast<int>(*s);
     return t;
 }
 
 std::optional<LocalTime> ParseDateTimeText(std::string_view text) {
     if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ')
         return std::nullopt;
-    const auto y = Digits(text.substr(0, 4));
-    const auto mo = Digits(text.substr(5, 2));
-    const auto d = Digits(text.substr(8, 2));
+    const auto y = ParseDigits(text.substr(0, 4));
+    const auto mo = ParseDigits(text.substr(5, 2));
+    const auto d = ParseDigits(text.substr(8, 2));
     auto t = ParseClockText(text.substr(11));
     if (!y || !mo || !d || !t || *y < 1 || *mo < 1 || *mo > 12 || *d < 1 ||
-        *d > DaysInMonth(*y, *mo)) {
+        *d > DaysInMonth(static_cast<int>(*y), static_cast<int>(*mo))) {
         return std::nullopt;
     }
-    t->year = *y;
-    t->month = *mo;
-    t->day = *d;
+    t->year = static_cast<int>(*y);
+    t->month = static_cast<int>(*mo);
+    t->day = static_cast<int>(*d);
     return t;
 }
 
