@@ -21,12 +21,9 @@ void EraseAll(std::string& text, std::string_view what) {
 GameClockReading ComputeGameClock(const ScheduleRow& current, const ScheduleRow& next,
                                   std::int32_t now_seconds) {
     GameClockReading r;
-    const std::int32_t start = SecondsOfDay(current.real_start);
-    std::int32_t end = SecondsOfDay(current.real_end);
-    if (current.real_start > current.real_end) {
-        end += 86400;  // only row 72 runs across midnight
-    }
-    r.real_duration = end - start;
+    r.real_duration = RowSeconds(current.real_start, current.real_end) - 1;
+    // The end may lie past midnight (row 72).
+    const std::int32_t end = SecondsOfDay(current.real_start) + r.real_duration;
     r.remaining_seconds = end - now_seconds;
     if (r.remaining_seconds >= 86400) {
         r.remaining_seconds -= 86400;  // row 72 after midnight
