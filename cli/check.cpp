@@ -15,15 +15,6 @@
 namespace gameclock::cli {
 namespace {
 
-std::string ClockOf(std::int32_t hhmm) {
-    return PadTwo(hhmm / 100) + ":" + PadTwo(hhmm % 100);
-}
-
-bool IsDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 /// Why a time field does not mean the clock time it seems to show; nullopt
 /// when it reads as written ("20:00", "8:05", "2000").
 std::optional<std::string> TimeFieldProblem(std::string_view name, std::string_view text,
@@ -40,10 +31,10 @@ std::optional<std::string> TimeFieldProblem(std::string_view name, std::string_v
     }
     const std::string_view hours = written.substr(0, colon);
     const std::string_view minutes = written.substr(colon + 1);
-    if (IsDigits(hours) && hours.size() <= 2 && IsDigits(minutes) && minutes.size() == 2) {
+    if (hours.size() <= 2 && ParseDigits(hours) && minutes.size() == 2 && ParseDigits(minutes)) {
         return std::nullopt;
     }
-    return quoted + " reads as " + ClockOf(value) + " (write the minutes with two digits)";
+    return quoted + " reads as " + FormatClockHHMM(value) + " (write the minutes with two digits)";
 }
 
 class Linter {
@@ -220,7 +211,7 @@ class Linter {
         }
         if (alarm.start_time == alarm.end_time) {
             ReportWarning(file_line,
-                          "start and end time are both " + ClockOf(alarm.start_time) +
+                          "start and end time are both " + FormatClockHHMM(alarm.start_time) +
                               ": the window is the whole day but that minute, so this alarm "
                               "fires every hour");
         }

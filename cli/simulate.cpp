@@ -1,10 +1,10 @@
 #include "cli/simulate.h"
 
-#include <charconv>
 #include <optional>
 
-#include "clockwindow/alarmpopups.h"
+#include "core/alarmpopups.h"
 #include "core/alarms.h"
+#include "core/text.h"
 #include "core/textfile.h"
 #include "core/tick.h"
 
@@ -64,14 +64,11 @@ bool IsValid(const LocalTime& t) {
 std::optional<PixelSize> ParseWorkArea(std::string_view text) {
     constexpr int kMaxSide = 100000;
     const auto side = [](std::string_view digits) -> std::optional<int> {
-        int value = 0;
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-            value < 1 || value > kMaxSide) {
+        const auto value = ParseDigits(digits, kMaxSide);
+        if (!value || *value < 1) {
             return std::nullopt;
         }
-        return value;
+        return static_cast<int>(*value);
     };
     for (const std::string_view separator : {"x", "X", "\u00D7"}) {
         const std::size_t at = text.find(separator);

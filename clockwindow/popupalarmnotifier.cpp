@@ -1,6 +1,6 @@
 #include "clockwindow/popupalarmnotifier.h"
 
-#include "clockwindow/alarmpopups.h"
+#include "core/alarmpopups.h"
 #include "widgets/drawing/fonts.h"
 #include "widgets/drawing/wincolor.h"
 #include "widgets/popups/popupstack.h"

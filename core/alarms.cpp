@@ -64,14 +64,6 @@ std::string_view AlarmFieldName(int field) {
     }
 }
 
-std::string AlarmListPath(const std::string& folder) {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') {
-        path += '/';
-    }
-    return path.append(kAlarmListName);
-}
-
 bool AlarmSoundAvailable(const ProgramFiles& files, const FileExistsFn& exists) {
     return files.sound.Find(exists) && files.alarm_list.Find(exists);
 }

@@ -59,12 +59,6 @@ constexpr bool EndsAlarmPass(AlarmKind kind) {
 /// fired.
 inline constexpr std::optional<std::int32_t> kArmed = std::nullopt;
 
-/// Name of the alarm list beside the program file.
-inline constexpr std::string_view kAlarmListName = "lunexa.gogo";
-
-/// The sound played when an alarm fires, relative to the working directory.
-inline constexpr std::string_view kAlarmSoundPath = "./lunexa00.wav";
-
 /// Whether a window enables its alarm sound submenu and checks "켜기" at
 /// creation: both the sound and the alarm list are found in their places,
 /// tested with `exists` (FileExists unless given).
@@ -130,10 +124,6 @@ class AlarmLoadError : public Error {
 
 /// The name of field `field` of an alarm line, [1, 6]; empty otherwise.
 std::string_view AlarmFieldName(int field);
-
-/// The alarm list's path in `folder` (the folder of the program file). A path
-/// separator is put between them when `folder` does not end in one.
-std::string AlarmListPath(const std::string& folder);
 
 /// Fills `slot` from line `n` (the slot number, [1, 100]) of the alarm list, as
 /// the loader does: an empty line resets the slot and arms it; otherwise

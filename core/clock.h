@@ -35,11 +35,10 @@ struct LocalTime {
     friend bool operator==(const LocalTime&, const LocalTime&) = default;
 };
 
-/// Days since 1970-01-01 of a proleptic Gregorian date.
-std::int64_t DaysFromCivil(int year, int month, int day);
-
 /// Seconds since 1970-01-01 00:00:00 of a local time, counting every day as
-/// 86400 s (local wall-clock arithmetic, no time zone involved).
+/// 86400 s (local wall-clock arithmetic, no time zone involved). The date is
+/// proleptic Gregorian with a year in [-32767, 32767]; a day past the month's
+/// end counts on into the next month.
 std::int64_t SerialSeconds(const LocalTime& t);
 
 /// The local time of a serial second count (inverse of SerialSeconds).

@@ -9,8 +9,6 @@
 #include <system_error>
 #include <utility>
 
-#include "alarms.h"
-#include "quiz.h"
 #include "textfile.h"
 
 namespace gameclock {
@@ -104,6 +102,14 @@ std::string FileSearch::PlacesText() const {
         text += places_[i];
     }
     return text;
+}
+
+std::string AlarmListPath(const std::string& folder) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') {
+        path += '/';
+    }
+    return path.append(kAlarmListName);
 }
 
 std::string ConfigFolder(const ProgramEnvironment& env) {

@@ -18,6 +18,19 @@ using FileExistsFn = std::function<bool(const std::string&)>;
 /// Name of the per-user folder inside the configuration home.
 inline constexpr std::string_view kConfigFolderName = "gameclock";
 
+/// Name of the alarm list beside the program file.
+inline constexpr std::string_view kAlarmListName = "lunexa.gogo";
+
+/// The sound played when an alarm fires, relative to the working directory.
+inline constexpr std::string_view kAlarmSoundPath = "./lunexa00.wav";
+
+/// The quiz file, relative to the working directory.
+inline constexpr std::string_view kQuizPath = "./lunexa.quiz";
+
+/// The alarm list's path in `folder` (the folder of the program file). A path
+/// separator is put between them when `folder` does not end in one.
+std::string AlarmListPath(const std::string& folder);
+
 /// A file that may stand in several places, looked for in order. The first
 /// place where anything exists is the file, even a directory or a file that
 /// cannot be read: reading it then fails with an error naming that place,

@@ -2,36 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <string_view>
 
 #include "text.h"
 
 namespace gameclock {
 namespace {
-
-// PadTwo of each value, joined by colons; written into one buffer because this
-// runs for every reading.
-std::string JoinTwoDigits(std::initializer_list<std::int32_t> values) {
-    std::array<char, 16> buffer{};
-    std::size_t size = 0;
-    for (const std::int32_t v : values) {
-        if (v < 0 || v > 99) {
-            std::string slow;
-            for (const std::int32_t w : values) {
-                if (!slow.empty())
-                    slow += ':';
-                slow += PadTwo(w);
-            }
-            return slow;
-        }
-        if (size > 0)
-            buffer[size++] = ':';
-        buffer[size++] = static_cast<char>('0' + v / 10);
-        buffer[size++] = static_cast<char>('0' + v % 10);
-    }
-    return std::string(buffer.data(), size);
-}
 
 // Removes every occurrence of `what`, scanning left to right like ReplaceAll.
 void EraseAll(std::string& text, std::string_view what) {
@@ -45,17 +21,14 @@ void EraseAll(std::string& text, std::string_view what) {
 GameClockReading ComputeGameClock(const ScheduleRow& current, const ScheduleRow& next,
                                   std::int32_t now_seconds) {
     GameClockReading r;
-    const std::int32_t start = SecondsOfDay(current.real_start);
-    std::int32_t end = SecondsOfDay(current.real_end);
-    if (current.real_start > current.real_end) {
-        end += 86400;  // only row 72 runs across midnight
-    }
-    r.real_duration = end - start;
+    r.real_duration = RowSeconds(current.real_start, current.real_end) - 1;
+    // The end may lie past midnight (row 72).
+    const std::int32_t end = SecondsOfDay(current.real_start) + r.real_duration;
     r.remaining_seconds = end - now_seconds;
     if (r.remaining_seconds >= 86400) {
         r.remaining_seconds -= 86400;  // row 72 after midnight
     }
-    r.remaining_text = JoinTwoDigits({r.remaining_seconds / 60, r.remaining_seconds % 60});
+    r.remaining_text = FormatClockFields({r.remaining_seconds / 60, r.remaining_seconds % 60});
     // 32-bit products suffice: 10000 * 86400 < 2^31.
     r.progress_percent = 100 - RoundHalfEven(100 * r.remaining_seconds, r.real_duration);
     r.elapsed_steps = 10000 - RoundHalfEven(10000 * r.remaining_seconds, r.real_duration);
@@ -65,7 +38,7 @@ GameClockReading ComputeGameClock(const ScheduleRow& current, const ScheduleRow&
     r.game_seconds = (SecondsOfDay(current.game_start) + game_elapsed) % 86400;
     const std::int32_t hours = r.game_seconds / 3600;
     const std::int32_t minutes = (r.game_seconds / 60) % 60;
-    r.game_time_text = JoinTwoDigits({hours, minutes, r.game_seconds % 60});
+    r.game_time_text = FormatClockFields({hours, minutes, r.game_seconds % 60});
     r.game_hhmm = hours * 100 + minutes;
     r.current_label = DoubleHourLabel(current);
     r.next_label = DoubleHourLabel(next);
@@ -87,9 +60,9 @@ std::string DoubleHourLabel(const ScheduleRow& row) {
         return m.label;
     }
     // The hours and minutes of game_start; seconds are dropped.
-    std::string label = row.hour_name + "(" +
-                        JoinTwoDigits({row.game_start / 10000, (row.game_start % 10000) / 100}) +
-                        ")";
+    std::string label =
+        row.hour_name + "(" +
+        FormatClockFields({row.game_start / 10000, (row.game_start % 10000) / 100}) + ")";
     EraseAll(label, ":00");
     EraseAll(label, "시");
     m = Memo{row.game_start, row.hour_name, label};

@@ -14,9 +14,6 @@
 /// file "./lunexa.quiz", picked anew on request and once a minute in quiz mode.
 namespace gameclock {
 
-/// The quiz file, relative to the working directory.
-inline constexpr std::string_view kQuizPath = "./lunexa.quiz";
-
 /// How the study window's width follows its quiz line: the window's own
 /// numbers, px.
 struct QuizWidthRule {

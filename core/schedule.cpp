@@ -86,36 +86,58 @@ constexpr std::array<std::string_view, kScheduleRows + 1> kScheduleLines = {
 
 namespace {
 
-// Compile-time reading of the built-in lines, to check the table's invariants.
-constexpr std::int32_t Field(std::string_view line, int index) {
-    for (; index > 0; --index) {
+/// A built-in line's fields, read at compile time; the names point into the line.
+struct ParsedLine {
+    std::array<std::int32_t, 4> numbers{};  // real_start, real_end, game_start, game_end
+    std::string_view hour_name;
+    std::string_view day_night;
+};
+
+constexpr ParsedLine ParseLine(std::string_view line) {
+    ParsedLine parsed;
+    for (auto& number : parsed.numbers) {
+        number = static_cast<std::int32_t>(ParseDigits(line.substr(0, line.find('|'))).value());
         line.remove_prefix(line.find('|') + 1);
     }
-    std::int32_t value = 0;
-    for (const char c : line.substr(0, line.find('|'))) {
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    parsed.hour_name = line.substr(0, line.find('|'));
+    parsed.day_night = line.substr(line.find('|') + 1);
+    return parsed;
 }
 
-constexpr std::int32_t Seconds(std::int32_t hhmmss) {
-    return SecondsOfDay(hhmmss);
+// The only reading of the built-in lines. A malformed line fails the build:
+// value() of an empty optional is no constant expression.
+constexpr std::array<ParsedLine, kScheduleRows + 1> kParsedLines = [] {
+    std::array<ParsedLine, kScheduleRows + 1> lines{};
+    for (int row = 1; row <= kScheduleRows; ++row) {
+        lines[static_cast<std::size_t>(row)] =
+            ParseLine(kScheduleLines[static_cast<std::size_t>(row)]);
+    }
+    return lines;
+}();
+
+constexpr const ParsedLine& Line(int row) {
+    return kParsedLines[static_cast<std::size_t>(row)];
 }
 
 constexpr std::int32_t RowLength(int row) {  // seconds, [1, 86400]
-    const auto line = kScheduleLines[static_cast<std::size_t>(row)];
-    return (Seconds(Field(line, 1)) - Seconds(Field(line, 0)) + 86400) % 86400 + 1;
+    return RowSeconds(Line(row).numbers[0], Line(row).numbers[1]);
 }
 
 constexpr bool RowsAreContiguous() {
     for (int row = 1; row <= kScheduleRows; ++row) {
         const int next = row % kScheduleRows + 1;
-        const auto end = Seconds(Field(kScheduleLines[static_cast<std::size_t>(row)], 1));
-        const auto start = Seconds(Field(kScheduleLines[static_cast<std::size_t>(next)], 0));
-        if ((end + 1) % 86400 != start)
+        if ((SecondsOfDay(Line(row).numbers[1]) + 1) % 86400 != SecondsOfDay(Line(next).numbers[0]))
             return false;
     }
     return true;
+}
+
+constexpr bool OnlyTheLastRowCrossesMidnight() {
+    for (int row = 1; row < kScheduleRows; ++row) {
+        if (Line(row).numbers[0] > Line(row).numbers[1])
+            return false;
+    }
+    return Line(kScheduleRows).numbers[0] > Line(kScheduleRows).numbers[1];
 }
 
 constexpr bool LengthsAreWholeSteps() {
@@ -128,11 +150,11 @@ constexpr bool LengthsAreWholeSteps() {
 
 constexpr bool SixEqualCycles() {
     for (int row = 13; row <= kScheduleRows; ++row) {
-        const auto line = kScheduleLines[static_cast<std::size_t>(row)];
-        const auto first = kScheduleLines[static_cast<std::size_t>(row - 12)];
-        if (Field(line, 2) != Field(first, 2) || RowLength(row) != RowLength(row - 12))
+        const ParsedLine& line = Line(row);
+        const ParsedLine& first = Line(row - 12);
+        if (line.numbers[2] != first.numbers[2] || RowLength(row) != RowLength(row - 12))
             return false;
-        if (Seconds(Field(line, 0)) != (Seconds(Field(first, 0)) + 4 * 3600) % 86400)
+        if (SecondsOfDay(line.numbers[0]) != (SecondsOfDay(first.numbers[0]) + 4 * 3600) % 86400)
             return false;
     }
     return true;
@@ -146,6 +168,8 @@ constexpr std::int32_t CycleLength() {
 }
 
 static_assert(RowsAreContiguous(), "every second of the day lies in exactly one row");
+static_assert(OnlyTheLastRowCrossesMidnight(),
+              "rows 1 to 71 rise, so FindScheduleRows can search them in halves");
 static_assert(LengthsAreWholeSteps(), "row lengths are multiples of 48 s, so durations are odd");
 static_assert(SixEqualCycles(), "rows repeat every twelve, four real hours apart");
 static_assert(CycleLength() == 240 * 60, "a game day lasts 240 real minutes");
@@ -154,19 +178,14 @@ static_assert(CycleLength() == 240 * 60, "a game day lasts 240 real minutes");
 
 void LoadSchedule(ScheduleTable& table) {
     for (int i = 1; i <= kScheduleRows; ++i) {
-        const std::string_view line = kScheduleLines[static_cast<std::size_t>(i)];
-        if (line.empty()) {
-            continue;
-        }
-        const StringList fields = SplitFields(line, "|");
+        const ParsedLine& line = Line(i);
         ScheduleRow& row = table[i];
-        // The built-in lines always hold six well-formed fields.
-        row.real_start = ParseInt32(fields.at(0)).value();
-        row.real_end = ParseInt32(fields.at(1)).value();
-        row.game_start = ParseInt32(fields.at(2)).value();
-        row.game_end = ParseInt32(fields.at(3)).value();
-        row.hour_name = fields.at(4);
-        row.day_night = fields.at(5);
+        row.real_start = line.numbers[0];
+        row.real_end = line.numbers[1];
+        row.game_start = line.numbers[2];
+        row.game_end = line.numbers[3];
+        row.hour_name = line.hour_name;
+        row.day_night = line.day_night;
     }
 }
 
@@ -181,30 +200,24 @@ const ScheduleTable& BuiltInSchedule() {
 
 std::optional<ScheduleRows> FindScheduleRows(const ScheduleTable& table, std::int32_t t) {
     const ScheduleRow& last = table[kScheduleRows];
-    // Row 72 runs across midnight, so the plain range test below never finds it.
+    // Row 72 runs across midnight, so the search of rows 1 to 71 below never finds it.
     if ((t >= last.real_start && t <= 235959) || (t >= 0 && t <= last.real_end)) {
         return ScheduleRows{kScheduleRows, 1, last, table[1]};
     }
-    // The built-in rows are sorted and contiguous (checked at compile time), so
-    // the row that holds t is the last one starting at or before t. The scan in
-    // row order below is kept for any other table.
+    // Rows 1 to 71 are sorted and contiguous (checked at compile time), so the
+    // row that holds t is the last one starting at or before t.
     const auto begin = table.rows.begin() + 1;
     const auto end = table.rows.begin() + kScheduleRows;
     const auto after = std::partition_point(
         begin, end, [t](const ScheduleRow& row) { return row.real_start <= t; });
-    if (after != begin) {
-        const auto i = static_cast<int>(after - table.rows.begin()) - 1;
-        if (t <= table[i].real_end) {
-            return ScheduleRows{i, i + 1, table[i], table[i + 1]};
-        }
+    if (after == begin) {
+        return std::nullopt;
     }
-    for (int i = 1; i < kScheduleRows; ++i) {
-        const ScheduleRow& row = table[i];
-        if (row.real_start <= t && t <= row.real_end) {
-            return ScheduleRows{i, i + 1, row, table[i + 1]};
-        }
+    const auto i = static_cast<int>(after - table.rows.begin()) - 1;
+    if (t > table[i].real_end) {
+        return std::nullopt;  // 23:55:12 to 23:59:59 are row 72's; later numbers are no time
     }
-    return std::nullopt;
+    return ScheduleRows{i, i + 1, table[i], table[i + 1]};
 }
 
 }  // namespace gameclock

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text.h"
+
 /// The built-in schedule of double-hours: 72 rows covering one real day, six
 /// repetitions of a cycle of twelve double-hours that lasts 240 real minutes.
 namespace gameclock {
@@ -24,6 +26,12 @@ struct ScheduleRow {
     friend bool operator==(const ScheduleRow&, const ScheduleRow&) = default;
 };
 
+/// Seconds from the real start of a row through its real end (HHMMSS
+/// numbers), both included, across midnight when the end comes before the start.
+constexpr std::int32_t RowSeconds(std::int32_t real_start, std::int32_t real_end) {  // [1, 86400]
+    return (SecondsOfDay(real_end) - SecondsOfDay(real_start) + 86400) % 86400 + 1;
+}
+
 /// Rows 1 to 72; row 0 is never used. All zero and empty until LoadSchedule.
 struct ScheduleTable {
     std::array<ScheduleRow, kScheduleRows + 1> rows{};
@@ -37,8 +45,8 @@ struct ScheduleTable {
 /// "real_start|real_end|game_start|game_end|hour_name|day_night".
 extern const std::array<std::string_view, kScheduleRows + 1> kScheduleLines;
 
-/// Fills rows 1 to 72 of `table` from kScheduleLines. Running it again writes
-/// the same values.
+/// Fills rows 1 to 72 of `table` from kScheduleLines, which are read once, at
+/// compile time. Running it again writes the same values.
 void LoadSchedule(ScheduleTable& table);
 
 /// The built-in schedule, loaded at the first call and shared by every caller.

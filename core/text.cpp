@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <array>
 #include <limits>
 
 namespace gameclock {
@@ -28,43 +29,56 @@ std::string PadTwo(std::int64_t n) {
     return n < 10 ? "0" + digits : digits;
 }
 
+std::string FormatClockFields(std::initializer_list<std::int32_t> fields) {
+    // Written into one buffer: the clocks make a few of these every second.
+    std::array<char, 16> buffer{};
+    std::size_t size = 0;
+    for (const std::int32_t field : fields) {
+        if (field < 0 || field > 99 || size + 3 > buffer.size()) {
+            std::string slow;
+            for (const std::int32_t f : fields) {
+                if (!slow.empty()) {
+                    slow += ':';
+                }
+                slow += PadTwo(f);
+            }
+            return slow;
+        }
+        if (size > 0) {
+            buffer[size++] = ':';
+        }
+        buffer[size++] = static_cast<char>('0' + field / 10);
+        buffer[size++] = static_cast<char>('0' + field % 10);
+    }
+    return std::string(buffer.data(), size);
+}
+
 std::string FormatClockValue(std::int32_t hhmmss) {
-    return PadTwo(hhmmss / 10000) + ":" + PadTwo((hhmmss % 10000) / 100) + ":" +
-           PadTwo(hhmmss % 100);
+    return FormatClockFields({hhmmss / 10000, (hhmmss % 10000) / 100, hhmmss % 100});
+}
+
+std::string FormatClockHHMM(std::int32_t hhmm) {
+    return FormatClockFields({hhmm / 100, hhmm % 100});
 }
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size()) {
+    const auto digits = text.find_first_not_of(" \t");
+    if (digits == std::string_view::npos) {
         return std::nullopt;
     }
-    // Accumulate as a negative number so that INT32_MIN fits.
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 - (c - '0');
-        if (value < std::numeric_limits<std::int32_t>::min()) {
-            return std::nullopt;
-        }
+    text.remove_prefix(digits);
+    const bool negative = text.front() == '-';
+    if (negative || text.front() == '+') {
+        text.remove_prefix(1);
     }
-    if (!negative) {
-        value = -value;
-        if (value > std::numeric_limits<std::int32_t>::max()) {
-            return std::nullopt;
-        }
+    // The magnitude of INT32_MIN is one more than INT32_MAX.
+    const std::int64_t max =
+        std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
+    const auto value = ParseDigits(text, max);
+    if (!value) {
+        return std::nullopt;
     }
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(negative ? -*value : *value);
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -26,8 +27,40 @@ StringList SplitFields(std::string_view text, std::string_view separator,
 /// Decimal digits of `n`, with a leading zero when n < 10 (9 -> "09", 123 -> "123").
 std::string PadTwo(std::int64_t n);
 
+/// Clock fields joined by colons, each as PadTwo writes it: {14, 5} gives
+/// "14:05", {9, 7, 0} "09:07:00"; out-of-range fields are written as they
+/// come ({12, 60, 75} gives "12:60:75"). Every clock text of the programs
+/// (HH:MM, HH:MM:SS, MM:SS) is made here.
+std::string FormatClockFields(std::initializer_list<std::int32_t> fields);
+
 /// An HHMMSS number as "HH:MM:SS"; out-of-range fields are written as they come.
 std::string FormatClockValue(std::int32_t hhmmss);
+
+/// An HHMM number as "HH:MM"; out-of-range fields are written as they come.
+std::string FormatClockHHMM(std::int32_t hhmm);
+
+/// The value of `text` when it is one or more ASCII decimal digits and nothing
+/// else (no blank, no sign) and at most `max`; nullopt otherwise. Leading
+/// zeros are allowed ("007" is 7). Every reading of decimal digits goes
+/// through here.
+constexpr std::optional<std::int64_t> ParseDigits(
+    std::string_view text, std::int64_t max = std::numeric_limits<std::int32_t>::max()) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;  // [0, max]
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        const int digit = c - '0';
+        if (value > (max - digit) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    return value;
+}
 
 /// The desktop platform's text-to-integer conversion: optional leading blanks,
 /// an optional sign, then decimal digits and nothing else, within 32 bits.

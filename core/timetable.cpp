@@ -8,10 +8,6 @@ constexpr std::array<std::string_view, 12> kCycleLabels = {
     "해시(亥時) 21~23", "자시(子時) 23~01", "축시(丑時) 01~03", "인시(寅時) 03~05",
     "묘시(卯時) 05~07", "진시(辰時) 07~09", "사시(巳時) 09~11", "오시(午時) 11~13"};
 
-constexpr std::array<std::string_view, 12> kCycleDurations = {"14:24", "45:36", "33:36", "19:12",
-                                                              "09:36", "04:48", "07:12", "09:36",
-                                                              "24:00", "40:48", "24:00", "07:12"};
-
 // The row `offset` places after `row`, row 1 following row 72.
 constexpr int RowAfter(int row, int offset) {  // [1, 72]
     return (row - 1 + offset) % kScheduleRows + 1;
@@ -23,11 +19,11 @@ HourLists FillHourLists() {
     HourLists lists;
     lists.hour_labels.emplace_back("게임시간간격");
     lists.hour_durations.emplace_back("현실지속시간");
-    for (int cycle = 0; cycle < kScheduleRows / 12; ++cycle) {
-        for (std::size_t k = 0; k < 12; ++k) {
-            lists.hour_labels.emplace_back(kCycleLabels[k]);
-            lists.hour_durations.emplace_back(kCycleDurations[k]);
-        }
+    const ScheduleTable& table = BuiltInSchedule();
+    for (int row = 1; row <= kScheduleRows; ++row) {
+        lists.hour_labels.emplace_back(kCycleLabels[static_cast<std::size_t>((row - 1) % 12)]);
+        const std::int32_t length = RowSeconds(table[row].real_start, table[row].real_end);
+        lists.hour_durations.push_back(FormatClockFields({length / 60, length % 60}));  // MM:SS
     }
     return lists;
 }
@@ -38,12 +34,8 @@ const HourLists& BuiltInHourLists() {
 }
 
 int TimeTableCurrentRow(const ScheduleTable& table, std::int32_t t) {
-    for (int row = 1; row <= kScheduleRows; ++row) {
-        if (table[row].real_start <= t && t <= table[row].real_end) {
-            return row;
-        }
-    }
-    return kScheduleRows;  // only the times of row 72, which runs across midnight
+    const auto rows = FindScheduleRows(table, t);
+    return rows ? rows->current : kScheduleRows;
 }
 
 TimeTableLines TimeTableLinesAt(const ScheduleTable& table, const HourLists& lists,

@@ -41,8 +41,8 @@ struct TimeTableLine {
 
 using TimeTableLines = std::array<TimeTableLine, kTimeTableLines>;
 
-/// The row the table starts at for the HHMMSS number `t`: the first row with
-/// real_start <= t <= real_end, or row 72 when none matches.
+/// The row the table starts at for the HHMMSS number `t`: the row
+/// FindScheduleRows finds, or row 72 for a number that is no time of day.
 int TimeTableCurrentRow(const ScheduleTable& table, std::int32_t t);  // [1, 72]
 
 /// The twelve lines the table shows at the HHMMSS number `t`.

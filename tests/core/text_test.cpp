@@ -55,6 +55,67 @@ TEST(FormatClockValue, Fields) {
     EXPECT_EQ(FormatClockValue(126075), "12:60:75") << "fields are written without correction";
 }
 
+TEST(FormatClockFields, PadsAndJoins) {
+    struct Case {
+        std::initializer_list<std::int32_t> fields;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {{14, 5}, "14:05"},
+        {{0, 0, 0}, "00:00:00"},
+        {{9, 7, 0}, "09:07:00"},
+        {{23, 59, 59}, "23:59:59"},
+        {{99, 99}, "99:99"},
+        {{45, 36}, "45:36"},
+        {{100, 5}, "100:05"},  // a field past two digits is written whole
+        {{12, 60, 75}, "12:60:75"},
+        {{-5, 3}, "0-5:03"},  // as PadTwo writes a negative field
+        {{7}, "07"},
+        {{}, ""},
+        {{1, 2, 3, 4, 5, 6}, "01:02:03:04:05:06"},  // more fields than the quick buffer holds
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatClockFields(c.fields), c.text) << c.text;
+    }
+    EXPECT_EQ(FormatClockHHMM(2005), "20:05");
+    EXPECT_EQ(FormatClockHHMM(5), "00:05");
+    EXPECT_EQ(FormatClockHHMM(2460), "24:60");
+}
+
+TEST(ParseDigits, OnlyDigitsWithinTheLimit) {
+    struct Case {
+        std::string_view text;
+        std::int64_t max;
+        std::optional<std::int64_t> value;
+    };
+    constexpr std::int64_t kInt32Max = 2147483647;
+    const Case cases[] = {
+        {"0", kInt32Max, 0},
+        {"007", kInt32Max, 7},
+        {"2147483647", kInt32Max, kInt32Max},
+        {"2147483648", kInt32Max, std::nullopt},
+        {"2147483648", kInt32Max + 1, kInt32Max + 1},
+        {"00000000000000000000000042", kInt32Max, 42},  // many zeros never overflow
+        {"99999999999999999999", kInt32Max, std::nullopt},
+        {"100000", 100000, 100000},
+        {"100001", 100000, std::nullopt},
+        {"9", 9, 9},
+        {"10", 9, std::nullopt},
+        {"", kInt32Max, std::nullopt},
+        {" 7", kInt32Max, std::nullopt},
+        {"7 ", kInt32Max, std::nullopt},
+        {"+7", kInt32Max, std::nullopt},
+        {"-7", kInt32Max, std::nullopt},
+        {"1x", kInt32Max, std::nullopt},
+        {"1:2", kInt32Max, std::nullopt},
+        {"\xEF\xBC\x91", kInt32Max, std::nullopt},  // a full-width 1
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseDigits(c.text, c.max), c.value) << '"' << c.text << "\" up to " << c.max;
+    }
+    static_assert(ParseDigits("235959") == 235959, "usable at compile time");
+}
+
 TEST(ParseInt32, PlatformConversion) {
     struct Case {
         std::string_view text;

@@ -21,6 +21,12 @@ TEST_F(TimeTableTest, HourListsRepeatTheCycle) {
     EXPECT_EQ(lists_.hour_durations[0], "현실지속시간");
     EXPECT_EQ(lists_.hour_labels[1], "미시(未時) 13~15");
     EXPECT_EQ(lists_.hour_durations[2], "45:36");
+    // The real length of each double-hour of the cycle, as the table shows it.
+    const char* const lengths[] = {"14:24", "45:36", "33:36", "19:12", "09:36", "04:48",
+                                   "07:12", "09:36", "24:00", "40:48", "24:00", "07:12"};
+    for (std::size_t i = 1; i <= 12; ++i) {
+        EXPECT_EQ(lists_.hour_durations[i], lengths[i - 1]) << "row " << i;
+    }
     for (std::size_t i = 13; i <= 72; ++i) {
         EXPECT_EQ(lists_.hour_labels[i], lists_.hour_labels[i - 12]);
         EXPECT_EQ(lists_.hour_durations[i], lists_.hour_durations[i - 12]);

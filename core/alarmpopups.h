@@ -3,13 +3,12 @@
 #include <chrono>
 #include <cstdint>
 
-#include "core/alarms.h"
-#include "core/popupcascade.h"
+#include "alarms.h"
+#include "popupcascade.h"
 
 /// The clocks' alarm popups in numbers: size, place, slide and the colour of
 /// each kind. The desktop popups are built from them, and `gameclock simulate`
-/// prints and places popups by them; so this header includes nothing but the
-/// core.
+/// prints and places popups by them.
 namespace gameclock {
 
 /// 195 x 110 px, 16 px from the work area's side edge, 2 px from its top or
