@@ -73,7 +73,7 @@ namespace gameclock core
 for room in desktop drawing popups sound; do
     namespace "gameclock::$room" "widgets/$room"
 done
-for folder in timetable clockwindow hourglow quizglow; do
+for folder in timetable clockwindow hourglow quizglow cli; do
     namespace "gameclock::$folder" "$folder"
 done
 
