@@ -238,6 +238,38 @@ app_start() {  # folder program time log [args...]
   xvfb_children+=("$app_pid")
 }
 
+# Starts program $2 in folder $1 as app_start does, its clock held at the
+# local time $3 until app_clock_run_from lets it run: a loaded machine takes
+# from seconds to a minute to bring a window up, and what the clock sets off
+# (a blink, a raise, an alarm) must come once the script looks for it. The
+# programs started so share one clock; starting one holds it anew.
+app_start_held() {  # folder program time log [args...]
+  local lib
+  lib=$(faketime_library) || exit 77
+  app_clock_file=$xvfb_work/faketime
+  app_clock_write "$3"
+  app_clock=("$(date -d "$3" +%s)" "$(date +%s.%N)")
+  (cd "$1" && LD_PRELOAD="$lib" FAKETIME_TIMESTAMP_FILE="$app_clock_file" FAKETIME_NO_CACHE=1 \
+    FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 \
+    exec "$2" "${@:5}") >"$xvfb_work/$4.log" 2>&1 &
+  app_pid=$!
+  xvfb_children+=("$app_pid")
+}
+
+# Lets the clock of the programs app_start_held started run on from the local
+# time $1 ("2026-12-19 00:09:58"), from now.
+app_clock_run_from() {  # time
+  local offset=$(($(date -d "$1" +%s) - $(date +%s)))
+  if [ "$offset" -ge 0 ]; then app_clock_write "+$offset"; else app_clock_write "$offset"; fi
+  app_clock=("$(date -d "$1" +%s)" "$(date +%s.%N)")
+}
+
+# The programs read the clock file at every look at the time: it is replaced
+# whole, never seen half written.
+app_clock_write() {  # a held time, or an offset from the real time
+  echo "$1" >"$app_clock_file.new" && mv "$app_clock_file.new" "$app_clock_file"
+}
+
 # Waits until the local time of the program app_start started last reads $1
 # ("2026-12-19 00:10:04"): a moment of its clock, such as the end of a blink
 # that its ticks count.

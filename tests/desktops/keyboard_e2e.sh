@@ -20,13 +20,14 @@ if ! game=$(xvfb_wait_window '^game$' 100); then
   echo "FAIL: the game did not come up"; exit 1
 fi
 
-# Both programs at 01:59:52. Each shows the three example popups at its first
-# tick, which slide out about 15 s later; at 02:00:10 the three alarms fire
-# again (both the real and the game hour have changed); raises come at
-# 02:00:00, 02:00:10 and 02:00:20.
-app_start "$run_dir" ./hourglow "2026-12-19 01:59:52" hourglow
+# Both programs, their clock held at 01:59:52 until the typing starts. Each
+# shows the three example popups at its first tick, which slide out about
+# 15 s later; once the clock runs, at 02:00:10 the three alarms fire again
+# (both the real and the game hour have changed); raises come at 02:00:00,
+# 02:00:10 and 02:00:20: all while the test types, whatever the load.
+app_start_held "$run_dir" ./hourglow "2026-12-19 01:59:52" hourglow
 hourglow_pid=$app_pid
-app_start "$run_dir" ./quizglow "2026-12-19 01:59:52" quizglow
+app_start_held "$run_dir" ./quizglow "2026-12-19 01:59:52" quizglow
 quizglow_pid=$app_pid
 if ! clock=$(xvfb_wait_window '^하운검협록-시간$' 300) ||
   ! study=$(xvfb_wait_window '문답족보' 300); then
@@ -64,6 +65,7 @@ sent=""
 lost_active=0
 lost_focus=0
 popups_seen=0
+app_clock_run_from "2026-12-19 01:59:52"
 start=$SECONDS
 while [ $((SECONDS - start)) -lt 30 ]; do
   key=${letters:$((${#sent} % 26)):1}

@@ -129,26 +129,10 @@ check_above() {  # what screenshot
 # 02:00:00, where the hour's blink starts, and the alarms firing again at
 # 02:00:10 come while the test types, whatever the load. The first tick shows
 # the three example popups of each.
-clock_file=$xvfb_work/faketime
-echo "2026-12-19 01:59:34" >"$clock_file"
-start_held() {  # program
-  local lib
-  lib=$(faketime_library) || exit 77
-  (cd "$run_dir" && LD_PRELOAD="$lib" FAKETIME_TIMESTAMP_FILE="$clock_file" FAKETIME_NO_CACHE=1 \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 \
-    exec "./$1") >"$xvfb_work/$1.log" 2>&1 &
-  app_pid=$!
-  xvfb_children+=("$app_pid")
-}
-run_clock_from() {  # "YYYY-MM-DD HH:MM:SS"
-  local offset=$(($(date -d "$1" +%s) - $(date +%s)))
-  if [ "$offset" -ge 0 ]; then echo "+$offset" >"$clock_file"; else echo "$offset" >"$clock_file"; fi
-  app_clock=("$(date -d "$1" +%s)" "$(date +%s.%N)")
-}
 minute_base=$(date -d "2026-12-19 01:59:00" +%s)
-start_held hourglow
+app_start_held "$run_dir" ./hourglow "2026-12-19 01:59:34" hourglow
 hourglow_pid=$app_pid
-start_held quizglow
+app_start_held "$run_dir" ./quizglow "2026-12-19 01:59:34" quizglow
 quizglow_pid=$app_pid
 if ! clock=$(xvfb_wait_window '^하운검협록-시간$' 300) ||
   ! study=$(xvfb_wait_window '문답족보' 300); then
@@ -163,7 +147,7 @@ start_game
 xdotool mousemove 100 700 click 1 mousemove 5 5
 check "the game is fullscreen and active" \
   wait_until 5 "the game to be active" is_active "$game"
-run_clock_from "2026-12-19 01:59:48"
+app_clock_run_from "2026-12-19 01:59:48"
 sent=""
 lost_active=0
 lost_focus=0

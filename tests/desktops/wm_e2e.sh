@@ -19,9 +19,10 @@ prop() {
   xprop -id "$1" "$2" | sed 's/^[^=]*= //'
 }
 
-# hourglow at 00:10:17: the first tick arms the alarms and shows the three
-# example popups; the first raise comes at 00:10:20.
-app_start "$run_dir" ./hourglow "2026-12-19 00:10:17" hourglow
+# hourglow at 00:10:17, its clock held there while it comes up and its
+# popups are looked for: the first tick arms the alarms and shows the three
+# example popups; the first raise comes at 00:10:20 once the clock runs.
+app_start_held "$run_dir" ./hourglow "2026-12-19 00:10:17" hourglow
 hourglow_pid=$app_pid
 if ! id=$(xvfb_wait_window '^하운검협록-시간$' 300); then
   echo "FAIL: the window did not come up"; cat "$xvfb_work/hourglow.log"; exit 1
@@ -39,6 +40,7 @@ eval "$(xdotool getwindowgeometry --shell "$id")"
 check_example_popups start
 check "panel opaque before the pointer comes" \
   test "$(count_color start $((X + 180)) $((Y + 52)) 4 4 0 0 0 0)" -eq 16
+app_clock_run_from "2026-12-19 00:10:17"
 
 # No window manager stacks the clock: it stands above every managed window.
 check "the clock is a window no window manager manages" \

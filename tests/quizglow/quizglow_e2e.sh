@@ -11,15 +11,17 @@ xvfb_start "$2" 1024x768
 xsetroot -solid '#3366aa'  # the desktop: 51,102,170
 desktop="51 102 170"
 
-# Starts quizglow in folder $1 at 00:09:58, so that the first ticks read
-# 00:09:59 and 00:10:00, its output in $xvfb_work/$2.log, and waits for its
+# Starts quizglow in folder $1 with its clock held at 00:09:58 until its
+# window is up, so that the first ticks read 00:09:59 and 00:10:00 however
+# late it comes up, its output in $xvfb_work/$2.log, and waits for its
 # window; sets X, Y, WIDTH, HEIGHT. Unless $3 is "now" it waits, besides,
 # until the game time is drawn past the blink of 00:10:00 in screenshot $2.
 start_quizglow() {  # folder, name, [now]
-  app_start "$1" "$run_dir/quizglow" '2026-12-19 00:09:58' "$2"
+  app_start_held "$1" "$run_dir/quizglow" '2026-12-19 00:09:58' "$2"
   if ! id=$(xvfb_wait_window '문답족보'); then
     echo "FAIL: the window did not come up"; cat "$xvfb_work/$2.log"; exit 1
   fi
+  app_clock_run_from '2026-12-19 00:09:58'
   eval "$(xdotool getwindowgeometry --shell "$id")"
   if [ "${3:-}" != now ]; then
     # The blink ends at the third tick after it starts.

@@ -63,8 +63,10 @@ mixed_blocks() {  # image x y w h
       }'
 }
 
+# Held at 00:09:58 while the windows come up, so that the first ticks read
+# 00:09:58, 00:09:59 and 00:10:00 once it runs.
 start_program() {  # program
-  app_start "$run_dir" env '2026-12-19 00:09:58' "$1" "${scale_env[@]}" "./$1"
+  app_start_held "$run_dir" env '2026-12-19 00:09:58' "$1" "${scale_env[@]}" "./$1"
 }
 
 # Waits for the window titled $2; sets <prefix>ID, <prefix>X, <prefix>Y,
@@ -89,6 +91,19 @@ xdotool windowmove "$QID" "$(at 20)" "$(at 20)"
 wait_until 5 "quizglow to move" window_at "$QID" "$(at 20),$(at 20)"
 eval "$(xdotool getwindowgeometry --shell "$QID")"
 QX=$X QY=$Y
+# The first alarm popup (light green) at the corner of the work area, in px
+# 813, 656 and 195 x 110. The popups of the first tick stay 15 s from then,
+# whatever the clock: they are looked for first.
+read -ra popup_top <<<"$(($(round 813) + $(at 3))) $(($(round 656) + $(at 2) + 1)) $(at 189) 3 $(held 153 255 153)"
+wait_until 10 "the first popup at the corner" screenshot_count popups -gt "$(at 450)" "${popup_top[@]}"
+desktop=$(pixel popups 5 5 | tr , ' ')
+check "first popup at the bottom-right corner" \
+  test "$(count_color popups "${popup_top[@]}")" -gt "$(at 450)"
+check "popup is 195 x 110 px" \
+  test "$(count_color popups "$(round 813)" "$(round 656)" "$(round 195)" "$(round 110)" $desktop 0)" \
+  -eq 0
+
+app_clock_run_from "2026-12-19 00:09:58"
 # Past the blink that the tick of 00:10:00 starts and the third tick after it
 # ends: both game times drawn in their colours in one screenshot.
 wait_app_clock "2026-12-19 00:10:04"
@@ -99,7 +114,6 @@ both_steady() {
       0 255 0 60
 }
 wait_until 10 "both game times drawn without the blink" both_steady
-desktop=$(pixel start 5 5 | tr , ' ')
 
 check "hourglow is 187 x 62 px: $(round 187) x $(round 62)" test "${HW}x${HH}" = "$(round 187)x$(round 62)"
 check "game time drawn in white" \
@@ -112,15 +126,6 @@ if [ "$ratio" = 2 ]; then
   # Drawn at the screen's resolution, not drawn small and enlarged.
   check "game time crisp at 2x" test "$(mixed_blocks start $((HX + 4)) $((HY + 6)) 370 56)" -gt 200
 fi
-# The first alarm popup (light green) at the corner of the work area, in px
-# 813, 656 and 195 x 110.
-check "first popup at the bottom-right corner" \
-  test "$(count_color start $(($(round 813) + $(at 3))) $(($(round 656) + $(at 2) + 1)) \
-    "$(at 189)" 3 $(held 153 255 153))" -gt "$(at 450)"
-check "popup is 195 x 110 px" \
-  test "$(count_color start "$(round 813)" "$(round 656)" "$(round 195)" "$(round 110)" $desktop 0)" \
-  -eq 0
-
 check "quizglow is 50 px high: $(round 50)" test "$QH" = "$(round 50)"
 check "quizglow is at least 325 px wide" test "$QW" -ge "$(round 325)"
 check "quizglow's game time drawn in lime" \
@@ -151,5 +156,5 @@ check "after the pointer left, the game time still shows" \
 check "no pixel of hourglow's key colour shows" \
   test "$(count_color left "$HX" "$HY" "$HW" "$HH" $(held 6 6 6) 0)" -eq 0
 
-echo "screenshots: $xvfb_work/start.png $xvfb_work/left.png"
+echo "screenshots: $xvfb_work/popups.png $xvfb_work/start.png $xvfb_work/left.png"
 [ "$failures" -eq 0 ]
