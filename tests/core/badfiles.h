@@ -276,7 +276,7 @@ inline std::optional<std::string> RunUnprivileged(const std::function<std::strin
     if (::geteuid() != 0) {
         return work();
     }
-    const auto result = RunAsNobody(work, why);
+    auto result = RunAsNobody(work, why);
     if (!result) {
         why = "running as root, which reads any file, and cannot run as nobody: " + why;
     }
