@@ -245,6 +245,27 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
 #endif
 }
 
+// A configuration home whose name no code page holds (Korean, and a
+// character beyond the BMP), made with its parents and filled.
+TEST(Init, IntoAFolderNamedInAnyScript) {
+    testing::TempFolder root;
+    root.Write("lunexa.gogo", testing::AlarmList({"1|7|20:00|20:30|0|t|m|"}));
+    root.Write("lunexa.quiz", "문제 // 답\n");
+    ProgramEnvironment env;
+    env.xdg_config_home = root.Path("") + "시간표 \U0001F570" + os::kPathSeparator + "설정";
+    env.app_data = env.xdg_config_home;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunInit(env, FileSearch(root.Path("")), out, err), 0) << err.str();
+    const std::string folder = ConfigFolder(env);
+    EXPECT_NE(out.str().find(" into " + folder), std::string::npos) << out.str();
+    std::ifstream quiz(os::PathFromUtf8(folder + os::kPathSeparator + "lunexa.quiz"),
+                       std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(quiz), std::istreambuf_iterator<char>()),
+              "문제 // 답\n");
+    EXPECT_TRUE(os::Stands(folder + os::kPathSeparator + "lunexa.gogo"));
+}
+
 TEST(Init, ExamplesOfTheProgramsPrefixComeFirst) {
 #ifdef _WIN32
     const ExampleLocations examples{"..\\examples", "C:\\gc\\examples"};
