@@ -55,6 +55,12 @@ same "simulate 100 code page 949 alarms over a week" simulate "$work/cp949.gogo"
 same "simulate on a 1024x768 work area" simulate "$work/cp949.gogo" "${week[@]}" --work-area 1024x768
 same "check the example list" check "$work/example.gogo"
 same "check 100 code page 949 alarms" check "$work/cp949.gogo"
+# A path no code page holds, given on the command line.
+wide=$work/"시간표 🕰"
+mkdir -p "$wide"
+cp "$work/cp949.gogo" "$wide/목록.gogo"
+same "check a list in a Korean folder" check "$wide/목록.gogo"
+same "simulate a list in a Korean folder" simulate "$wide/목록.gogo" "${week[@]}"
 same "a missing list" simulate "$work/missing.gogo" "${week[@]}"
 same "a bad time" at 24:00:00
 same "help" --help

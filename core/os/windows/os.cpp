@@ -215,12 +215,23 @@ std::string ProgramFile() {
     }
 }
 
-std::string StartedAs(const char* /*argv0*/) {
+std::vector<std::string> Arguments(int argc, char** argv) {
     int count = 0;
     wchar_t** const words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    std::string first = words != nullptr && count > 0 ? Utf8(words[0]) : std::string();
+    if (words == nullptr) {
+        return std::vector<std::string>(argv, argv + argc);
+    }
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        arguments.push_back(Utf8(words[i]));
+    }
     ::LocalFree(static_cast<void*>(words));
-    return first;
+    return arguments;
+}
+
+std::string StartedAs(const char* /*argv0*/) {
+    const std::vector<std::string> arguments = Arguments(0, nullptr);
+    return arguments.empty() ? std::string() : arguments.front();
 }
 
 std::optional<std::string> Environment(const char* name) {
