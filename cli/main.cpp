@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
     // In UTF-8 everywhere: Windows gives main() the ANSI code page's.
     std::vector<std::string> arguments = gameclock::os::Arguments(argc, argv);
     std::vector<char*> words;
+    words.reserve(arguments.size() + 1);
     for (auto& argument : arguments) {
         words.push_back(argument.data());
     }
