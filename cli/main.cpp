@@ -24,10 +24,25 @@ using namespace gameclock;
 
 constexpr int kUsageError = 2;
 
+// Where the files are looked for and copied to, in the words of the system.
+#ifdef _WIN32
+constexpr const char* kAlarmListHelp =
+    "The alarm list (default: the first lunexa.gogo of: beside gameclock.exe; in "
+    "%APPDATA%\\gameclock)";
+constexpr const char* kInitHelp =
+    "Copy the example alarm list, quiz file and sound into %APPDATA%\\gameclock.";
+constexpr const char* kInitFolderHelp = "The folder is %APPDATA%\\gameclock.";
+#else
 constexpr const char* kAlarmListHelp =
     "The alarm list (default: the first lunexa.gogo of: beside gameclock as started, links not "
     "resolved; beside the program file, links resolved; in $XDG_CONFIG_HOME/gameclock, or "
     "~/.config/gameclock when XDG_CONFIG_HOME is unset)";
+constexpr const char* kInitHelp =
+    "Copy the example alarm list, quiz file and sound into ~/.config/gameclock.";
+constexpr const char* kInitFolderHelp =
+    "The folder is $XDG_CONFIG_HOME/gameclock, or ~/.config/gameclock when XDG_CONFIG_HOME is "
+    "unset.";
+#endif
 
 int Fail(const std::string& message) {
     std::cerr << "gameclock: " << message << '\n';
@@ -120,12 +135,10 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
         "--work-area", args.simulate_work_area,
         "Leave out the popups that find no room on a screen of WIDTHxHEIGHT px");
 
-    commands.init = app.add_subcommand(
-        "init", "Copy the example alarm list, quiz file and sound into ~/.config/gameclock.");
-    commands.init->footer(
-        "The folder is $XDG_CONFIG_HOME/gameclock, or ~/.config/gameclock when XDG_CONFIG_HOME "
-        "is unset. A file already there is left alone. Edit lunexa.gogo (its format: man 5 "
-        "lunexa.gogo), then check it with `gameclock check`.");
+    commands.init = app.add_subcommand("init", kInitHelp);
+    commands.init->footer(std::string(kInitFolderHelp) +
+                          " A file already there is left alone. Edit lunexa.gogo (its format: man "
+                          "5 lunexa.gogo), then check it with `gameclock check`.");
     return commands;
 }
 

@@ -63,7 +63,9 @@ same "check a list in a Korean folder" check "$wide/목록.gogo"
 same "simulate a list in a Korean folder" simulate "$wide/목록.gogo" "${week[@]}"
 same "a missing list" simulate "$work/missing.gogo" "${week[@]}"
 same "a bad time" at 24:00:00
-same "help" --help
+# (The help of the commands that read the list names the system's folders.)
+same "help of day" day --help
+same "help of table" table --help
 
 # In a console (Wine's, on a terminal): the same characters, whatever the
 # console's code page, and the same exit statuses. The console draws blanks
