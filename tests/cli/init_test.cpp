@@ -220,6 +220,13 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
             // Every file whole or absent, and no temporary file left.
             EXPECT_EQ(FolderFiles(folder), Summary(c.after)) << c.name;
         }
+        if (c.setup == Setup::kReadOnlyFile) {
+            // Windows removes no read-only file, not even with its folder.
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::add);
+            }
+        }
         if (c.status == 0) {
             std::string from = "From " + examples;
             from += " into " + folder + os::kPathSeparator + ":\n";
