@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/check.h"
 #include "cli/init.h"
@@ -13,6 +14,7 @@
 #include "core/clock.h"
 #include "core/filesearch.h"
 #include "core/gameclock.h"
+#include "core/os.h"
 #include "core/schedule.h"
 #include "core/timetable.h"
 
@@ -22,10 +24,25 @@ using namespace gameclock;
 
 constexpr int kUsageError = 2;
 
+// Where the files are looked for and copied to, in the words of the system.
+#ifdef _WIN32
+constexpr const char* kAlarmListHelp =
+    "The alarm list (default: the first lunexa.gogo of: beside gameclock.exe; in "
+    "%APPDATA%\\gameclock)";
+constexpr const char* kInitHelp =
+    "Copy the example alarm list, quiz file and sound into %APPDATA%\\gameclock.";
+constexpr const char* kInitFolderHelp = "The folder is %APPDATA%\\gameclock.";
+#else
 constexpr const char* kAlarmListHelp =
     "The alarm list (default: the first lunexa.gogo of: beside gameclock as started, links not "
     "resolved; beside the program file, links resolved; in $XDG_CONFIG_HOME/gameclock, or "
     "~/.config/gameclock when XDG_CONFIG_HOME is unset)";
+constexpr const char* kInitHelp =
+    "Copy the example alarm list, quiz file and sound into ~/.config/gameclock.";
+constexpr const char* kInitFolderHelp =
+    "The folder is $XDG_CONFIG_HOME/gameclock, or ~/.config/gameclock when XDG_CONFIG_HOME is "
+    "unset.";
+#endif
 
 int Fail(const std::string& message) {
     std::cerr << "gameclock: " << message << '\n';
@@ -86,6 +103,8 @@ struct Commands {
 
 Commands DefineCommands(CLI::App& app, Arguments& args) {
     app.set_version_flag("--version", std::string("gameclock ") + GAMECLOCK_VERSION);
+    // The same command line everywhere: on Windows "/tmp/x" stays a path.
+    app.allow_windows_style_options(false);
     app.require_subcommand(0, 1);
     Commands commands;
 
@@ -116,12 +135,10 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
         "--work-area", args.simulate_work_area,
         "Leave out the popups that find no room on a screen of WIDTHxHEIGHT px");
 
-    commands.init = app.add_subcommand(
-        "init", "Copy the example alarm list, quiz file and sound into ~/.config/gameclock.");
-    commands.init->footer(
-        "The folder is $XDG_CONFIG_HOME/gameclock, or ~/.config/gameclock when XDG_CONFIG_HOME "
-        "is unset. A file already there is left alone. Edit lunexa.gogo (its format: man 5 "
-        "lunexa.gogo), then check it with `gameclock check`.");
+    commands.init = app.add_subcommand("init", kInitHelp);
+    commands.init->footer(std::string(kInitFolderHelp) +
+                          " A file already there is left alone. Edit lunexa.gogo (its format: man "
+                          "5 lunexa.gogo), then check it with `gameclock check`.");
     return commands;
 }
 
@@ -218,5 +235,17 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return gameclock::cli::WithCheckedStandardOutput(Run, argc, argv);
+    // Before anything opens a file: a closed standard output fails the
+    // command's writes rather than reaching a file opened in its place.
+    gameclock::os::OpenClosedStandardStreams(gameclock::os::ClosedOutput::kFails);
+    // In UTF-8 everywhere: Windows gives main() the ANSI code page's.
+    std::vector<std::string> arguments = gameclock::os::Arguments(argc, argv);
+    std::vector<char*> words;
+    words.reserve(arguments.size() + 1);
+    for (auto& argument : arguments) {
+        words.push_back(argument.data());
+    }
+    words.push_back(nullptr);
+    return gameclock::cli::WithCheckedStandardOutput(Run, static_cast<int>(arguments.size()),
+                                                     words.data());
 }

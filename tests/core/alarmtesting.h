@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,9 +68,11 @@ class TempFolder {
   public:
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("gameclock-alarms-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
-                 "-" + info->name());
+        std::string name = "gameclock-alarms-" + std::to_string(::getpid()) + "-" +
+                           info->test_suite_name() + "-" + info->name();
+        // One folder, not one per '/' of a parameterised test's name.
+        std::replace(name.begin(), name.end(), '/', '-');
+        path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -82,11 +85,14 @@ class TempFolder {
 
     /// Writes `bytes` to `name` in the folder and returns its path.
     std::string Write(const std::string& name, const std::string& bytes) const {
-        auto path = (path_ / name).string();
+        auto path = Path(name);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         return path;
     }
-    std::string Path(const std::string& name) const { return (path_ / name).string(); }
+    /// `name` in the folder, '/' written as the system's separator.
+    std::string Path(const std::string& name) const {
+        return (path_ / std::filesystem::path(name).make_preferred()).string();
+    }
 
   private:
     std::filesystem::path path_;
