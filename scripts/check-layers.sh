@@ -9,8 +9,10 @@
 #   < clockwindow/ (what both clock programs share)
 #   < hourglow/, quizglow/
 # cli/ stands on core/ alone. The plain GoogleTest tests and the fuzz targets
-# include no Qt. Prints every include that breaks a rule, with the rule;
-# exit status 1 if there is one.
+# include no Qt. Window-system and operating-system headers (xcb, Xlib,
+# windows.h, Qt's private platform headers, POSIX) are included only in the
+# platform folders, x11/, windows/, posix/, one per system. Prints every
+# include that breaks a rule, with the rule; exit status 1 if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +23,7 @@ from() {  # an include of any of the given folders
     echo "${include}[<\"]($*)/"
 }
 above_widgets=(timetable clockwindow hourglow quizglow cli)
+system="${include}[<\"](xcb/|X11/|X11\\.h|wayland-|windows\\.h|winuser\\.h|winbase\\.h|mmsystem\\.h|shellapi\\.h|shlobj\\.h|qpa/|unistd\\.h|fcntl\\.h|dlfcn\\.h|pthread\\.h|poll\\.h|signal\\.h|sys/)"
 
 status=0
 report() {  # message, hits
@@ -36,6 +39,9 @@ files() {  # the tracked files under the given paths
     else
         find "$@" -type f
     fi
+}
+outside_platforms() {  # the tracked files under the given paths, but the platform folders'
+    files "$@" | grep -vE '(^|/)(x11|windows|posix)/' || true
 }
 # rule <message> <pattern> <paths...>
 rule() {
@@ -68,6 +74,11 @@ rule "hourglow/ and quizglow/ do not include each other" "$(from hourglow)" quiz
 rule "cli/ includes no Qt" "$qt" cli
 rule "cli/ stands on core/ alone" "$(from widgets timetable clockwindow hourglow quizglow)" cli
 rule "the plain GoogleTest tests and the fuzz targets include no Qt" "$qt" tests/core tests/cli tests/fuzz
+# core/ and cli/ still read files through POSIX; they join the rule with an
+# OS unit of their own.
+report "window-system and OS headers are included only in the platform folders (x11/, windows/, posix/)" \
+    "$(outside_platforms widgets timetable clockwindow hourglow quizglow |
+       xargs -r grep -nHE "$system" || true)"
 
 namespace gameclock core
 for room in desktop drawing popups sound; do
