@@ -13,6 +13,7 @@
 #include "core/clock.h"
 #include "core/filesearch.h"
 #include "core/gameclock.h"
+#include "core/os.h"
 #include "core/schedule.h"
 #include "core/timetable.h"
 
@@ -86,6 +87,8 @@ struct Commands {
 
 Commands DefineCommands(CLI::App& app, Arguments& args) {
     app.set_version_flag("--version", std::string("gameclock ") + GAMECLOCK_VERSION);
+    // The same command line everywhere: on Windows "/tmp/x" stays a path.
+    app.allow_windows_style_options(false);
     app.require_subcommand(0, 1);
     Commands commands;
 
@@ -218,5 +221,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: a closed standard output fails the
+    // command's writes rather than reaching a file opened in its place.
+    gameclock::os::OpenClosedStandardStreams(gameclock::os::ClosedOutput::kFails);
     return gameclock::cli::WithCheckedStandardOutput(Run, argc, argv);
 }

@@ -9,10 +9,12 @@
 #   < clockwindow/ (what both clock programs share)
 #   < hourglow/, quizglow/
 # cli/ stands on core/ alone. The plain GoogleTest tests and the fuzz targets
-# include no Qt. Window-system and operating-system headers (xcb, Xlib,
-# windows.h, Qt's private platform headers, POSIX) are included only in the
-# platform folders, x11/, windows/, posix/, one per system. Prints every
-# include that breaks a rule, with the rule; exit status 1 if there is one.
+# include no Qt. The operating system's headers are included only in the
+# platform folders (core/os/posix/, core/os/windows/), and the window
+# systems' (xcb, Xlib, Wayland, Qt's private platform headers) with the OS's
+# in the GUI only in widgets/desktop/x11/, widgets/desktop/windows/ and
+# widgets/sound/windows/. Prints every include that breaks a rule, with the
+# rule; exit status 1 if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +25,10 @@ from() {  # an include of any of the given folders
     echo "${include}[<\"]($*)/"
 }
 above_widgets=(timetable clockwindow hourglow quizglow cli)
-system="${include}[<\"](xcb/|X11/|X11\\.h|wayland-|windows\\.h|winuser\\.h|winbase\\.h|mmsystem\\.h|shellapi\\.h|shlobj\\.h|qpa/|unistd\\.h|fcntl\\.h|dlfcn\\.h|pthread\\.h|poll\\.h|signal\\.h|sys/)"
+# The headers of POSIX and of Windows, beyond the C and C++ standard ones.
+os_header="${include}<(unistd|fcntl|dirent|dlfcn|grp|poll|pthread|pwd|spawn|termios|libgen|windows|winbase|windef|winnt|winuser|wincon|shellapi|shlobj|io|direct|process|sys/[a-z_]+)\\.h>"
+# ...and of the window systems.
+window_system_header="${include}<(xcb/[a-z_]+|X11/[A-Za-z_]+|wayland-[a-z-]+|qpa/[a-z_]+|mmsystem|dwmapi|uxtheme)\\.h>"
 
 status=0
 report() {  # message, hits
@@ -40,14 +45,21 @@ files() {  # the tracked files under the given paths
         find "$@" -type f
     fi
 }
-outside_platforms() {  # the tracked files under the given paths, but the platform folders'
-    files "$@" | grep -vE '(^|/)(x11|windows|posix)/' || true
-}
 # rule <message> <pattern> <paths...>
 rule() {
     local message=$1 pattern=$2
     shift 2
     report "$message" "$(files "$@" | xargs -r grep -nHE "$pattern" || true)"
+}
+# only_in <message> <pattern> <allowed folders> <paths...>: the rule for the
+# files under the paths, save those in the allowed folders (a space-separated
+# list: the platform folders that may break it)
+only_in() {
+    local message=$1 pattern=$2 allowed
+    read -ra allowed <<<"$3"
+    shift 3
+    local IFS='|'
+    report "$message" "$(files "$@" | grep -vE "^(${allowed[*]})/" | xargs -r grep -nHE "$pattern" || true)"
 }
 # namespace <namespace> <folder>: every source of the folder but a program's
 # main() opens it
@@ -73,14 +85,14 @@ rule "hourglow/ and quizglow/ do not include each other" "$(from quizglow)" hour
 rule "hourglow/ and quizglow/ do not include each other" "$(from hourglow)" quizglow
 rule "cli/ includes no Qt" "$qt" cli
 rule "cli/ stands on core/ alone" "$(from widgets timetable clockwindow hourglow quizglow)" cli
+only_in "core/ and cli/ include the operating system's headers only in its platform folders" \
+    "$os_header" "core/os/posix core/os/windows" core cli
+only_in "the GUI includes the window systems' and the OS's headers only in its platform folders" \
+    "$window_system_header|$os_header" "widgets/desktop/x11 widgets/desktop/windows widgets/sound/windows" \
+    widgets timetable clockwindow hourglow quizglow
 rule "the plain GoogleTest tests and the fuzz targets include no Qt" "$qt" tests/core tests/cli tests/fuzz
-# core/ and cli/ still read files through POSIX; they join the rule with an
-# OS unit of their own.
-report "window-system and OS headers are included only in the platform folders (x11/, windows/, posix/)" \
-    "$(outside_platforms widgets timetable clockwindow hourglow quizglow |
-       xargs -r grep -nHE "$system" || true)"
 
-namespace gameclock core
+namespace "gameclock(::os)?" core  # the OS unit in gameclock::os
 for room in desktop drawing popups sound; do
     namespace "gameclock::$room" "widgets/$room"
 done
