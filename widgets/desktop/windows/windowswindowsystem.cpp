@@ -204,12 +204,12 @@ void WindowsWindowSystem::SetSystemColorKey(QWidget* window, const std::optional
     styles_->Layer(window, key, opacity);
 }
 
-bool WindowsWindowSystem::StartSystemMove(QWidget* window) {
-    // Qt's move is what a press on a title bar does (ReleaseCapture, then the
-    // system's move of WM_NCLBUTTONDOWN with HTCAPTION), without the
-    // activation that such a press brings first.
-    QWindow* handle = window->windowHandle();
-    return handle != nullptr && handle->startSystemMove();
+bool WindowsWindowSystem::StartSystemMove(QWidget* /*window*/) {
+    // The system's move (SC_MOVE, where a press on a title bar leads, as
+    // WM_NCLBUTTONDOWN with HTCAPTION does) activated the clock under Wine,
+    // taking the keyboard from the game: the window is moved by hand, on
+    // the mouse moves of the press, which activate nothing.
+    return false;
 }
 
 bool WindowsWindowSystem::MouseButtonHeldNow(Qt::MouseButton button) {

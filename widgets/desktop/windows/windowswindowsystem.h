@@ -17,7 +17,8 @@ class NativeStyles;
 /// key is the system's own: the window is layered before it is first shown,
 /// with SetLayeredWindowAttributes(key, opacity, LWA_COLORKEY | LWA_ALPHA),
 /// so the key's pixels are see-through and click-through. A press on a body
-/// moves the window as a press on a title bar does.
+/// moves the window by hand (StartSystemMove gives false), which activates
+/// nothing.
 class WindowsWindowSystem final : public GenericWindowSystem {
   public:
     WindowsWindowSystem();
