@@ -6,6 +6,7 @@
 
 namespace gameclock::desktop {
 
+class ForegroundKeeper;
 class NativeStyles;
 
 /// Win32. The overlays are topmost windows (SetWindowPos with HWND_TOPMOST,
@@ -39,6 +40,7 @@ class WindowsWindowSystem final : public GenericWindowSystem {
 
   private:
     std::unique_ptr<NativeStyles> styles_;
+    std::unique_ptr<ForegroundKeeper> foreground_;
 };
 
 }  // namespace gameclock::desktop
