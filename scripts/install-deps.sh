@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make target needs:
 #   scripts/install-deps.sh [TARGET]      (run unless given)
-# TARGET is run (also for build), test, lint, bench, fuzz or package; each
+# TARGET is run (also for build), test, lint, bench, fuzz, package or windows
+# (make test-windows-core); each
 # takes the lists below that it uses. Only what is missing is installed; off
 # Debian the list is printed instead.
 set -euo pipefail
@@ -40,6 +41,9 @@ lint_packages=(
 )
 fuzz_packages=(clang libclang-rt-dev)
 bench_packages=(libbenchmark-dev hyperfine x11-apps conky-std xdotool)
+# The Windows cross build of the core and gameclock and its tests under Wine:
+# MinGW-w64 (the posix thread flavour), Wine, GoogleTest's sources.
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
 # The manual pages, the package and the checks of the installed files.
 package_packages=(
   pandoc gzip file dpkg-dev lintian appstream desktop-file-utils librsvg2-bin man-db
@@ -49,13 +53,15 @@ target=${1:-run}
 case $target in
   run | build) lists=(run) ;;
   # Everything make test runs, so that it passes on a fresh machine.
-  test) lists=(run test desktop lint fuzz package) ;;
+  test) lists=(run test desktop lint fuzz package windows) ;;
   lint) lists=(run lint) ;;
   bench) lists=(run bench) ;;
   fuzz) lists=(run fuzz) ;;
   package) lists=(run package) ;;
+  # The Linux gameclock whose output gameclock.exe must give, and its tests.
+  windows) lists=(run test windows) ;;
   *)
-    echo "install-deps.sh: unknown target '$target' (run, build, test, lint, bench, fuzz, package)" >&2
+    echo "install-deps.sh: unknown target '$target' (run, build, test, lint, bench, fuzz, package, windows)" >&2
     exit 2
     ;;
 esac
