@@ -62,7 +62,7 @@ std::string Absolute(const std::string& path, const std::string& working_directo
 }
 
 bool IsExecutableFile(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
            ::access(path.c_str(), X_OK) == 0;
 }

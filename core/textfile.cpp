@@ -247,7 +247,7 @@ std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxT
     if (fd.Get() < 0) {
         throw FileError(path, "cannot be opened: " + ErrnoText(errno));
     }
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(fd.Get(), &st) != 0) {
         throw FileError(path, "cannot be read: " + ErrnoText(errno));
     }
@@ -430,7 +430,7 @@ std::string TextFileLines::operator[](std::size_t n) const {
 }
 
 bool FileExists(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0;
 }
 

@@ -431,11 +431,12 @@ kwin_wayland_start() {  # work dir, width x height
   export XDG_RUNTIME_DIR="$xvfb_work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   cp "$(command -v kwin_wayland)" "$xvfb_work/kwin_wayland"
-  # KWin starts this in the session; it hands over the session's environment.
+  # KWin starts this in the session; it hands over the session's environment
+  # and ends (KWin starts it detached, so anything left running here would
+  # outlive the test; KWin runs on without it).
   cat >"$xvfb_work/session.sh" <<SESSION
 #!/bin/sh
 env >"$xvfb_work/session.env.part" && mv "$xvfb_work/session.env.part" "$xvfb_work/session.env"
-exec sleep 100000
 SESSION
   chmod +x "$xvfb_work/session.sh"
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \

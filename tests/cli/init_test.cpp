@@ -47,7 +47,7 @@ std::map<std::string, std::string> FolderFiles(const std::string& folder) {
 }
 
 mode_t ModeOf(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
