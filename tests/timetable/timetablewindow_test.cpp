@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "core/clock.h"
+#include "tests/qtry.h"
 #include "timetable/timetabledelegate.h"
 #include "timetable/timetablewindow.h"
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "tests/qtry.h"
 #include "tests/widgets/eventcounter.h"
 #include "tests/widgets/keyedwindow.h"
 #include "widgets/desktop/colorkey.h"
