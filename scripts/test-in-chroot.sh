@@ -157,7 +157,7 @@ mirror() {
   cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
     awk '$1 == "deb" { sub(/\[[^]]*\][ \t]*/, ""); $0 = $0; if ($3 !~ /-security/) print $2 }'
 }
-mirror=${MIRROR:-$(mirror | head -n1)}
+mirror=${MIRROR:-$(mirror 2>/dev/null | head -n1 || true)}
 if [ -z "$mirror" ]; then
   echo "test-in-chroot.sh: no Debian mirror in /etc/apt/sources*; set MIRROR" >&2
   exit 2
