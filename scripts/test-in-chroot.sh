@@ -49,12 +49,19 @@ if [ -n "${inside:-}" ]; then
   before=$(packages)
   step test || true
   say "  packages installed by make test besides: $(($(packages) - before))"
+  # ctest's summaries: the ThreadSanitizer run's, then the Debug build's.
   grep -E 'tests passed|Total Test time' "$results/make-test.log" | sed 's/^/  /' |
     tee -a "$results/summary.txt" || true
+  total=$(sed -n 's/.*tests failed out of \([0-9]*\)$/\1/p' "$results/make-test.log" | tail -n1)
+  failed=$(sed -n 's/.* \([0-9]*\) tests failed out of.*/\1/p' "$results/make-test.log" | tail -n1)
+  skipped=$(sed -n '/The following tests did not run/,/^$/p' "$results/make-test.log" |
+    grep -c '(Skipped)' || true)
+  say "  the Debug tests: $((${total:-0} - ${failed:-0} - skipped)) passed, $skipped skipped," \
+    "${failed:-?} failed of ${total:-?}"
   sed -n '/The following tests did not run/,/^$/p; /The following tests FAILED/,/^$/p' \
     "$results/make-test.log" | sed 's/^/  /' | tee -a "$results/summary.txt"
 
-  deb=$(find build/package -name 'gameclock_*.deb' 2>/dev/null | head -n1)
+  deb=$(find build/package -maxdepth 1 -name 'gameclock_*.deb' 2>/dev/null | head -n1)
   if [ -z "$deb" ]; then
     say "no package built"
     exit 1
@@ -78,7 +85,7 @@ if [ -n "${inside:-}" ]; then
   (cd && gameclock init) >"$results/gameclock-init.log" 2>&1 || status=1
   work=$(mktemp -d)
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   exec 3>&-
   for _ in $(seq 100); do
