@@ -65,6 +65,9 @@ std::optional<LocalTime> ParseTimeArgument(const std::string& text) {
 int PrintReading(const LocalTime& at, bool json) {
     const ScheduleTable& schedule = BuiltInSchedule();
     const auto rows = FindScheduleRows(schedule, at.HHMMSS());
+    if (!rows) {
+        return Fail("no double-hour at " + at.ClockText());
+    }
     const auto reading = ComputeGameClock(rows->current_row, rows->next_row, at.SecondsOfDay());
     if (json) {
         const auto lines = TimeTableLinesAt(schedule, BuiltInHourLists(), at.HHMMSS());

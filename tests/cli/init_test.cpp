@@ -52,7 +52,7 @@ std::map<std::string, std::string> FolderFiles(const std::string& folder) {
 
 #ifndef _WIN32
 mode_t ModeOf(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }

@@ -50,6 +50,7 @@ class RecordingNotifier : public AlarmNotifier {
     /// The clock times ("HH:MM:SS") of the popups so far.
     std::vector<std::string> Times() const {
         std::vector<std::string> times;
+        times.reserve(shown.size());
         for (const auto& s : shown) {
             times.push_back(s.at.substr(11));
         }
