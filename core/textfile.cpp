@@ -239,9 +239,19 @@ std::string ErrnoText(int err) {
     return std::strerror(err);
 }
 
+// Where a read stopped at a zero byte: the bytes read in all, and the file's
+// size when it is a regular file.
+struct ZeroByteStop {
+    bool found = false;
+    std::size_t read = 0;
+    std::optional<std::size_t> file_size;
+};
+
 // Reads the bytes up to the first zero byte, at most `max_bytes` (a whole
-// number of MiB) of them.
-std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxTextFileBytes) {
+// number of MiB) of them; tells in `stop`, when given, whether a zero byte
+// ended them.
+std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxTextFileBytes,
+                          ZeroByteStop* stop = nullptr) {
     // O_NONBLOCK: opening a FIFO must never wait for a writer.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.Get() < 0) {
@@ -256,6 +266,9 @@ std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxT
     }
     if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
         throw FileError(path, "is not a regular file");
+    }
+    if (stop != nullptr && S_ISREG(st.st_mode)) {
+        stop->file_size = static_cast<std::size_t>(st.st_size);
     }
     std::string bytes;
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
@@ -281,6 +294,10 @@ std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxT
                                       " MiB; it is not read");
         }
         if (zero != std::string_view::npos) {
+            if (stop != nullptr) {
+                stop->found = true;
+                stop->read = bytes.size() + static_cast<std::size_t>(got) - zero;
+            }
             break;
         }
     }
@@ -361,6 +378,77 @@ std::size_t CountLines(std::string_view text) {
     return lines;
 }
 
+// Line and column as the text reads, character by character: `next` is
+// called with each character's bytes, or with the bytes of a run that is no
+// character, and counts line ends as SplitLines does.
+class PositionCounter {
+  public:
+    TextPosition Here() const { return {line_, column_}; }
+    void Step(char first) {
+        if (first == '\n' && after_cr_) {
+            after_cr_ = false;  // CR LF is one line end
+            return;
+        }
+        after_cr_ = first == '\r';
+        if (first == '\r' || first == '\n') {
+            ++line_;
+            column_ = 1;
+        } else {
+            ++column_;
+        }
+    }
+
+  private:
+    std::size_t line_ = 1;
+    std::size_t column_ = 1;
+    bool after_cr_ = false;
+};
+
+// Notes the byte runs of `bytes` that are no character when read as UTF-8 or
+// as code page 949.
+void NoteUndecodable(std::string_view bytes, bool utf8, TextFileNotes& notes) {
+    PositionCounter at;
+    const auto bad = [&] {
+        if (notes.undecodable.size() < kMaxNotedPositions) {
+            notes.undecodable.push_back(at.Here());
+        }
+        ++notes.undecodable_count;
+    };
+    if (!utf8) {
+        WalkCp949(bytes, [&](const std::optional<Cp949Char>& c) {
+            if (!c) {
+                bad();
+                at.Step('?');
+            } else {
+                at.Step(c->code < 0x80 ? static_cast<char>(c->code) : '?');
+            }
+        });
+        return;
+    }
+    while (!bytes.empty()) {
+        if (static_cast<unsigned char>(bytes[0]) < 0x80) {
+            at.Step(bytes[0]);
+            bytes.remove_prefix(1);
+            continue;
+        }
+        const Utf8Step step = NextUtf8(bytes);
+        if (!step.valid) {
+            bad();
+        }
+        at.Step('?');
+        bytes.remove_prefix(step.len);
+    }
+}
+
+// The line (from 1) that the end of `bytes` stands on.
+std::size_t LineAtEnd(std::string_view bytes) {
+    PositionCounter at;
+    for (const char c : bytes) {
+        at.Step(c == '\r' || c == '\n' ? c : '?');
+    }
+    return at.Here().line;
+}
+
 }  // namespace
 
 std::string DecodeText(std::string_view bytes) {
@@ -403,6 +491,23 @@ StringList ReadTextLines(const std::string& path, std::size_t max_lines, std::si
     // The encoding is chosen on the whole file, but only the wanted lines are
     // decoded and split.
     const EncodedText text = ChooseEncoding(bytes);
+    return SplitLines(DecodeAs(FirstLines(text.bytes, max_lines), text.utf8));
+}
+
+StringList ReadTextLines(const std::string& path, std::size_t max_lines, std::size_t max_bytes,
+                         TextFileNotes& notes) {
+    ZeroByteStop stop;
+    const std::string bytes = ReadFileBytes(path, max_bytes, &stop);
+    const EncodedText text = ChooseEncoding(bytes);
+    notes = TextFileNotes{};
+    notes.utf8 = text.utf8;
+    if (stop.found) {
+        notes.zero_byte_line = LineAtEnd(bytes);
+        notes.ignored_bytes = stop.file_size && *stop.file_size > bytes.size()
+                                  ? *stop.file_size - bytes.size()
+                                  : stop.read - bytes.size();
+    }
+    NoteUndecodable(text.bytes, text.utf8, notes);
     return SplitLines(DecodeAs(FirstLines(text.bytes, max_lines), text.utf8));
 }
 
