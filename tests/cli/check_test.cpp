@@ -80,8 +80,8 @@ TEST_F(CheckTest, ZeroBytesAndBytesThatAreNoText) {
          {"F:3: warning: a zero byte: the programs stop reading here, and the 24 bytes from it "
           "to the end of the file are ignored (no alarm there is ever read)"}},
         {"zero byte in the header",
-         std::string("head\0er\n", 9) + alarm + "\n",
-         {"F:1: warning: a zero byte: the programs stop reading here, and the 28 bytes from it "
+         std::string("head\0er\n", 8) + alarm + "\n",
+         {"F:1: warning: a zero byte: the programs stop reading here, and the 27 bytes from it "
           "to the end of the file are ignored (no alarm there is ever read)"},
          "F: no alarms"},
         {"after CR LF and a lone CR",
