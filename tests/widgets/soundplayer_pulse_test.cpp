@@ -9,6 +9,7 @@
 // whatever the machine has.
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -275,6 +276,56 @@ class SoundPlayerPulseTest : public QObject {
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray text = written.readAll();
         QVERIFY2(!text.contains("ALSA lib"), text.constData());
+    }
+
+    // ALSA's lines come through their logging category when a rule asks.
+    void alsaLinesOnRequest() {
+        static QStringList logged;
+        logged.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("gameclock.sound.alsa=true"));
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+                if (qstrcmp(context.category, "gameclock.sound.alsa") == 0) {
+                    logged.append(message);
+                }
+            });
+        qputenv("PULSE_SERVER", QFile::encodeName("unix:" + dir_.filePath("nothing-here")));
+        {
+            SoundPlayer player;
+            Capture(player);
+            player.SetBackendFactory(Module());
+            QVERIFY(player.Play(short_));
+            QTRY_COMPARE(reports_.size(), 1);
+        }
+        qputenv("PULSE_SERVER", socket_.toUtf8());
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY(!logged.isEmpty());
+        QVERIFY2(logged[0].startsWith("ALSA lib "), qPrintable(logged[0]));
+    }
+
+    // No sound server, and ALSA has a device (here one that plays into
+    // nothing): the sound plays through ALSA.
+    void noServerPlaysThroughAlsa() {
+        QFile config(dir_.filePath(QStringLiteral("alsa-null.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("pcm.!default { type null }\n");
+        config.close();
+        const QByteArray empty = qgetenv("ALSA_CONFIG_PATH");
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(config.fileName()));
+        qputenv("PULSE_SERVER", QFile::encodeName("unix:" + dir_.filePath("nothing-here")));
+        {
+            SoundPlayer player;
+            Capture(player);
+            player.SetBackendFactory(Module());
+            QSignalSpy started(&player, &SoundPlayer::SoundStarted);
+            QVERIFY(player.Play(short_));
+            QTRY_COMPARE(started.count(), 1);
+            QTest::qWait(200);  // it plays out
+        }
+        qputenv("PULSE_SERVER", socket_.toUtf8());
+        qputenv("ALSA_CONFIG_PATH", empty);
+        QVERIFY2(reports_.isEmpty(), qPrintable(reports_.join('\n')));
     }
 
     // The server ends under a running player, and another starts at the same
