@@ -99,13 +99,15 @@ class Linter {
                  << " more places of such bytes\n";
         }
         if (notes.zero_byte_line) {
-            ReportWarning(
-                static_cast<int>(*notes.zero_byte_line),
-                "a zero byte: the programs stop reading here, and the " +
-                    std::to_string(notes.ignored_bytes) +
-                    (notes.ignored_bytes == 1 ? " byte from it to the end of the file is"
-                                              : " bytes from it to the end of the file are") +
-                    " ignored (no alarm there is ever read)");
+            const auto ignored = notes.ignored_bytes;
+            const std::string what = !ignored ? "what follows it is"
+                                     : *ignored == 1
+                                         ? "the 1 byte from it to the end of the file is"
+                                         : "the " + std::to_string(*ignored) +
+                                               " bytes from it to the end of the file are";
+            ReportWarning(static_cast<int>(*notes.zero_byte_line),
+                          "a zero byte: the programs stop reading here, and " + what +
+                              " ignored (no alarm there is ever read)");
         }
     }
 

@@ -239,11 +239,10 @@ std::string ErrnoText(int err) {
     return std::strerror(err);
 }
 
-// Where a read stopped at a zero byte: the bytes read in all, and the file's
-// size when it is a regular file.
+// Whether a read stopped at a zero byte, and the file's size when it is a
+// regular file.
 struct ZeroByteStop {
     bool found = false;
-    std::size_t read = 0;
     std::optional<std::size_t> file_size;
 };
 
@@ -296,7 +295,6 @@ std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxT
         if (zero != std::string_view::npos) {
             if (stop != nullptr) {
                 stop->found = true;
-                stop->read = bytes.size() + static_cast<std::size_t>(got) - zero;
             }
             break;
         }
@@ -503,9 +501,9 @@ StringList ReadTextLines(const std::string& path, std::size_t max_lines, std::si
     notes.utf8 = text.utf8;
     if (stop.found) {
         notes.zero_byte_line = LineAtEnd(bytes);
-        notes.ignored_bytes = stop.file_size && *stop.file_size > bytes.size()
-                                  ? *stop.file_size - bytes.size()
-                                  : stop.read - bytes.size();
+        if (stop.file_size && *stop.file_size > bytes.size()) {
+            notes.ignored_bytes = *stop.file_size - bytes.size();
+        }
     }
     NoteUndecodable(text.bytes, text.utf8, notes);
     return SplitLines(DecodeAs(FirstLines(text.bytes, max_lines), text.utf8));

@@ -62,9 +62,9 @@ struct TextPosition {
 struct TextFileNotes {
     /// The line where a zero byte ended the text, if one did.
     std::optional<std::size_t> zero_byte_line;
-    /// The bytes from the zero byte to the end of the file, zero byte included
-    /// (for a file that is no regular file, those read up to it only).
-    std::size_t ignored_bytes = 0;
+    /// The bytes from the zero byte to the end of the file, zero byte
+    /// included; unknown for a file that is no regular file (a device).
+    std::optional<std::size_t> ignored_bytes;
     /// Whether the text was read as UTF-8 (else as code page 949).
     bool utf8 = false;
     /// The first kMaxNotedPositions byte runs that are no character in that

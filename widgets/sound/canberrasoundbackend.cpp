@@ -137,7 +137,8 @@ class CanberraSoundBackend final : public SoundBackend {
             started(*refused);
             return;
         }
-        const bool had_context = context_ != nullptr;
+        // Only a server can go away; a card that goes is just no output.
+        const bool had_server = context_ != nullptr && context_on_server_;
         if (context_) {
             const int result = PlayOn(context_.get(), path);
             if (result == CA_SUCCESS) {
@@ -152,7 +153,7 @@ class CanberraSoundBackend final : public SoundBackend {
             // try opens a new one, and finds the server if it is back.
             context_.reset();
         }
-        started(PlayOnNewContext(path, had_context));
+        started(PlayOnNewContext(path, had_server));
     }
 
     void Stop() override {
@@ -194,7 +195,7 @@ class CanberraSoundBackend final : public SoundBackend {
     }
 
     /// Tries each driver on a new context until one plays `path`; keeps that
-    /// context. `server_was_there`: a context played before this try.
+    /// context. `server_was_there`: a sound server played the sound before.
     SoundOutcome PlayOnNewContext(const QString& path, bool server_was_there) {
         bool server_answers = false;
         for (const char* driver : kDrivers) {
@@ -210,6 +211,7 @@ class CanberraSoundBackend final : public SoundBackend {
             const int result = PlayOn(context.get(), path);
             if (result == CA_SUCCESS) {
                 context_ = std::move(context);
+                context_on_server_ = server;
                 return {};
             }
             if (IsFileFailure(result)) {
@@ -274,6 +276,7 @@ class CanberraSoundBackend final : public SoundBackend {
     }
 
     Context context_;                     // the one that played last, or null
+    bool context_on_server_ = false;      // it plays through a sound server
     std::optional<FileVersion> refused_;  // the file libcanberra refused last
     QString refused_message_;
 };
