@@ -73,10 +73,10 @@ void LogAlsaLine(const char* file, int line, const char* function, int error, co
     va_start(arguments, format);
     std::vsnprintf(text.data(), text.size(), format, arguments);
     va_end(arguments);
-    QString where = QStringLiteral("%1:%2:(%3)")
-                        .arg(QString::fromUtf8(file))
-                        .arg(line)
-                        .arg(QString::fromUtf8(function));
+    const QString where = QStringLiteral("%1:%2:(%3)")
+                              .arg(QString::fromUtf8(file))
+                              .arg(line)
+                              .arg(QString::fromUtf8(function));
     QString message = QString::fromUtf8(text.data());
     if (error != 0) {
         message += QStringLiteral(" (error %1)").arg(error);
@@ -188,9 +188,11 @@ class CanberraSoundBackend final : public SoundBackend {
 
     SoundOutcome FileRefused(const QString& path, int error) {
         refused_ = VersionOf(path);
-        refused_message_ = NotPlayed(
-            path, QStringLiteral("not a wave file that plays (%1; only %2)")
-                      .arg(QString::fromUtf8(ca_strerror(error)), QLatin1String(kPlayableWaves)));
+        const QString why = error == CA_ERROR_NOTSUPPORTED ? QStringLiteral("of a format")
+                                                           : QStringLiteral("damaged");
+        refused_message_ =
+            NotPlayed(path, QStringLiteral("a wave %1 that libcanberra does not read (only %2)")
+                                .arg(why, QLatin1String(kPlayableWaves)));
         return {Failure::kFile, refused_message_};
     }
 
