@@ -1,7 +1,9 @@
 #include "quiz.h"
 
 #include <chrono>
+#include <filesystem>
 #include <random>
+#include <system_error>
 
 #include "errors.h"
 #include "text.h"
@@ -16,6 +18,12 @@ std::string QuizLineText(std::string_view entry) {
 std::uint64_t HighResolutionSeed() {
     return static_cast<std::uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
 }
 
 QuizStrip::QuizStrip(QuizView& view, QuizWidthRule widths, FileSearch quiz)
@@ -35,7 +43,7 @@ std::string QuizStrip::PickQuizLine() {
     quiz_mode_ = true;
     // Only the drawn entry is decoded: a quiz file of a million lines costs a
     // read, not a million strings, every minute.
-    const TextFileLines entries(*path);
+    const TextFileLines entries(AbsolutePath(*path));
     if (entries.empty()) {
         return {};
     }
