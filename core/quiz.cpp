@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "errors.h"
+#include "os.h"
 #include "text.h"
 #include "textfile.h"
 
@@ -22,8 +23,8 @@ std::uint64_t HighResolutionSeed() {
 
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
+    const std::filesystem::path absolute = std::filesystem::absolute(os::PathFromUtf8(path), error);
+    return error ? path : os::Utf8FromPath(absolute.lexically_normal());
 }
 
 QuizStrip::QuizStrip(QuizView& view, QuizWidthRule widths, FileSearch quiz)

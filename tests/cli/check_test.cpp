@@ -104,12 +104,14 @@ TEST_F(CheckTest, ZeroBytesAndBytesThatAreNoText) {
         EXPECT_EQ(lines_.back(), c.summary) << c.name;
     }
 
+#ifndef _WIN32
     // A device has no end to count to.
     std::filesystem::create_symlink("/dev/zero", folder_.Path("zero.gogo"));
     EXPECT_EQ(CheckPath(folder_.Path("zero.gogo")), 0);
     EXPECT_EQ(lines_, (StringList{"F:1: warning: a zero byte: the programs stop reading here, and "
                                   "what follows it is ignored (no alarm there is ever read)",
                                   "F: no alarms"}));
+#endif
 
     std::string many = "header\n";
     for (int i = 0; i < 12; ++i) {

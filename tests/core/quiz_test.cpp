@@ -165,7 +165,11 @@ TEST_F(QuizTest, MessagesNameTheAbsolutePath) {
     const std::string absolute =
         std::filesystem::path(folder_.Path("lunexa.quiz")).lexically_normal().string();
     EXPECT_EQ(view_.errors[0].rfind(absolute + ": ", 0), 0U) << view_.errors[0];
+#ifdef _WIN32
+    EXPECT_EQ(AbsolutePath("C:/a/./b/../c"), "C:\\a\\c");
+#else
     EXPECT_EQ(AbsolutePath("/a/./b/../c"), "/a/c");
+#endif
 }
 
 TEST_F(QuizTest, UnreadableFileIsReportedOnceByTheMinuteRefresh) {
