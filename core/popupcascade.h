@@ -139,11 +139,15 @@ class PopupCascade {
     std::vector<Move> Follow(const ScreenAreas& screen);
 
     /// Places the next popup with `layout` on the screen of the last Follow().
-    /// The offset restarts at 0 when no popup is open. With popups open and no
-    /// room left in the stacking direction, gives nullopt and changes nothing;
-    /// so does a cascade that has never been given a screen. Otherwise counts
+    /// The offset restarts at 0 when no popup is open. `foreign` are the full
+    /// places of popups of another program open there now: the new popup
+    /// stands beyond each one it would cover, so the two cascades never hide
+    /// each other. With popups open (its own or foreign ones) and no room
+    /// left in the stacking direction, gives nullopt and changes nothing; so
+    /// does a cascade that has never been given a screen. Otherwise counts
     /// the popup as open and grows the offset by its height plus the gap.
-    std::optional<Placement> Place(const PopupLayout& layout);
+    std::optional<Placement> Place(const PopupLayout& layout,
+                                   const std::vector<PixelRect>& foreign = {});
 
     /// The popup `id` has closed; ids no longer open are ignored.
     void Closed(PopupId id);
