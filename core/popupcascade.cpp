@@ -144,6 +144,14 @@ std::optional<PopupCascade::Placement> PopupCascade::Place(const PopupLayout& la
     return Placement{id, rect, edge_};
 }
 
+std::vector<PixelRect> PopupCascade::OpenPlaces() const {
+    std::vector<PixelRect> places;
+    for (const OpenPopup& popup : open_) {
+        places.push_back(popup.rect);
+    }
+    return places;
+}
+
 void PopupCascade::Closed(PopupId id) {
     std::erase_if(open_, [id](const OpenPopup& popup) { return popup.id == id; });
 }

@@ -154,6 +154,8 @@ class PopupCascade {
 
     /// Popups open now, [0, ...).
     int OpenCount() const { return static_cast<int>(open_.size()); }
+    /// The full places of the popups open now, oldest first.
+    std::vector<PixelRect> OpenPlaces() const;
     /// The offset the next popup gets while popups are open.
     int Offset() const { return offset_; }
     /// The edge of the last screen followed.

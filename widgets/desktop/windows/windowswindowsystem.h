@@ -38,6 +38,17 @@ class WindowsWindowSystem final : public GenericWindowSystem {
     bool StartSystemMove(QWidget* window) override;
     bool MouseButtonHeldNow(Qt::MouseButton button) override;
 
+    /// The monitor's own work area (GetMonitorInfo's rcWork).
+    gameclock::ScreenAreas Areas(const QScreen& screen) override;
+
+    /// Window properties (SetProp) on the clock's window: "gameclock.clock",
+    /// and the popups' full places, two per popup, found with EnumWindows.
+    void MarkClock(QWidget* window) override;
+    void PublishPopups(QWidget* window, const std::vector<gameclock::PixelRect>& popups) override;
+    OtherClocks OtherClockWindows() override;
+    /// Holding the session's mutex "Local\\gameclock.desk", at most 1 s.
+    void Exclusively(const std::function<void()>& work) override;
+
   private:
     std::unique_ptr<NativeStyles> styles_;
     std::unique_ptr<ForegroundKeeper> foreground_;
