@@ -45,6 +45,7 @@ panel_stop() {  # pid
 panel_start bottom-panel 0 1040 1920 40 0 0 0 40 0 0 0 0 0 0 0 1919
 bottom_panel=$panel_pid
 panel_start other-panel 1920 980 1920 100 0 0 0 100 0 0 0 0 0 0 1920 3839
+other_panel=$panel_pid
 
 # Starts program $1 at 00:10:17 (its first tick shows the three example
 # popups) and waits for its window (title $2); sets pid and id.
@@ -89,6 +90,8 @@ check "left panel: popups at the bottom-left, beside it" \
   wait_until 10 "the popups at the bottom-left corner" popups_at "$pid" "64,744 64,856 64,968"
 screenshot left_panel
 panel_stop "$left_panel"
+# The desktop's colour alone around the clock from here on.
+panel_stop "$other_panel"
 
 # The clock dragged onto the other monitor, and that monitor removed: the
 # clock comes back inside the primary one, at its right edge.

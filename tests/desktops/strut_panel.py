@@ -10,7 +10,7 @@ Usage: strut_panel.py NAME X Y WIDTH HEIGHT LEFT RIGHT TOP BOTTOM
 import signal
 import sys
 
-from Xlib import X, Xatom, display
+from Xlib import X, Xatom, Xutil, display
 
 
 def main():
@@ -25,6 +25,9 @@ def main():
         x, y, width, height, 0, screen.root_depth,
         background_pixel=screen.white_pixel, event_mask=X.StructureNotifyMask)
     window.set_wm_name(name)
+    # Where it asked to stand: window managers place a dock there.
+    window.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.PPosition | Xutil.PSize,
+                               x=x, y=y, width=width, height=height)
     window.set_wm_class(name, "StrutPanel")
     window.change_property(d.intern_atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
                            [d.intern_atom("_NET_WM_WINDOW_TYPE_DOCK")])
