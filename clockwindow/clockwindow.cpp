@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <iterator>
@@ -187,10 +188,46 @@ void ClockWindow::PutOnTop() {
 bool ClockWindow::eventFilter(QObject* watched, QEvent* event) {
     // The player works in the table: it stands above the clock, which stays
     // above the windows of other programs.
-    if (table_ != nullptr && watched == table_.get() && event->type() == QEvent::WindowActivate) {
-        desktop::CurrentWindowSystem().StackBelow(this, table_.get());
+    if (table_ != nullptr && watched == table_.get()) {
+        switch (event->type()) {
+            case QEvent::WindowActivate:
+                desktop::CurrentWindowSystem().StackBelow(this, table_.get());
+                table_active_ = true;
+                UncoverTable();
+                // Some window managers activate it before its size reaches Qt.
+                QTimer::singleShot(100, this, [this] {
+                    if (table_active_) {
+                        UncoverTable();
+                    }
+                });
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (table_active_) {
+                    UncoverTable();
+                }
+                break;
+            case QEvent::WindowDeactivate:
+            case QEvent::Hide:
+                table_active_ = false;
+                Key().SetCovered(QRegion());
+                break;
+            default:
+                break;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ClockWindow::UncoverTable() {
+    // Some compositors draw an unmanaged window over every managed one,
+    // whatever the stacking: the clock leaves out what the table covers.
+    QRect table = table_->geometry();
+    if (const QWindow* handle = table_->windowHandle()) {
+        table = table.marginsAdded(handle->frameMargins());
+    }
+    const QRect over = QRect(mapFromGlobal(table.topLeft()), table.size()) & rect();
+    Key().SetCovered(over.isEmpty() ? QRegion() : QRegion(over));
 }
 
 QStringList ClockWindow::DoubleHourLabelTexts() {

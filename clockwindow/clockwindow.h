@@ -177,6 +177,9 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     void StopBlink() override;
 
   private:
+    // While the player works in the table, the part of the clock under it.
+    void UncoverTable();
+
     const gameclock::Clock& clock_;
     gameclock::ProgramFiles files_;
     // Made when first opened: most runs never open it, and its widgets and
@@ -191,6 +194,7 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     desktop::ColorKey* color_key_ = nullptr;
     drawing::BlinkingText* game_time_ = nullptr;  // set by SetGameTimeText
     QTimer* monitors_settle_ = nullptr;           // one look after a burst of changes
+    bool table_active_ = false;                   // the player works in the table
 };
 
 }  // namespace gameclock::clockwindow
