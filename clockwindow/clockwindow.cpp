@@ -169,6 +169,15 @@ void ClockWindow::StartTimer() {
 
 void ClockWindow::OnSecond() {
     tick_->Tick();
+    // Qt may not learn that the player has left the table.
+    if (table_in_use_ && table_ != nullptr) {
+        if (desktop::CurrentWindowSystem().IsActiveWindow(table_.get())) {
+            table_seen_active_ = true;
+        } else if (table_seen_active_) {
+            table_in_use_ = false;
+            Key().SetCovered(QRegion());
+        }
+    }
 }
 
 void ClockWindow::OnApplicationDeactivated() {
@@ -192,24 +201,29 @@ bool ClockWindow::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
             case QEvent::WindowActivate:
                 desktop::CurrentWindowSystem().StackBelow(this, table_.get());
-                table_active_ = true;
+                [[fallthrough]];
+            case QEvent::Show:
+                // Shown from the menu, the table is where the player works
+                // (mutter tells Qt of no activation then).
+                table_in_use_ = true;
+                table_seen_active_ = event->type() == QEvent::WindowActivate;
                 UncoverTable();
-                // Some window managers activate it before its size reaches Qt.
+                // Some window managers map it before its size reaches Qt.
                 QTimer::singleShot(100, this, [this] {
-                    if (table_active_) {
+                    if (table_in_use_) {
                         UncoverTable();
                     }
                 });
                 break;
             case QEvent::Move:
             case QEvent::Resize:
-                if (table_active_) {
+                if (table_in_use_) {
                     UncoverTable();
                 }
                 break;
             case QEvent::WindowDeactivate:
             case QEvent::Hide:
-                table_active_ = false;
+                table_in_use_ = false;
                 Key().SetCovered(QRegion());
                 break;
             default:

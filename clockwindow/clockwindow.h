@@ -194,7 +194,8 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     desktop::ColorKey* color_key_ = nullptr;
     drawing::BlinkingText* game_time_ = nullptr;  // set by SetGameTimeText
     QTimer* monitors_settle_ = nullptr;           // one look after a burst of changes
-    bool table_active_ = false;                   // the player works in the table
+    bool table_in_use_ = false;                   // the player works in the table
+    bool table_seen_active_ = false;              // and the window system said so
 };
 
 }  // namespace gameclock::clockwindow

@@ -74,6 +74,11 @@ class WindowSystem {
     /// application that the user works in (the table window).
     virtual void StackBelow(QWidget* window, QWidget* other) = 0;
 
+    /// Whether `window` is the active window as the window system sees it,
+    /// which Qt does not always learn of: mutter tells it of no activation of
+    /// a window shown from a menu, KWin of no deactivation.
+    virtual bool IsActiveWindow(const QWidget* window) = 0;
+
     /// Makes `popup`, a frameless tool window not yet created, a notification:
     /// never activated, above normal windows, no taskbar button, with the
     /// system's drop shadow where it has one, and placed where the program

@@ -19,6 +19,9 @@ class GenericWindowSystem : public WindowSystem {
     void RaiseOverlay(QWidget* window) override;
     void StackBelow(QWidget* /*window*/, QWidget* /*other*/) override {}
 
+    /// Qt's active window.
+    bool IsActiveWindow(const QWidget* window) override;
+
     void PrepareNotification(QWidget* popup) override;
     void PrepareCloseOnlyFrame(QWidget* /*window*/) override {}
 

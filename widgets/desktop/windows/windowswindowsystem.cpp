@@ -325,6 +325,11 @@ bool WindowsWindowSystem::MouseButtonHeldNow(Qt::MouseButton button) {
     return (static_cast<unsigned short>(GetAsyncKeyState(key)) & 0x8000u) != 0;
 }
 
+bool WindowsWindowSystem::IsActiveWindow(const QWidget* window) {
+    const HWND hwnd = HandleOf(window);
+    return hwnd != nullptr && GetForegroundWindow() == hwnd;
+}
+
 gameclock::ScreenAreas WindowsWindowSystem::Areas(const QScreen& screen) {
     gameclock::ScreenAreas areas = GenericWindowSystem::Areas(screen);
     const QRect geometry = screen.geometry();

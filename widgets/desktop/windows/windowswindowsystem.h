@@ -37,6 +37,8 @@ class WindowsWindowSystem final : public GenericWindowSystem {
 
     bool StartSystemMove(QWidget* window) override;
     bool MouseButtonHeldNow(Qt::MouseButton button) override;
+    /// The foreground window.
+    bool IsActiveWindow(const QWidget* window) override;
 
     /// The monitor's own work area (GetMonitorInfo's rcWork).
     gameclock::ScreenAreas Areas(const QScreen& screen) override;

@@ -353,7 +353,12 @@ bool SetShape(QWindow* window, const std::optional<QRegion>& device_region, bool
             rects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
                              static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
         }
-        // No rectangles at all is a valid shape that shows nothing.
+        // No rectangles at all is a valid shape that shows nothing, but mutter
+        // keeps the shape before it then: one pixel outside the window hides
+        // it all everywhere.
+        if (rects.empty()) {
+            rects.push_back({-1, -1, 1, 1});
+        }
         xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, shape_kind, XCB_CLIP_ORDERING_UNSORTED,
                              id, 0, 0, static_cast<uint32_t>(rects.size()), rects.data());
     }
@@ -604,6 +609,23 @@ gameclock::ScreenAreas X11WindowSystem::Areas(const QScreen& screen) {
         areas.available = {available.x(), available.y(), available.width(), available.height()};
     }
     return areas;
+}
+
+bool X11WindowSystem::IsActiveWindow(const QWidget* window) {
+    xcb_connection_t* connection = XConnectionOf(window->windowHandle());
+    if (connection == nullptr) {
+        return GenericWindowSystem::IsActiveWindow(window);
+    }
+    bool found = false;
+    const std::vector<std::uint32_t> active =
+        Values(connection,
+               AskProperty(connection, DefaultScreen(connection)->root,
+                           Atom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1),
+               XCB_ATOM_WINDOW, &found);
+    if (!found || active.empty()) {
+        return GenericWindowSystem::IsActiveWindow(window);
+    }
+    return active.front() == static_cast<std::uint32_t>(window->windowHandle()->winId());
 }
 
 void X11WindowSystem::WatchAreas(QObject* context, std::function<void()> changed) {

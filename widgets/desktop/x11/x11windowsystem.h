@@ -43,6 +43,8 @@ class X11WindowSystem final : public GenericWindowSystem {
                         bool shown_parts_drawn, ShapeKind kind) override;
 
     bool MouseButtonHeldNow(Qt::MouseButton button) override;
+    /// The window manager's _NET_ACTIVE_WINDOW; Qt's without one.
+    bool IsActiveWindow(const QWidget* window) override;
 
     /// Each monitor less the struts (_NET_WM_STRUT_PARTIAL, else
     /// _NET_WM_STRUT) of the panels on it: _NET_WORKAREA is one rectangle for
