@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QScreen>
 #include <QString>
 
 #include "clockwindow/applicationtitle.h"
@@ -9,7 +8,6 @@
 #include "core/filesearch.h"
 #include "core/os.h"
 #include "widgets/desktop/platformchoice.h"
-#include "widgets/desktop/startposition.h"
 #include "widgets/drawing/fonts.h"
 
 namespace gameclock::clockwindow {
@@ -35,10 +33,7 @@ int RunClockProgram(int argc, char** argv, const QString& title) {
     Window window(clock,
                   gameclock::FindProgramFiles(gameclock::CurrentProgramEnvironment(argv[0])));
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        window.move(
-            desktop::StartPosition(screen->geometry(), screen->availableGeometry(), window.size()));
-    }
+    window.PlaceAtStart();
     // The first tick before the first showing: the window never shows its design texts.
     window.StartTimer();
     window.show();

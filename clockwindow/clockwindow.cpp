@@ -3,15 +3,21 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "clockwindow/applicationtitle.h"
 #include "core/alarms.h"
 #include "core/gameclock.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/desktop/colorkey.h"
+#include "widgets/desktop/startposition.h"
 #include "widgets/desktop/topmost.h"
 #include "widgets/desktop/windowsystem.h"
 #include "widgets/drawing/blinkingtext.h"
@@ -45,6 +51,113 @@ ClockWindow::ClockWindow(const gameclock::Clock& clock, gameclock::ProgramFiles 
         }
     });
     connect(&second_timer_, &SecondTimer::Tick, this, [this] { OnSecond(); });
+
+    // Screens come and go in bursts (xrandr sets several monitors at once).
+    monitors_settle_ = new QTimer(this);
+    monitors_settle_->setSingleShot(true);
+    monitors_settle_->setInterval(100);
+    connect(monitors_settle_, &QTimer::timeout, this, &ClockWindow::KeepOnMonitors);
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, monitors_settle_, qOverload<>(&QTimer::start));
+        connect(screen, &QScreen::availableGeometryChanged, monitors_settle_,
+                qOverload<>(&QTimer::start));
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        watch(screen);
+    }
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        monitors_settle_->start();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, monitors_settle_, qOverload<>(&QTimer::start));
+    connect(qApp, &QGuiApplication::primaryScreenChanged, monitors_settle_,
+            qOverload<>(&QTimer::start));
+    desktop::CurrentWindowSystem().WatchAreas(this, [this] { monitors_settle_->start(); });
+}
+
+namespace {
+
+gameclock::PixelRect Pixels(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+std::vector<gameclock::PixelRect> MonitorRects() {
+    std::vector<gameclock::PixelRect> monitors;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        monitors.push_back(Pixels(screen->geometry()));
+    }
+    return monitors;
+}
+
+}  // namespace
+
+void ClockWindow::PlaceAtStart() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    desktop::WindowSystem& desk = desktop::CurrentWindowSystem();
+    // Read, placed and marked while the other program waits: two clocks
+    // started together take two places.
+    desk.Exclusively([&] {
+        if (screen != nullptr) {
+            const gameclock::PixelRect work = desk.Areas(*screen).available;
+            const QRect available(work.x, work.y, work.width, work.height);
+            const QPoint start = desktop::StartPosition(screen->geometry(), available, size());
+            desktop::OtherClocks others = desk.OtherClockWindows();
+            others.clocks.insert(others.clocks.end(), others.popups.begin(), others.popups.end());
+            // A few pixels apart, so that each stays a window of its own to the eye.
+            constexpr int kGap = 4;
+            const gameclock::PixelRect placed =
+                gameclock::AvoidOthers(Pixels(QRect(start, size())), work, others.clocks, kGap);
+            move(placed.x, placed.y);
+        }
+        desk.MarkClock(this);
+    });
+}
+
+QRect ClockWindow::GrabbablePart() const {
+    if (game_time_ == nullptr) {
+        return rect();
+    }
+    const QRect area(game_time_->mapTo(this, QPoint(0, 0)), game_time_->size());
+    // The text is centred in its control, whose edges may be see-through.
+    const QFontMetrics metrics = game_time_->fontMetrics();
+    const int width = std::min(area.width(), metrics.horizontalAdvance(QStringLiteral("00:00:00")));
+    const int height = std::min(area.height(), metrics.height());
+    return QRect(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2,
+                 width, height);
+}
+
+QPoint ClockWindow::GrabbablePlace(const QPoint& top_left) const {
+    const gameclock::PixelRect kept = gameclock::KeepGrabbable(
+        Pixels(QRect(top_left, size())), Pixels(GrabbablePart()), MonitorRects(), kLeastGrabbable);
+    return {kept.x, kept.y};
+}
+
+void ClockWindow::KeepOnMonitors() {
+    const gameclock::PixelRect window = Pixels(geometry());
+    const gameclock::PixelRect grab = Pixels(GrabbablePart());
+    if (gameclock::IsGrabbable(window, grab, MonitorRects(), kLeastGrabbable)) {
+        return;
+    }
+    std::vector<gameclock::PixelRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas.push_back(desktop::CurrentWindowSystem().Areas(*screen).available);
+    }
+    const gameclock::PixelRect back = gameclock::BringBack(window, grab, areas, kLeastGrabbable);
+    move(back.x, back.y);
+}
+
+QScreen* ClockWindow::Monitor() const {
+    QScreen* best = QGuiApplication::primaryScreen();
+    long long most = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect shown = screen->geometry() & geometry();
+        const long long area = static_cast<long long>(shown.width()) * shown.height();
+        if (!shown.isEmpty() && area > most) {
+            best = screen;
+            most = area;
+        }
+    }
+    return best;
 }
 
 ClockWindow::~ClockWindow() = default;
@@ -56,6 +169,15 @@ void ClockWindow::StartTimer() {
 
 void ClockWindow::OnSecond() {
     tick_->Tick();
+    // Qt may not learn that the player has left the table.
+    if (table_in_use_ && table_ != nullptr) {
+        if (desktop::CurrentWindowSystem().IsActiveWindow(table_.get())) {
+            table_seen_active_ = true;
+        } else if (table_seen_active_) {
+            table_in_use_ = false;
+            Key().SetCovered(QRegion());
+        }
+    }
 }
 
 void ClockWindow::OnApplicationDeactivated() {
@@ -75,10 +197,51 @@ void ClockWindow::PutOnTop() {
 bool ClockWindow::eventFilter(QObject* watched, QEvent* event) {
     // The player works in the table: it stands above the clock, which stays
     // above the windows of other programs.
-    if (table_ != nullptr && watched == table_.get() && event->type() == QEvent::WindowActivate) {
-        desktop::CurrentWindowSystem().StackBelow(this, table_.get());
+    if (table_ != nullptr && watched == table_.get()) {
+        switch (event->type()) {
+            case QEvent::WindowActivate:
+                desktop::CurrentWindowSystem().StackBelow(this, table_.get());
+                [[fallthrough]];
+            case QEvent::Show:
+                // Shown from the menu, the table is where the player works
+                // (mutter tells Qt of no activation then).
+                table_in_use_ = true;
+                table_seen_active_ = event->type() == QEvent::WindowActivate;
+                UncoverTable();
+                // Some window managers map it before its size reaches Qt.
+                QTimer::singleShot(100, this, [this] {
+                    if (table_in_use_) {
+                        UncoverTable();
+                    }
+                });
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (table_in_use_) {
+                    UncoverTable();
+                }
+                break;
+            case QEvent::WindowDeactivate:
+            case QEvent::Hide:
+                table_in_use_ = false;
+                Key().SetCovered(QRegion());
+                break;
+            default:
+                break;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ClockWindow::UncoverTable() {
+    // Some compositors draw an unmanaged window over every managed one,
+    // whatever the stacking: the clock leaves out what the table covers.
+    QRect table = table_->geometry();
+    if (const QWindow* handle = table_->windowHandle()) {
+        table = table.marginsAdded(handle->frameMargins());
+    }
+    const QRect over = QRect(mapFromGlobal(table.topLeft()), table.size()) & rect();
+    Key().SetCovered(over.isEmpty() ? QRegion() : QRegion(over));
 }
 
 QStringList ClockWindow::DoubleHourLabelTexts() {
@@ -200,6 +363,7 @@ QAction* ClockWindow::AddTimeTableItem(QMenu* menu) {
             table_ = std::make_unique<timetable::TimeTableWindow>(clock_);
             table_->installEventFilter(this);
         }
+        table_->SetHomeScreen(Monitor());
         table_->ShowOrRaise();
     });
     return item;

@@ -12,6 +12,7 @@
 #include "clockwindow/popupalarmnotifier.h"
 #include "clockwindow/secondtimer.h"
 #include "core/clock.h"
+#include "core/desk.h"
 #include "core/filesearch.h"
 #include "core/tick.h"
 #include "widgets/desktop/colorkey.h"
@@ -22,6 +23,8 @@
 
 class QAction;
 class QMenu;
+class QScreen;
+class QTimer;
 
 namespace gameclock::timetable {
 class TimeTableWindow;
@@ -72,6 +75,30 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     /// The application has lost activation to another program: puts this
     /// window, and the table window when it is visible, back on top.
     void OnApplicationDeactivated();
+
+    /// Puts the window where it first stands: centred on the primary
+    /// monitor inside its work area, or, where the other clock program's
+    /// clock or popups stand there, just beside them; then marks it for the
+    /// other program to find.
+    void PlaceAtStart();
+
+    /// How much of the grabbable part must stay on a monitor, logical px.
+    static constexpr gameclock::PixelSize kLeastGrabbable{32, 16};
+
+    /// The part of the window a player can grab, in its own coordinates:
+    /// the game time's text, which is never see-through.
+    QRect GrabbablePart() const;
+    /// Where a drag that would put the window's top-left corner at
+    /// `top_left` puts it: there, or as near as leaves kLeastGrabbable of
+    /// GrabbablePart on a monitor.
+    QPoint GrabbablePlace(const QPoint& top_left) const;
+    /// After the monitors changed (one removed, the screen resized, the
+    /// primary moved): a window that no longer shows enough of its
+    /// grabbable part on any monitor comes back inside the nearest
+    /// monitor's work area. Runs by itself on every change of the screens.
+    void KeepOnMonitors();
+    /// The monitor the window stands on most; the primary one when none.
+    QScreen* Monitor() const;
 
     gameclock::ClockTick& Tick() { return *tick_; }
     sound::SoundPlayer& Sound() { return sound_; }
@@ -150,6 +177,9 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     void StopBlink() override;
 
   private:
+    // While the player works in the table, the part of the clock under it.
+    void UncoverTable();
+
     const gameclock::Clock& clock_;
     gameclock::ProgramFiles files_;
     // Made when first opened: most runs never open it, and its widgets and
@@ -163,6 +193,9 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     SecondTimer second_timer_;
     desktop::ColorKey* color_key_ = nullptr;
     drawing::BlinkingText* game_time_ = nullptr;  // set by SetGameTimeText
+    QTimer* monitors_settle_ = nullptr;           // one look after a burst of changes
+    bool table_in_use_ = false;                   // the player works in the table
+    bool table_seen_active_ = false;              // and the window system said so
 };
 
 }  // namespace gameclock::clockwindow

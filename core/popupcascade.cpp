@@ -111,21 +111,45 @@ std::vector<PopupCascade::Move> PopupCascade::Follow(const ScreenAreas& screen) 
     return moves;
 }
 
-std::optional<PopupCascade::Placement> PopupCascade::Place(const PopupLayout& layout) {
+std::optional<PopupCascade::Placement> PopupCascade::Place(const PopupLayout& layout,
+                                                           const std::vector<PixelRect>& foreign) {
     if (!screen_) {
         return std::nullopt;
     }
-    if (open_.empty()) {
-        offset_ = 0;
+    int offset = open_.empty() ? 0 : offset_;
+    PixelRect rect = PopupRect(work_, edge_, layout, offset);
+    // Beyond every foreign popup in the way; each step moves away from the
+    // taskbar, so this ends.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const PixelRect& other : foreign) {
+            const bool covers = rect.x < other.Right() && other.x < rect.Right() &&
+                                rect.y < other.Bottom() && other.y < rect.Bottom();
+            if (!covers) {
+                continue;
+            }
+            offset = StacksDownwards(edge_) ? offset + other.Bottom() + layout.gap - rect.y
+                                            : offset + rect.Bottom() - (other.y - layout.gap);
+            rect = PopupRect(work_, edge_, layout, offset);
+            moved = true;
+        }
     }
-    const PixelRect rect = PopupRect(work_, edge_, layout, offset_);
-    if (!open_.empty() && !FitsInStack(rect, work_, edge_)) {
+    if ((!open_.empty() || offset > 0) && !FitsInStack(rect, work_, edge_)) {
         return std::nullopt;
     }
+    offset_ = offset;
     const PopupId id = next_id_++;
     open_.push_back({id, offset_, layout, rect});
     offset_ += layout.size.height + layout.gap;
     return Placement{id, rect, edge_};
+}
+
+std::vector<PixelRect> PopupCascade::OpenPlaces() const {
+    std::vector<PixelRect> places;
+    for (const OpenPopup& popup : open_) {
+        places.push_back(popup.rect);
+    }
+    return places;
 }
 
 void PopupCascade::Closed(PopupId id) {

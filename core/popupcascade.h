@@ -139,17 +139,23 @@ class PopupCascade {
     std::vector<Move> Follow(const ScreenAreas& screen);
 
     /// Places the next popup with `layout` on the screen of the last Follow().
-    /// The offset restarts at 0 when no popup is open. With popups open and no
-    /// room left in the stacking direction, gives nullopt and changes nothing;
-    /// so does a cascade that has never been given a screen. Otherwise counts
+    /// The offset restarts at 0 when no popup is open. `foreign` are the full
+    /// places of popups of another program open there now: the new popup
+    /// stands beyond each one it would cover, so the two cascades never hide
+    /// each other. With popups open (its own or foreign ones) and no room
+    /// left in the stacking direction, gives nullopt and changes nothing; so
+    /// does a cascade that has never been given a screen. Otherwise counts
     /// the popup as open and grows the offset by its height plus the gap.
-    std::optional<Placement> Place(const PopupLayout& layout);
+    std::optional<Placement> Place(const PopupLayout& layout,
+                                   const std::vector<PixelRect>& foreign = {});
 
     /// The popup `id` has closed; ids no longer open are ignored.
     void Closed(PopupId id);
 
     /// Popups open now, [0, ...).
     int OpenCount() const { return static_cast<int>(open_.size()); }
+    /// The full places of the popups open now, oldest first.
+    std::vector<PixelRect> OpenPlaces() const;
     /// The offset the next popup gets while popups are open.
     int Offset() const { return offset_; }
     /// The edge of the last screen followed.

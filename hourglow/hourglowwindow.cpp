@@ -119,6 +119,7 @@ void HourglowWindow::BuildControls() {
 
     // The panel, the labels and the bar move the window; the button does not.
     dragger_ = new desktop::WindowDragger(this);
+    dragger_->SetPlaceRule([this](const QPoint& top_left) { return GrabbablePlace(top_left); });
     for (QWidget* w :
          std::initializer_list<QWidget*>{panel_, game_time_, real_time_, current_double_hour_,
                                          time_left_, next_double_hour_, progress_}) {

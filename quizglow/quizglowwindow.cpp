@@ -146,6 +146,7 @@ void QuizglowWindow::BuildControls() {
     setTabOrder(close_button_, menu_button_);
 
     dragger_ = new desktop::WindowDragger(this);
+    dragger_->SetPlaceRule([this](const QPoint& top_left) { return GrabbablePlace(top_left); });
     for (QWidget* w : std::initializer_list<QWidget*>{this, game_panel_, quiz_strip_, real_time_,
                                                       quiz_line_, game_time_}) {
         dragger_->Attach(w);

@@ -29,10 +29,11 @@ test_packages=(
 )
 # The window managers, compositors and Wayland of tests/desktops and the
 # other end-to-end runs under a real desktop: openbox with picom, KWin on X11
-# and in its Wayland session, xfwm4, Weston; a stand-in game in python-xlib.
+# and in its Wayland session, xfwm4, GNOME's mutter (on X11), Weston; a stand-in
+# game and a panel in python-xlib.
 desktop_packages=(
   openbox wmctrl picom hsetroot weston xwayland qt6-wayland
-  kwin-x11 kwin-wayland xfwm4 dbus dbus-x11 python3-xlib python3-dbus
+  kwin-x11 kwin-wayland xfwm4 mutter dbus dbus-x11 python3-xlib python3-dbus
 )
 # clang-format, clang-tidy, and what configuring the Debug, bench and fuzz
 # folders for clang-tidy needs.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/desk.h"
 #include "timetable/timetabledelegate.h"
 #include "widgets/desktop/windowsystem.h"
 
@@ -134,7 +135,10 @@ void TimeTableWindow::ShowOrRaise() {
 }
 
 void TimeTableWindow::setVisible(bool visible) {
-    if (visible && !centred_) {
+    QScreen* target = home_ != nullptr ? home_.data() : screen();
+    const bool placed_there =
+        centred_ && target != nullptr && target->geometry().contains(frameGeometry());
+    if (visible && !isVisible() && target != nullptr && !placed_there) {
         centred_ = true;
         // The native window first, so that the frame is known where the window
         // system can tell it before the window is mapped; otherwise the client
@@ -143,12 +147,17 @@ void TimeTableWindow::setVisible(bool visible) {
         QWindow* handle = windowHandle();
         // No minimise or maximise button; some window managers need telling.
         desktop::CurrentWindowSystem().PrepareCloseOnlyFrame(this);
-        const QScreen* target = screen();
-        if (handle != nullptr && target != nullptr) {
+        if (handle != nullptr) {
             const QRect area = target->geometry();
             const QSize outer = size().grownBy(handle->frameMargins());
-            move(area.left() + (area.width() - outer.width()) / 2,
-                 area.top() + (area.height() - outer.height()) / 2);
+            const QRect centred(area.left() + (area.width() - outer.width()) / 2,
+                                area.top() + (area.height() - outer.height()) / 2, outer.width(),
+                                outer.height());
+            const gameclock::PixelRect work =
+                desktop::CurrentWindowSystem().Areas(*target).available;
+            const gameclock::PixelRect kept = gameclock::KeepInside(
+                {centred.x(), centred.y(), centred.width(), centred.height()}, work);
+            move(kept.x, kept.y);
         }
     }
     QWidget::setVisible(visible);

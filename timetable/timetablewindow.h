@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 #include "core/clock.h"
@@ -40,6 +42,12 @@ class TimeTableWindow : public QWidget {
     /// brings it to the front and activates it, keeping its lines.
     void ShowOrRaise();
 
+    /// The monitor of the clock that opens the window: each showing from
+    /// hidden centres it there, inside that monitor's work area, unless it
+    /// stands on that monitor already (where the player may have moved it).
+    /// The window's own screen unless set.
+    void SetHomeScreen(QScreen* screen) { home_ = screen; }
+
     /// Fills lines 1 to 12 for the clock's current time and selects line 1.
     void ShowTimeGrid();
 
@@ -66,6 +74,7 @@ class TimeTableWindow : public QWidget {
     QTableView* grid_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     bool centred_ = false;
+    QPointer<QScreen> home_;
 };
 
 }  // namespace gameclock::timetable

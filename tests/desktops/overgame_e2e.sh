@@ -187,15 +187,19 @@ check "the dragged clock is drawn over the game" clock_drawn dragged "$clock"
 # clock's panel behind its texts once the pointer has left it (XTEST moves no
 # pointer of a Wayland compositor, so under one the pointer never leaves),
 # and the margins above the left end of quizglow's panels.
+# mutter draws a drop shadow along a shaped window's edges, the texts'
+# included: there the game shows darkened, still no black, no old picture.
+see_through_tolerance=4
+[ "$desktop" = mutter_x11 ] && see_through_tolerance=48
 clock_see_through() {  # screenshot window
   local X Y
   IFS=, read -r X Y <<<"$(window_position "$2")"
-  test "$(count_color "$1" $((X + 180)) $((Y + 52)) 4 4 0 96 48 4)" -eq 16
+  test "$(count_color "$1" $((X + 180)) $((Y + 52)) 4 4 0 96 48 "$see_through_tolerance")" -eq 16
 }
 study_see_through() {  # screenshot window
   local X Y
   IFS=, read -r X Y <<<"$(window_position "$2")"
-  test "$(count_color "$1" $((X + 2)) "$Y" 60 2 0 96 48 4)" -eq 120
+  test "$(count_color "$1" $((X + 2)) "$Y" 60 2 0 96 48 "$see_through_tolerance")" -eq 120
 }
 if [ "$desktop" != kwin_wayland ] && [ "$desktop" != weston ]; then
   check "the clock's see-through parts show the game" clock_see_through dragged "$clock"

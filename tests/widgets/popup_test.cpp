@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "tests/qtry.h"
 #include "widgets/drawing/fonts.h"
@@ -117,6 +118,7 @@ class PopupTest : public QObject {
     void clickCloses();
     void stackKeepsEachPopupsStyle();
     void stackFreesCascadeWhenPopupsClose();
+    void stackStandsBeyondTheOtherProgramsPopups();
     void stackPopupsFollowTheScreen();
     void movedPopupKeepsItsSlide_data();
     void movedPopupKeepsItsSlide();
@@ -326,6 +328,28 @@ void PopupTest::stackFreesCascadeWhenPopupsClose() {
     headless.SetScreenAreas([] { return std::optional<ScreenAreas>(); });
     QVERIFY(!headless.Show(QString(), QString(), style));
     QCOMPARE(headless.OpenCount(), 0);
+}
+
+void PopupTest::stackStandsBeyondTheOtherProgramsPopups() {
+    // The other clock program has one popup open at the corner, then a
+    // column up to the top of the work area.
+    std::vector<gameclock::PixelRect> theirs = {{1709, 928, 195, 110}};
+    PopupStack stack;
+    stack.SetScreenAreas([] { return TaskbarAt(TaskbarEdge::kBottom); });
+    stack.SetForeignPopups([&theirs] { return theirs; });
+    PopupStyle style = TestStyle();
+    style.timing.time_out = std::chrono::minutes(1);
+    QVERIFY(stack.Show(QString(), QString(), style));
+    QCOMPARE(stack.OpenPopups().value(0)->FullRect(), QRect(1709, 816, 195, 110));
+
+    PopupStack second;
+    second.SetScreenAreas([] { return TaskbarAt(TaskbarEdge::kBottom); });
+    for (int y = 928; y >= 0; y -= 112) {
+        theirs.push_back({1709, y, 195, 110});
+    }
+    second.SetForeignPopups([&theirs] { return theirs; });
+    QVERIFY(!second.Show(QString(), QString(), style));
+    QCOMPARE(second.OpenCount(), 0);
 }
 
 void PopupTest::stackPopupsFollowTheScreen() {

@@ -224,6 +224,14 @@ void ColorKey::SetOpacity(int alpha) {
     }
 }
 
+void ColorKey::SetCovered(const QRegion& covered) {
+    if (covered == covered_) {
+        return;
+    }
+    covered_ = covered;
+    ApplyShape(true);
+}
+
 void ColorKey::Refresh() {
     if (how_ == SeeThrough::kSystem) {
         ratio_ = window_->devicePixelRatio();
@@ -335,8 +343,12 @@ void ColorKey::ApplyShape(bool changed) {
     }
     // In device pixels where the window system takes them, so that a
     // fractional ratio loses nothing.
-    const std::optional<QRegion> shape =
+    std::optional<QRegion> shape =
         enabled_ ? std::optional<QRegion>(device_visible_) : std::nullopt;
+    if (!covered_.isEmpty()) {
+        shape = shape.value_or(QRegion(QRect(QPoint(), device_size_))) -
+                DeviceRegionCovering(covered_, ratio_);
+    }
     if (native_window_ == handle->winId() && native_shape_ == shape) {
         return;
     }
@@ -371,12 +383,12 @@ void ColorKey::ApplyShape(bool changed) {
 }
 
 QRegion ColorKey::QtMask() const {
-    if (!enabled_) {
+    if (!enabled_ && covered_.isEmpty()) {
         return QRegion();
     }
     // An empty mask means "no mask" and shows everything; a region that lies
     // wholly outside the window hides it all instead.
-    const QRegion visible = Visible();
+    const QRegion visible = (enabled_ ? Visible() : QRegion(window_->rect())) - covered_;
     return visible.isEmpty() ? QRegion(-1, -1, 1, 1) : visible;
 }
 

@@ -88,6 +88,13 @@ class ColorKey : public QObject {
     void SetOpacity(int alpha);
     int Opacity() const { return opacity_; }
 
+    /// The part of the window, in window coordinates, that a window of the
+    /// application the player works in stands over: left out of the shape,
+    /// so that it shows whole where a compositor draws unmanaged windows
+    /// above every managed one (KWin, mutter). Empty: none.
+    void SetCovered(const QRegion& covered);
+    QRegion Covered() const { return covered_; }
+
     /// Takes the mask from all of the window's pixels now. Called by itself
     /// when the window is shown and resized; after a repaint only the parts
     /// repainted are looked at again. With SeeThrough::kSystem only when
@@ -123,6 +130,7 @@ class ColorKey : public QObject {
     qreal ratio_ = 1.0;
     QSize device_size_;
     QRegion device_visible_;
+    QRegion covered_;          // window coordinates
     QRegion dirty_;            // repainted since the mask was last taken, window coordinates
     QRegion repaint_;          // painted in the repaint under way, window coordinates
     bool in_repaint_ = false;  // the shape is taken inside a repaint, before its flush

@@ -46,7 +46,8 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             auto* mouse = static_cast<QMouseEvent*>(event);
-            moving_->move(mouse->globalPosition().toPoint() - grab_offset_);
+            const QPoint wanted = mouse->globalPosition().toPoint() - grab_offset_;
+            moving_->move(place_rule_ ? place_rule_(wanted) : wanted);
             return true;
         }
         case QEvent::MouseButtonRelease:

@@ -39,6 +39,10 @@ class WindowDragger : public QObject {
         button_held_ = std::move(source);
     }
 
+    /// Where a window the dragger moves itself may stand when the pointer
+    /// would put its top-left corner at a point: that point unless set.
+    void SetPlaceRule(std::function<QPoint(const QPoint&)> rule) { place_rule_ = std::move(rule); }
+
     /// Whether the dragger is moving a window itself (the fallback) now.
     bool IsMovingManually() const { return moving_ != nullptr; }
 
@@ -48,6 +52,7 @@ class WindowDragger : public QObject {
   private:
     Qt::MouseButtons buttons_ = Qt::LeftButton;
     std::function<bool(Qt::MouseButton)> button_held_;
+    std::function<QPoint(const QPoint&)> place_rule_;
     QWidget* moving_ = nullptr;  // the window moved by hand, while a drag lasts
     QPoint grab_offset_;         // pointer position minus the frame's top-left
 };

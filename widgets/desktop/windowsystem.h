@@ -5,12 +5,15 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/popupcascade.h"
 
+class QObject;
 class QScreen;
 class QWidget;
 class QWindow;
@@ -27,6 +30,13 @@ enum class SeeThrough {
 /// Which of a window's shapes SetWindowShape sets: the bounding one cuts the
 /// window to the region, the input one lets the pointer through outside it.
 enum class ShapeKind { kBounding, kInput };
+
+/// The windows of the other clock programs on the desk, in Qt's logical
+/// pixels: their clock windows and the full places of their open popups.
+struct OtherClocks {
+    std::vector<gameclock::PixelRect> clocks;
+    std::vector<gameclock::PixelRect> popups;
+};
 
 /// What differs between window systems, and nothing else: the rest of the
 /// program speaks to the desktop through this interface alone. Each
@@ -63,6 +73,11 @@ class WindowSystem {
     /// Restacks the overlay `window` just below `other`, a window of the
     /// application that the user works in (the table window).
     virtual void StackBelow(QWidget* window, QWidget* other) = 0;
+
+    /// Whether `window` is the active window as the window system sees it,
+    /// which Qt does not always learn of: mutter tells it of no activation of
+    /// a window shown from a menu, KWin of no deactivation.
+    virtual bool IsActiveWindow(const QWidget* window) = 0;
 
     /// Makes `popup`, a frameless tool window not yet created, a notification:
     /// never activated, above normal windows, no taskbar button, with the
@@ -105,9 +120,33 @@ class WindowSystem {
     /// be told.
     virtual bool MouseButtonHeldNow(Qt::MouseButton button) = 0;
 
-    /// The whole area and the work area (without the taskbar and panels) of
-    /// `screen`, in Qt's logical pixels, from which the taskbar's edge is told.
+    /// The whole area and the work area of `screen`, one monitor, in Qt's
+    /// logical pixels: the monitor less the taskbar and the panels that
+    /// reserve space on it (not on the others), from which the taskbar's edge
+    /// is told.
     virtual gameclock::ScreenAreas Areas(const QScreen& screen) = 0;
+    /// Calls `changed`, while `context` lives, after a panel has appeared,
+    /// moved or gone: work areas that Areas gives change then without Qt
+    /// telling of a change of screen.
+    virtual void WatchAreas(QObject* context, std::function<void()> changed) = 0;
+
+    /// Marks `window`, a clock whose position is set, as a clock of this
+    /// program for the other clock programs to find (OtherClockWindows); the
+    /// mark goes with the window.
+    virtual void MarkClock(QWidget* window) = 0;
+    /// Tells the other clock programs where the popups of the clock `window`
+    /// stand in full (logical pixels), all of them, replacing what it told
+    /// before.
+    virtual void PublishPopups(QWidget* window,
+                               const std::vector<gameclock::PixelRect>& popups) = 0;
+    /// The clocks and popups of the other clock programs now, as they marked
+    /// and published them; nothing where this cannot be told.
+    virtual OtherClocks OtherClockWindows() = 0;
+    /// Runs `work`, which reads and publishes the desk (OtherClockWindows,
+    /// MarkClock, PublishPopups), while no other clock program does, so that
+    /// two programs placing windows at the same moment do not take the same
+    /// place. `work` must not wait for another program.
+    virtual void Exclusively(const std::function<void()>& work) = 0;
 };
 
 /// The window system the application runs on, made on first use; the

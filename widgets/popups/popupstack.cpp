@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -22,8 +23,13 @@ std::optional<ScreenAreas> PrimaryScreenAreas() {
 
 }  // namespace
 
-PopupStack::PopupStack(QObject* parent) : QObject(parent), screen_areas_(PrimaryScreenAreas) {
+PopupStack::PopupStack(QObject* parent)
+    : QObject(parent),
+      screen_areas_(PrimaryScreenAreas),
+      foreign_popups_([] { return desktop::CurrentWindowSystem().OtherClockWindows().popups; }) {
     if (qGuiApp != nullptr) {
+        // A panel that appears, moves or goes on a monitor of several.
+        desktop::CurrentWindowSystem().WatchAreas(this, [this] { FollowScreen(); });
         connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* screen) {
             WatchScreen(screen);
             FollowScreen();
@@ -40,6 +46,17 @@ PopupStack::~PopupStack() {
 
 void PopupStack::SetScreenAreas(std::function<std::optional<ScreenAreas>()> source) {
     screen_areas_ = std::move(source);
+}
+
+void PopupStack::SetForeignPopups(std::function<std::vector<gameclock::PixelRect>()> source) {
+    foreign_popups_ = std::move(source);
+}
+
+void PopupStack::Publish() {
+    auto* window = qobject_cast<QWidget*>(parent());
+    if (window != nullptr && window->isWindow() && qGuiApp != nullptr) {
+        desktop::CurrentWindowSystem().PublishPopups(window, cascade_.OpenPlaces());
+    }
 }
 
 void PopupStack::WatchScreen(QScreen* screen) {
@@ -63,7 +80,11 @@ void PopupStack::FollowScreen() {
     if (!areas) {
         return;
     }
-    for (const gameclock::PopupCascade::Move& move : cascade_.Follow(*areas)) {
+    const std::vector<gameclock::PopupCascade::Move> moves = cascade_.Follow(*areas);
+    if (!moves.empty()) {
+        Publish();
+    }
+    for (const gameclock::PopupCascade::Move& move : moves) {
         const auto shown = std::find_if(popups_.begin(), popups_.end(),
                                         [&](const Shown& s) { return s.id == move.id; });
         if (shown == popups_.end() || shown->popup.isNull()) {
@@ -85,7 +106,21 @@ bool PopupStack::Show(const QString& title, const QString& text, const PopupStyl
     // A change nobody signalled (a source set by hand, a missed event) is
     // followed before the new popup is placed.
     FollowScreen();
-    const std::optional<gameclock::PopupCascade::Placement> place = cascade_.Place(style.layout);
+    // Read, placed and published while the other program waits, so that two
+    // popups of the same moment take two places.
+    std::optional<gameclock::PopupCascade::Placement> place;
+    const auto place_and_publish = [&] {
+        place = cascade_.Place(style.layout, foreign_popups_ ? foreign_popups_()
+                                                             : std::vector<gameclock::PixelRect>{});
+        if (place) {
+            Publish();
+        }
+    };
+    if (qGuiApp != nullptr) {
+        desktop::CurrentWindowSystem().Exclusively(place_and_publish);
+    } else {
+        place_and_publish();
+    }
     if (!place) {
         return false;
     }
@@ -96,7 +131,10 @@ bool PopupStack::Show(const QString& title, const QString& text, const PopupStyl
 
     auto* popup = new NotificationPopup(look, style.timing, ToQRect(place->rect), place->edge);
     const gameclock::PopupCascade::PopupId id = place->id;
-    connect(popup, &NotificationPopup::Closed, this, [this, id] { cascade_.Closed(id); });
+    connect(popup, &NotificationPopup::Closed, this, [this, id] {
+        cascade_.Closed(id);
+        Publish();
+    });
     std::erase_if(popups_, [](const Shown& shown) { return shown.popup.isNull(); });
     popups_.push_back({id, popup});
     popup->Start();

@@ -40,7 +40,9 @@ class PopupStack : public QObject {
 
     /// Shows a popup of `title` and `text` (a carriage return starts a new
     /// line) in `style` on the primary screen's work area, stacked beyond the
-    /// popups still open. Gives false, showing nothing, when there is no room
+    /// popups still open, the other clock program's included. The places of
+    /// this stack's popups are published on the parent window, when it is
+    /// one, for the other program to see. Gives false, showing nothing, when there is no room
     /// left for it or no screen at all; the caller goes on either way. Never
     /// blocks.
     bool Show(const QString& title, const QString& text, const PopupStyle& style);
@@ -48,6 +50,10 @@ class PopupStack : public QObject {
     /// Where the screen's areas come from; the primary screen unless set.
     /// Returning nullopt means there is no screen to show popups on.
     void SetScreenAreas(std::function<std::optional<ScreenAreas>()> source);
+
+    /// Where the full places of the other clock programs' open popups come
+    /// from; the window system's desk unless set.
+    void SetForeignPopups(std::function<std::vector<gameclock::PixelRect>()> source);
 
     /// Moves the open popups to their places on the screen as it is now and
     /// closes those that find no room there. Called by itself when the primary
@@ -70,9 +76,12 @@ class PopupStack : public QObject {
     };
 
     void WatchScreen(QScreen* screen);
+    // Tells the other clock programs where this stack's popups stand.
+    void Publish();
 
     gameclock::PopupCascade cascade_;
     std::function<std::optional<ScreenAreas>()> screen_areas_;
+    std::function<std::vector<gameclock::PixelRect>()> foreign_popups_;
     std::vector<Shown> popups_;  // oldest first
     QList<QMetaObject::Connection> screen_connections_;
 };

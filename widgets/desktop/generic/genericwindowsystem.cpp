@@ -24,6 +24,10 @@ void GenericWindowSystem::RaiseOverlay(QWidget* window) {
     Flush();
 }
 
+bool GenericWindowSystem::IsActiveWindow(const QWidget* window) {
+    return window->isActiveWindow();
+}
+
 void GenericWindowSystem::PrepareNotification(QWidget* popup) {
     // Not managed by a window manager: none moves it off the corner,
     // restacks it, decorates it or hands it the focus.

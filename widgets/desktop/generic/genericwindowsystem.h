@@ -19,6 +19,9 @@ class GenericWindowSystem : public WindowSystem {
     void RaiseOverlay(QWidget* window) override;
     void StackBelow(QWidget* /*window*/, QWidget* /*other*/) override {}
 
+    /// Qt's active window.
+    bool IsActiveWindow(const QWidget* window) override;
+
     void PrepareNotification(QWidget* popup) override;
     void PrepareCloseOnlyFrame(QWidget* /*window*/) override {}
 
@@ -40,6 +43,15 @@ class GenericWindowSystem : public WindowSystem {
 
     /// Qt's geometry and available geometry of the screen.
     gameclock::ScreenAreas Areas(const QScreen& screen) override;
+    /// Qt tells of every change of Areas through its screens' signals.
+    void WatchAreas(QObject* /*context*/, std::function<void()> /*changed*/) override {}
+
+    /// No other program's windows can be seen: nothing to mark or find.
+    void MarkClock(QWidget* /*window*/) override {}
+    void PublishPopups(QWidget* /*window*/,
+                       const std::vector<gameclock::PixelRect>& /*popups*/) override {}
+    OtherClocks OtherClockWindows() override { return {}; }
+    void Exclusively(const std::function<void()>& work) override { work(); }
 
   protected:
     /// The window flags of an overlay and of a notification here.

@@ -6,12 +6,16 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -32,6 +36,31 @@ constexpr Qt::WindowFlags kNeverActivatedOnTop =
 
 HWND HandleOf(const QWidget* window) {
     return window != nullptr ? reinterpret_cast<HWND>(window->internalWinId()) : nullptr;
+}
+
+constexpr wchar_t kClockProperty[] = L"gameclock.clock";
+constexpr wchar_t kPopupCountProperty[] = L"gameclock.popups";
+
+// Two 16-bit values in one window property, which holds a handle.
+HANDLE Pair(int low, int high) {
+    const auto packed = static_cast<std::uint32_t>(low & 0xffff) |
+                        (static_cast<std::uint32_t>(high & 0xffff) << 16);
+    return reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(packed));
+}
+int Low(HANDLE pair) {
+    return static_cast<std::int16_t>(reinterpret_cast<std::uintptr_t>(pair) & 0xffff);
+}
+int High(HANDLE pair) {
+    return static_cast<std::int16_t>((reinterpret_cast<std::uintptr_t>(pair) >> 16) & 0xffff);
+}
+std::wstring PopupProperty(int index, const wchar_t* part) {
+    return L"gameclock.popup." + std::to_wstring(index) + L"." + part;
+}
+
+// Device pixels of the desk from Qt's logical ones, and back.
+qreal DeskRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
 }
 
 }  // namespace
@@ -294,6 +323,118 @@ bool WindowsWindowSystem::MouseButtonHeldNow(Qt::MouseButton button) {
             return true;
     }
     return (static_cast<unsigned short>(GetAsyncKeyState(key)) & 0x8000u) != 0;
+}
+
+bool WindowsWindowSystem::IsActiveWindow(const QWidget* window) {
+    const HWND hwnd = HandleOf(window);
+    return hwnd != nullptr && GetForegroundWindow() == hwnd;
+}
+
+gameclock::ScreenAreas WindowsWindowSystem::Areas(const QScreen& screen) {
+    gameclock::ScreenAreas areas = GenericWindowSystem::Areas(screen);
+    const QRect geometry = screen.geometry();
+    // Qt keeps a monitor's top-left corner in device pixels and scales its size.
+    const HMONITOR monitor =
+        MonitorFromPoint(POINT{geometry.x(), geometry.y()}, MONITOR_DEFAULTTONULL);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (monitor == nullptr || GetMonitorInfoW(monitor, &info) == 0) {
+        return areas;
+    }
+    const qreal ratio = screen.devicePixelRatio();
+    const auto logical = [&](LONG device, LONG origin, int qt_origin, bool up) {
+        const qreal value = qt_origin + (device - origin) / ratio;
+        return static_cast<int>(up ? std::ceil(value) : std::floor(value));
+    };
+    const RECT& work = info.rcWork;
+    const RECT& whole = info.rcMonitor;
+    const int left = logical(work.left, whole.left, geometry.x(), true);
+    const int top = logical(work.top, whole.top, geometry.y(), true);
+    const int right = logical(work.right, whole.left, geometry.x(), false);
+    const int bottom = logical(work.bottom, whole.top, geometry.y(), false);
+    if (right > left && bottom > top) {
+        areas.available = {left, top, right - left, bottom - top};
+    }
+    return areas;
+}
+
+void WindowsWindowSystem::MarkClock(QWidget* window) {
+    window->winId();  // makes the native window
+    SetPropW(HandleOf(window), kClockProperty, reinterpret_cast<HANDLE>(std::uintptr_t{1}));
+    PublishPopups(window, {});
+}
+
+void WindowsWindowSystem::PublishPopups(QWidget* window,
+                                        const std::vector<gameclock::PixelRect>& popups) {
+    const HWND hwnd = HandleOf(window);
+    if (hwnd == nullptr) {
+        return;
+    }
+    const int before =
+        static_cast<int>(reinterpret_cast<std::uintptr_t>(GetPropW(hwnd, kPopupCountProperty)));
+    const qreal ratio = DeskRatio();
+    const auto device = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+    const int count = static_cast<int>(popups.size());
+    for (int i = 0; i < count; ++i) {
+        const gameclock::PixelRect& p = popups[static_cast<std::size_t>(i)];
+        SetPropW(hwnd, PopupProperty(i, L"place").c_str(), Pair(device(p.x), device(p.y)));
+        SetPropW(hwnd, PopupProperty(i, L"size").c_str(), Pair(device(p.width), device(p.height)));
+    }
+    for (int i = count; i < before; ++i) {
+        RemovePropW(hwnd, PopupProperty(i, L"place").c_str());
+        RemovePropW(hwnd, PopupProperty(i, L"size").c_str());
+    }
+    SetPropW(hwnd, kPopupCountProperty,
+             reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(count)));
+}
+
+OtherClocks WindowsWindowSystem::OtherClockWindows() {
+    struct Found {
+        OtherClocks others;
+        qreal ratio;
+    } found{{}, DeskRatio()};
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* found = reinterpret_cast<Found*>(param);
+            DWORD process = 0;
+            GetWindowThreadProcessId(hwnd, &process);
+            if (process == GetCurrentProcessId() || GetPropW(hwnd, kClockProperty) == nullptr ||
+                IsWindowVisible(hwnd) == 0) {
+                return TRUE;
+            }
+            const auto logical = [found](int v) {
+                return static_cast<int>(std::lround(v / found->ratio));
+            };
+            RECT rect{};
+            if (GetWindowRect(hwnd, &rect) != 0) {
+                found->others.clocks.push_back({logical(rect.left), logical(rect.top),
+                                                logical(rect.right - rect.left),
+                                                logical(rect.bottom - rect.top)});
+            }
+            const int count = static_cast<int>(
+                reinterpret_cast<std::uintptr_t>(GetPropW(hwnd, kPopupCountProperty)));
+            for (int i = 0; i < count; ++i) {
+                const HANDLE place = GetPropW(hwnd, PopupProperty(i, L"place").c_str());
+                const HANDLE size = GetPropW(hwnd, PopupProperty(i, L"size").c_str());
+                found->others.popups.push_back({logical(Low(place)), logical(High(place)),
+                                                logical(Low(size)), logical(High(size))});
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.others;
+}
+
+void WindowsWindowSystem::Exclusively(const std::function<void()>& work) {
+    // A kernel object of the session: no file, no socket.
+    static const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\gameclock.desk");
+    const DWORD waited = mutex != nullptr ? WaitForSingleObject(mutex, 1000) : WAIT_FAILED;
+    // One left by a program that ended while holding it is ours now.
+    const bool held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    work();
+    if (held) {
+        ReleaseMutex(mutex);
+    }
 }
 
 std::unique_ptr<WindowSystem> MakeWindowSystem(const QString& platform_name) {

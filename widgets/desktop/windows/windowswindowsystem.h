@@ -37,6 +37,19 @@ class WindowsWindowSystem final : public GenericWindowSystem {
 
     bool StartSystemMove(QWidget* window) override;
     bool MouseButtonHeldNow(Qt::MouseButton button) override;
+    /// The foreground window.
+    bool IsActiveWindow(const QWidget* window) override;
+
+    /// The monitor's own work area (GetMonitorInfo's rcWork).
+    gameclock::ScreenAreas Areas(const QScreen& screen) override;
+
+    /// Window properties (SetProp) on the clock's window: "gameclock.clock",
+    /// and the popups' full places, two per popup, found with EnumWindows.
+    void MarkClock(QWidget* window) override;
+    void PublishPopups(QWidget* window, const std::vector<gameclock::PixelRect>& popups) override;
+    OtherClocks OtherClockWindows() override;
+    /// Holding the session's mutex "Local\\gameclock.desk", at most 1 s.
+    void Exclusively(const std::function<void()>& work) override;
 
   private:
     std::unique_ptr<NativeStyles> styles_;

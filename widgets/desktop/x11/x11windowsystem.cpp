@@ -10,14 +10,17 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "core/desk.h"
 #include "widgets/desktop/platformchoice.h"
 
 namespace gameclock::desktop {
@@ -42,8 +45,13 @@ xcb_connection_t* XConnectionOf(const QWindow* window) {
 
 // The events a window has asked for, read once per native window: Qt picks
 // them when it creates the window.
-std::uint32_t EventMask(xcb_connection_t* connection, xcb_window_t window) {
+std::unordered_map<xcb_window_t, std::uint32_t>& KnownEventMasks() {
     static std::unordered_map<xcb_window_t, std::uint32_t> masks;
+    return masks;
+}
+
+std::uint32_t EventMask(xcb_connection_t* connection, xcb_window_t window) {
+    auto& masks = KnownEventMasks();
     const auto known = masks.find(window);
     if (known != masks.end()) {
         return known->second;
@@ -57,6 +65,14 @@ std::uint32_t EventMask(xcb_connection_t* connection, xcb_window_t window) {
     std::free(reply);
     masks.emplace(window, mask);
     return mask;
+}
+
+// Asks for the events `bits` of `window` too, keeping those the application
+// asks for already.
+void AddEvents(xcb_connection_t* connection, xcb_window_t window, std::uint32_t bits) {
+    const std::uint32_t mask = EventMask(connection, window) | bits;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+    KnownEventMasks()[window] = mask;
 }
 
 // The child of the root that holds `window`: a window manager's frame around
@@ -276,8 +292,7 @@ void WatchRootRestacking(std::function<void()> restacked) {
     // The root's children report their maps and restacks to the root; the
     // events the application already asks of the root stay asked for.
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const std::uint32_t mask = EventMask(connection, root) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    AddEvents(connection, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     xcb_flush(connection);
 
     class Filter final : public QAbstractNativeEventFilter {
@@ -338,7 +353,12 @@ bool SetShape(QWindow* window, const std::optional<QRegion>& device_region, bool
             rects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
                              static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
         }
-        // No rectangles at all is a valid shape that shows nothing.
+        // No rectangles at all is a valid shape that shows nothing, but mutter
+        // keeps the shape before it then: one pixel outside the window hides
+        // it all everywhere.
+        if (rects.empty()) {
+            rects.push_back({-1, -1, 1, 1});
+        }
         xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, shape_kind, XCB_CLIP_ORDERING_UNSORTED,
                              id, 0, 0, static_cast<uint32_t>(rects.size()), rects.data());
     }
@@ -346,6 +366,135 @@ bool SetShape(QWindow* window, const std::optional<QRegion>& device_region, bool
         xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
     }
     return true;
+}
+
+// The screen of the display the application opened ($DISPLAY's ":N.S").
+const xcb_screen_t* DefaultScreen(xcb_connection_t* connection) {
+    int number = 0;
+    char* host = nullptr;
+    int display_number = 0;
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || xcb_parse_display(display, &host, &display_number, &number) == 0) {
+        number = 0;
+    }
+    std::free(host);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    const xcb_screen_t* first = it.data;
+    for (int i = 0; it.rem > 0; ++i, xcb_screen_next(&it)) {
+        if (i == number) {
+            return it.data;
+        }
+    }
+    return first;
+}
+
+// The 32-bit values of a property, of any length up to `most`; empty when it
+// is missing or of another type (`found` says which).
+std::vector<std::uint32_t> Values(xcb_connection_t* connection, xcb_get_property_cookie_t cookie,
+                                  xcb_atom_t type, bool* found = nullptr) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::vector<std::uint32_t> values;
+    const bool ok = reply != nullptr && reply->type == type && reply->format == 32;
+    if (ok) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    if (found != nullptr) {
+        *found = ok;
+    }
+    std::free(reply);
+    return values;
+}
+
+xcb_get_property_cookie_t AskProperty(xcb_connection_t* connection, xcb_window_t window,
+                                      xcb_atom_t name, xcb_atom_t type, std::uint32_t most) {
+    return xcb_get_property(connection, 0, window, name, type, 0, most);
+}
+
+std::vector<xcb_window_t> RootChildren(xcb_connection_t* connection, xcb_window_t root) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (tree == nullptr) {
+        return {};
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    std::vector<xcb_window_t> list(children, children + xcb_query_tree_children_length(tree));
+    std::free(tree);
+    return list;
+}
+
+// The windows whose struts count: the window manager's clients, or without
+// one the mapped children of the root (a panel nobody manages).
+std::vector<xcb_window_t> StrutWindows(xcb_connection_t* connection, xcb_window_t root) {
+    bool managed = false;
+    const std::vector<std::uint32_t> clients = Values(
+        connection,
+        AskProperty(connection, root, Atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 4096),
+        XCB_ATOM_WINDOW, &managed);
+    if (managed) {
+        return {clients.begin(), clients.end()};
+    }
+    const std::vector<xcb_window_t> children = RootChildren(connection, root);
+    std::vector<xcb_get_window_attributes_cookie_t> cookies;
+    for (const xcb_window_t child : children) {
+        cookies.push_back(xcb_get_window_attributes(connection, child));
+    }
+    std::vector<xcb_window_t> mapped;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(connection, cookies[i], nullptr);
+        if (a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE) {
+            mapped.push_back(children[i]);
+        }
+        std::free(a);
+    }
+    return mapped;
+}
+
+std::vector<gameclock::Strut> ReadStruts(xcb_connection_t* connection, xcb_window_t root,
+                                         gameclock::PixelSize screen) {
+    const std::vector<xcb_window_t> windows = StrutWindows(connection, root);
+    const xcb_atom_t partial = Atom(connection, "_NET_WM_STRUT_PARTIAL");
+    const xcb_atom_t full = Atom(connection, "_NET_WM_STRUT");
+    std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
+    for (const xcb_window_t window : windows) {
+        cookies.emplace_back(AskProperty(connection, window, partial, XCB_ATOM_CARDINAL, 12),
+                             AskProperty(connection, window, full, XCB_ATOM_CARDINAL, 4));
+    }
+    std::vector<gameclock::Strut> struts;
+    for (const auto& [partial_cookie, full_cookie] : cookies) {
+        const std::vector<std::uint32_t> p = Values(connection, partial_cookie, XCB_ATOM_CARDINAL);
+        const std::vector<std::uint32_t> f = Values(connection, full_cookie, XCB_ATOM_CARDINAL);
+        const auto at = [](const std::vector<std::uint32_t>& v, std::size_t i) {
+            return static_cast<int>(std::min<std::uint32_t>(v[i], 1U << 20));
+        };
+        if (p.size() == 12) {
+            struts.push_back({at(p, 0), at(p, 1), at(p, 2), at(p, 3), at(p, 4), at(p, 5), at(p, 6),
+                              at(p, 7), at(p, 8), at(p, 9), at(p, 10), at(p, 11)});
+        } else if (f.size() == 4) {
+            struts.push_back(
+                gameclock::Strut::Full(at(f, 0), at(f, 1), at(f, 2), at(f, 3), screen));
+        }
+    }
+    return struts;
+}
+
+// Our own top-level windows, to be told apart from the other programs'.
+std::vector<xcb_window_t> OwnWindows() {
+    std::vector<xcb_window_t> own;
+    for (const QWindow* window : QGuiApplication::allWindows()) {
+        if (window->handle() != nullptr) {
+            own.push_back(static_cast<xcb_window_t>(window->winId()));
+        }
+    }
+    return own;
+}
+
+// Device pixels of the desk from Qt's logical ones, and back: the clocks'
+// places are told between programs that may scale differently.
+qreal DeskRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
 }
 
 }  // namespace
@@ -426,6 +575,232 @@ QString X11WindowSystem::WindowManagerName() const {
 
 bool X11WindowSystem::ServerIsXwayland() const {
     return IsXwayland(XConnection());
+}
+
+gameclock::ScreenAreas X11WindowSystem::Areas(const QScreen& screen) {
+    gameclock::ScreenAreas areas = GenericWindowSystem::Areas(screen);
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return areas;
+    }
+    const xcb_screen_t* x_screen = DefaultScreen(connection);
+    // Qt keeps a monitor's top-left corner in device pixels and scales its
+    // size.
+    const qreal ratio = screen.devicePixelRatio();
+    const QRect geometry = screen.geometry();
+    const gameclock::PixelRect monitor{geometry.x(), geometry.y(), qRound(geometry.width() * ratio),
+                                       qRound(geometry.height() * ratio)};
+    const gameclock::PixelSize size{x_screen->width_in_pixels, x_screen->height_in_pixels};
+    const gameclock::PixelRect work =
+        gameclock::MonitorWorkArea(monitor, size, ReadStruts(connection, x_screen->root, size));
+    // Back to logical pixels, rounded inwards.
+    const auto logical = [ratio](int device, int origin, bool up) {
+        const qreal value = origin + (device - origin) / ratio;
+        return static_cast<int>(up ? std::ceil(value) : std::floor(value));
+    };
+    QRect available(
+        QPoint(logical(work.x, geometry.x(), true), logical(work.y, geometry.y(), true)),
+        QPoint(logical(work.Right(), geometry.x(), false) - 1,
+               logical(work.Bottom(), geometry.y(), false) - 1));
+    if (QGuiApplication::screens().size() == 1) {
+        available &= screen.availableGeometry();
+    }
+    if (!available.isEmpty()) {
+        areas.available = {available.x(), available.y(), available.width(), available.height()};
+    }
+    return areas;
+}
+
+bool X11WindowSystem::IsActiveWindow(const QWidget* window) {
+    xcb_connection_t* connection = XConnectionOf(window->windowHandle());
+    if (connection == nullptr) {
+        return GenericWindowSystem::IsActiveWindow(window);
+    }
+    bool found = false;
+    const std::vector<std::uint32_t> active =
+        Values(connection,
+               AskProperty(connection, DefaultScreen(connection)->root,
+                           Atom(connection, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 1),
+               XCB_ATOM_WINDOW, &found);
+    if (!found || active.empty()) {
+        return GenericWindowSystem::IsActiveWindow(window);
+    }
+    return active.front() == static_cast<std::uint32_t>(window->windowHandle()->winId());
+}
+
+void X11WindowSystem::WatchAreas(QObject* context, std::function<void()> changed) {
+    area_watchers_.push_back({context, std::move(changed)});
+    if (areas_settle_ == nullptr) {
+        StartWatchingAreas();
+    }
+}
+
+void X11WindowSystem::AreasChanged() {
+    std::erase_if(area_watchers_, [](const AreaWatcher& w) { return w.context.isNull(); });
+    // A copy: a watcher may add another.
+    const std::vector<AreaWatcher> watchers = area_watchers_;
+    for (const AreaWatcher& watcher : watchers) {
+        if (!watcher.context.isNull()) {
+            watcher.changed();
+        }
+    }
+}
+
+void X11WindowSystem::StartWatchingAreas() {
+    // A panel comes with several property changes at once: one look after them.
+    areas_settle_ = new QTimer(qApp);
+    areas_settle_->setSingleShot(true);
+    areas_settle_->setInterval(50);
+    QObject::connect(areas_settle_, &QTimer::timeout, areas_settle_, [this] { AreasChanged(); });
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return;
+    }
+    const xcb_window_t root = DefaultScreen(connection)->root;
+
+    class Filter final : public QAbstractNativeEventFilter {
+      public:
+        Filter(xcb_connection_t* connection, xcb_window_t root, QTimer* settle)
+            : connection_(connection), root_(root), settle_(settle) {
+            client_list_ = Atom(connection, "_NET_CLIENT_LIST");
+            work_area_ = Atom(connection, "_NET_WORKAREA");
+            strut_ = Atom(connection, "_NET_WM_STRUT");
+            strut_partial_ = Atom(connection, "_NET_WM_STRUT_PARTIAL");
+            AddEvents(connection, root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+            WatchClients();
+        }
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+            if (type != QByteArrayLiteral("xcb_generic_event_t")) {
+                return false;
+            }
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+                return false;
+            }
+            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (property->window == root_ && property->atom == client_list_) {
+                WatchClients();
+                settle_->start();
+            } else if ((property->window == root_ && property->atom == work_area_) ||
+                       property->atom == strut_ || property->atom == strut_partial_) {
+                settle_->start();
+            }
+            return false;
+        }
+
+      private:
+        // A panel that moves changes its own struts only.
+        void WatchClients() {
+            for (const xcb_window_t window : StrutWindows(connection_, root_)) {
+                if (watched_.insert(window).second) {
+                    // Only for this connection: the panel's own events stay its own.
+                    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+                }
+            }
+            xcb_flush(connection_);
+        }
+
+        xcb_connection_t* connection_;
+        xcb_window_t root_;
+        QTimer* settle_;
+        xcb_atom_t client_list_ = XCB_ATOM_NONE;
+        xcb_atom_t work_area_ = XCB_ATOM_NONE;
+        xcb_atom_t strut_ = XCB_ATOM_NONE;
+        xcb_atom_t strut_partial_ = XCB_ATOM_NONE;
+        std::unordered_set<xcb_window_t> watched_;
+    };
+    static std::unique_ptr<Filter> filter;
+    filter = std::make_unique<Filter>(connection, root, areas_settle_);
+    qGuiApp->installNativeEventFilter(filter.get());
+}
+
+void X11WindowSystem::MarkClock(QWidget* window) {
+    PublishPopups(window, {});
+}
+
+void X11WindowSystem::PublishPopups(QWidget* window,
+                                    const std::vector<gameclock::PixelRect>& popups) {
+    window->winId();  // makes the native window
+    xcb_connection_t* connection = XConnectionOf(window->windowHandle());
+    if (connection == nullptr) {
+        return;
+    }
+    const qreal ratio = DeskRatio();
+    std::vector<std::uint32_t> values;
+    for (const gameclock::PixelRect& popup : popups) {
+        for (const int v : {popup.x, popup.y, popup.width, popup.height}) {
+            values.push_back(static_cast<std::uint32_t>(qRound(v * ratio)));
+        }
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()),
+                        Atom(connection, "_GAMECLOCK_DESK"), XCB_ATOM_CARDINAL, 32,
+                        static_cast<std::uint32_t>(values.size()), values.data());
+    xcb_flush(connection);
+}
+
+OtherClocks X11WindowSystem::OtherClockWindows() {
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return {};
+    }
+    const xcb_window_t root = DefaultScreen(connection)->root;
+    const xcb_atom_t desk = Atom(connection, "_GAMECLOCK_DESK");
+    const std::vector<xcb_window_t> own = OwnWindows();
+    std::vector<xcb_window_t> windows;
+    for (const xcb_window_t child : RootChildren(connection, root)) {
+        if (std::find(own.begin(), own.end(), child) == own.end()) {
+            windows.push_back(child);
+        }
+    }
+    std::vector<xcb_get_property_cookie_t> cookies;
+    for (const xcb_window_t window : windows) {
+        cookies.push_back(AskProperty(connection, window, desk, XCB_ATOM_CARDINAL, 4 * 256));
+    }
+    const qreal ratio = DeskRatio();
+    const auto logical = [ratio](std::uint32_t v) {
+        return static_cast<int>(std::lround(static_cast<std::int32_t>(v) / ratio));
+    };
+    OtherClocks others;
+    std::vector<xcb_get_geometry_cookie_t> geometries;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        bool marked = false;
+        const std::vector<std::uint32_t> values =
+            Values(connection, cookies[i], XCB_ATOM_CARDINAL, &marked);
+        if (!marked) {
+            continue;
+        }
+        for (std::size_t v = 0; v + 3 < values.size(); v += 4) {
+            others.popups.push_back({logical(values[v]), logical(values[v + 1]),
+                                     logical(values[v + 2]), logical(values[v + 3])});
+        }
+        geometries.push_back(xcb_get_geometry(connection, windows[i]));
+    }
+    for (const xcb_get_geometry_cookie_t cookie : geometries) {
+        if (xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(connection, cookie, nullptr)) {
+            others.clocks.push_back({logical(static_cast<std::uint32_t>(g->x)),
+                                     logical(static_cast<std::uint32_t>(g->y)), logical(g->width),
+                                     logical(g->height)});
+            std::free(g);
+        }
+    }
+    return others;
+}
+
+void X11WindowSystem::Exclusively(const std::function<void()>& work) {
+    xcb_connection_t* connection = XConnection();
+    if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        exclusive_depth_ > 0) {
+        work();
+        return;
+    }
+    ++exclusive_depth_;
+    xcb_grab_server(connection);
+    work();
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+    --exclusive_depth_;
 }
 
 std::unique_ptr<WindowSystem> MakeWindowSystem(const QString& platform_name) {

@@ -43,6 +43,28 @@ class X11WindowSystem final : public GenericWindowSystem {
                         bool shown_parts_drawn, ShapeKind kind) override;
 
     bool MouseButtonHeldNow(Qt::MouseButton button) override;
+    /// The window manager's _NET_ACTIVE_WINDOW; Qt's without one.
+    bool IsActiveWindow(const QWidget* window) override;
+
+    /// Each monitor less the struts (_NET_WM_STRUT_PARTIAL, else
+    /// _NET_WM_STRUT) of the panels on it: _NET_WORKAREA is one rectangle for
+    /// the whole screen, which Qt gives as every monitor's available area
+    /// (or none of it) when there are several. With one monitor, also inside
+    /// _NET_WORKAREA, which counts a desktop shell's own panels.
+    gameclock::ScreenAreas Areas(const QScreen& screen) override;
+    /// Follows _NET_CLIENT_LIST and _NET_WORKAREA on the root and the struts
+    /// on each client.
+    void WatchAreas(QObject* context, std::function<void()> changed) override;
+
+    /// A property of the clock's window, _GAMECLOCK_DESK: the full places of
+    /// its popups in device pixels, four CARDINALs each (none: no popup).
+    /// The other program finds it among the root's children, as the clocks
+    /// are unmanaged windows there.
+    void MarkClock(QWidget* window) override;
+    void PublishPopups(QWidget* window, const std::vector<gameclock::PixelRect>& popups) override;
+    OtherClocks OtherClockWindows() override;
+    /// With the X server grabbed: the other program's requests wait.
+    void Exclusively(const std::function<void()>& work) override;
 
     /// The name the window manager gives itself ("Openbox", "KWin"...); empty
     /// without one.
@@ -53,6 +75,16 @@ class X11WindowSystem final : public GenericWindowSystem {
   private:
     void WatchRestacking();
     void RestackOverlays();
+    void StartWatchingAreas();
+    void AreasChanged();
+
+    struct AreaWatcher {
+        QPointer<QObject> context;
+        std::function<void()> changed;
+    };
+    std::vector<AreaWatcher> area_watchers_;
+    QTimer* areas_settle_ = nullptr;
+    int exclusive_depth_ = 0;
 
     // The overlays, put back over a managed window as soon as the window
     // manager stacks one above them (xfwm4 raises a game that goes

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The table above the clock while the player uses it, on a desktop whose
+# compositor draws unmanaged windows over every managed one (KWin, mutter):
+# hourglow's table, opened from its menu over the clock, hides the clock
+# where it stands over it; clicked away into another window, the clock shows
+# whole again.
+# Usage: tableabove_e2e.sh <run folder> <work dir> <desktop>. Exit 77: skipped.
+set -uo pipefail
+run_dir=$(cd "$1" && pwd)
+source "$(dirname "$0")/../xvfb_lib.sh"
+xvfb_require Xvfb xdotool xprop xwininfo import convert xlogo
+xvfb_start "$2" 1024x768
+case $3 in
+  openbox) desktop_start_wm '#3366aa' ;;
+  *) desktop_start_named "$3" ;;
+esac
+xdotool mousemove 5 5
+
+app_start "$run_dir" ./hourglow "2026-12-19 00:10:17" hourglow
+pid=$app_pid
+if ! id=$(xvfb_wait_window '^하운검협록-시간$' 300); then
+  echo "FAIL: the window did not come up"; cat "$xvfb_work/hourglow.log"; exit 1
+fi
+IFS=, read -r X Y <<<"$(window_position "$id")"
+# The real time's yellow, which the table never shows.
+yellow() {  # screenshot operator count
+  screenshot_count "$1" "$2" "$3" "$X" $((Y + 40)) 187 22 255 255 0 60
+}
+check "the clock's real time drawn before the table opens" \
+  wait_until 10 "the clock drawn" yellow before -gt 20
+
+if ! menu=$(open_menu "$pid" "$id" $((X + 60)) $((Y + 33))); then
+  check "menu opened for the table window ($menu)" false
+fi
+xdotool key Down Down Return
+if ! table=$(xvfb_wait_window '게임시간표'); then
+  check "table window opened from the menu" false
+fi
+xdotool mousemove 5 5
+check "the table active" wait_until 10 "the table to be active" is_active "$table"
+frame=$(toplevel_of "$table")
+eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print "TX=" $4} /Absolute upper-left Y/ {print "TY=" $4} /Width:/ {print "TW=" $2} /Height:/ {print "TH=" $2}')"
+check "the table stands over the clock (table ${TW}x$TH+$TX+$TY, clock at $X,$Y)" \
+  test "$TX" -le "$X" -a $((TX + TW)) -ge $((X + 187)) -a "$TY" -le "$Y" -a $((TY + TH)) -ge $((Y + 62))
+check "the table drawn above the clock while it is active" \
+  wait_until 10 "no clock over the table" yellow table -eq 0
+
+# Another window takes the focus: the clock shows whole again, above it.
+xlogo -geometry 200x200+0+0 >/dev/null 2>&1 &
+xvfb_children+=($!)
+other=$(xvfb_wait_window '^xlogo$')
+# A click, as the player gives it: some window managers refuse a program's
+# request to activate a window.
+xdotool mousemove 100 100 click 1 mousemove 5 5
+check "the other window active" wait_until 10 "the other window to be active" is_active "$other"
+check "the clock whole again once the table is left" \
+  wait_until 10 "the clock drawn again" yellow after -gt 20
+
+echo "screenshots: $xvfb_work/{before,table,after}.png"
+[ "$failures" -eq 0 ]
