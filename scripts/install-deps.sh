@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make target needs:
 #   scripts/install-deps.sh [TARGET]      (run unless given)
-# TARGET is run (also for build), test, lint, bench, fuzz or package; each
+# TARGET is run (also for build), test, lint, bench, fuzz, package or windows; each
 # takes the lists below that it uses. Only what is missing is installed; off
 # Debian the list is printed instead.
 set -euo pipefail
@@ -40,6 +40,15 @@ lint_packages=(
 )
 fuzz_packages=(clang libclang-rt-dev)
 bench_packages=(libbenchmark-dev hyperfine x11-apps conky-std xdotool)
+# The Windows build: Debian's MinGW-w64 (posix threads), Ninja, dpkg-dev for
+# apt-get source (Qt for Windows is built from Debian's qt6-base source) with
+# Debian's moc/rcc/uic as host tools, the icons' converters, zip, and Wine to
+# run the programs and their tests.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build dpkg-dev
+  qt6-base-dev-tools cmake librsvg2-bin icoutils zip unzip
+  wine wine64 xvfb xauth x11-utils xdotool faketime picom imagemagick
+)
 # The manual pages, the package and the checks of the installed files.
 package_packages=(
   pandoc gzip file dpkg-dev lintian appstream desktop-file-utils librsvg2-bin man-db
@@ -49,13 +58,14 @@ target=${1:-run}
 case $target in
   run | build) lists=(run) ;;
   # Everything make test runs, so that it passes on a fresh machine.
-  test) lists=(run test desktop lint fuzz package) ;;
+  test) lists=(run test desktop lint fuzz package windows) ;;
   lint) lists=(run lint) ;;
   bench) lists=(run bench) ;;
   fuzz) lists=(run fuzz) ;;
   package) lists=(run package) ;;
+  windows) lists=(windows) ;;
   *)
-    echo "install-deps.sh: unknown target '$target' (run, build, test, lint, bench, fuzz, package)" >&2
+    echo "install-deps.sh: unknown target '$target' (run, build, test, lint, bench, fuzz, package, windows)" >&2
     exit 2
     ;;
 esac
