@@ -15,8 +15,9 @@ FUZZ_SMOKE_SECONDS ?= 5
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
 PACKAGE_DIR := build/package
+WINDOWS_DIR := build/windows
 
-.PHONY: deps run build package test lint lint-format lint-layers lint-tidy tidy-databases \
+.PHONY: deps run build package windows test lint lint-format lint-layers lint-tidy tidy-databases \
 	format bench fuzz soak tsan clean
 
 # Each target installs the packages it needs (scripts/install-deps.sh names
@@ -37,6 +38,14 @@ package: deps-package build
 	cmake --preset release -DGAMECLOCK_MAN=ON >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	cd $(RELEASE_DIR) && cpack -G DEB -B $(CURDIR)/$(PACKAGE_DIR)
+
+# The Windows zip, build/windows/gameclock-<version>-windows-x64.zip, cross-built
+# with MinGW-w64 against a Qt for Windows that scripts/build-qt-windows.sh
+# builds from Debian's source once and keeps in ~/.cache.
+windows: deps-windows
+	@qt=$$(scripts/build-qt-windows.sh | tail -n 1) && \
+	  cmake --preset windows -DCMAKE_PREFIX_PATH="$$qt"
+	cmake --build --preset windows -j $(JOBS)
 
 run: build
 	scripts/run.sh $(RELEASE_DIR) $(APP)
