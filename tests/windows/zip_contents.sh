@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The Windows zip against what its programs load: every DLL that a program or
+# plugin imports is in the zip or is Windows' own, every DLL in the zip is
+# imported or is a plugin, and under Wine the programs start from the
+# unpacked folder and load exactly the zip's DLLs and plugins from it.
+# Usage: zip_contents.sh <zip> <work dir>. Exit 77: skipped.
+set -uo pipefail
+zip=$1
+source "$(dirname "$0")/../xvfb_lib.sh"
+source "$(dirname "$0")/wine_lib.sh"
+xvfb_require Xvfb xdotool unzip x86_64-w64-mingw32-objdump
+xvfb_start "$2" 1024x768
+wine_start "$xvfb_work"
+app=$xvfb_work/app
+unpack_zip "$zip" "$app"
+
+for file in hourglow.exe quizglow.exe gameclock.exe lunexa.gogo lunexa.quiz lunexa00.wav \
+  README.txt LICENSE.txt platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+  check "the zip holds $file" test -f "$app/$file"
+done
+
+# Names in lower case, as Windows compares them.
+lower() { tr '[:upper:]' '[:lower:]'; }
+imports() {  # PE files...
+  local f
+  for f in "$@"; do
+    x86_64-w64-mingw32-objdump -p "$f" | sed -n 's/^[[:space:]]*DLL Name: //p'
+  done | lower | sort -u
+}
+system32=$WINEPREFIX/drive_c/windows/system32
+mapfile -t pe_files < <(find "$app" -iname '*.exe' -o -iname '*.dll')
+zip_dlls=$(find "$app" -maxdepth 1 -iname '*.dll' -printf '%f\n' | lower | sort -u)
+plugins=$(cd "$app" && find platforms styles -iname '*.dll' | lower | sort)
+
+missing=""
+for name in $(imports "${pe_files[@]}"); do
+  grep -qx "$name" <<<"$zip_dlls" && continue
+  [ -n "$(find "$system32" -maxdepth 1 -iname "$name" -print -quit)" ] && continue
+  missing+=" $name"
+done
+check_eq "every imported DLL is in the zip or is Windows' own" "$missing" ""
+unused=$(comm -23 <(echo "$zip_dlls") <(imports "${pe_files[@]}") | paste -sd' ')
+check_eq "every DLL of the zip is imported" "$unused" ""
+
+# What Wine loads from the unpacked folder, as +loaddll reports it.
+loaded_from_app() {  # log
+  sed -n 's/.*Loaded L"\([^"]*\)".*/\1/p' "$1" | sed 's/\\\\/\\/g' |
+    awk -v dir="$(winepath -w "$app")\\" 'index(tolower($0), tolower(dir)) == 1 { print substr($0, length(dir) + 1) }' |
+    tr '\\' '/' | lower | sort -u
+}
+
+(cd "$app" && WINEDEBUG=+loaddll wine ./gameclock.exe at 00:10:00 >"$xvfb_work/gameclock.out" 2>"$xvfb_work/gameclock.log")
+check "gameclock.exe runs from the unpacked folder" test -s "$xvfb_work/gameclock.out"
+
+for program in hourglow quizglow; do
+  (cd "$app" && WINEDEBUG=+loaddll exec wine "./$program.exe") >/dev/null 2>"$xvfb_work/$program.log" &
+  pid=$!
+  xvfb_children+=("$pid")
+  # The windows' titles are the applications' titles.
+  case $program in
+    hourglow) title='^하운검협록-시간$' ;;
+    quizglow) title='^포롱벨\+문답족보-하운검협록$' ;;
+  esac
+  if xvfb_wait_window "$title" 600 >/dev/null; then
+    check "$program.exe shows its window" true
+  else
+    check "$program.exe shows its window ($(grep -m3 'err:' "$xvfb_work/$program.log"))" false
+  fi
+  stop_tree "$pid"
+  wait "$pid" 2>/dev/null
+done
+
+check_eq "no program lacks a DLL" "$(grep -h 'err:module' "$xvfb_work"/*.log | head -n 3)" ""
+loaded=$(for log in "$xvfb_work"/{gameclock,hourglow,quizglow}.log; do loaded_from_app "$log"; done | sort -u)
+check_eq "the programs load the zip's DLLs and plugins, and only those" \
+  "$(echo "$loaded" | paste -sd' ')" "$(printf '%s\n' $zip_dlls $plugins | sort -u | paste -sd' ')"
+echo "loaded from the zip: $(echo "$loaded" | paste -sd' ')"
