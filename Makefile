@@ -94,7 +94,7 @@ lint-tidy: tidy-databases
 
 tidy-databases:
 	@cmake --preset debug-asan >/dev/null
-	@cmake --build --preset debug-asan --target autogen cp949table -j $(JOBS) >/dev/null
+	@cmake --build --preset debug-asan --target autogen -j $(JOBS) >/dev/null
 	@cmake --preset bench >/dev/null
 	@if command -v clang++ >/dev/null 2>&1; then cmake --preset fuzz >/dev/null; fi
 

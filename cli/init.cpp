@@ -1,19 +1,14 @@
 #include "cli/init.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "core/alarms.h"
+#include "core/os.h"
 
 namespace gameclock::cli {
 namespace {
@@ -25,141 +20,79 @@ constexpr std::array<std::string_view, kExampleFiles.size()> kExampleRoles = {
     "the sound of the alarm popups",
 };
 
-std::string ErrorText(int error) {
-    return std::generic_category().message(error);
+/// `folder`/`name`, with the system's separator.
+std::string Join(const std::string& folder, std::string_view name) {
+    return folder + os::kPathSeparator + std::string(name);
 }
 
-/// Whether anything, even a dangling link, stands at `path`.
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-/// Creates `folder` and the parents it lacks, each with mode 0700; the
-/// message of the first failure, naming the folder, or nullopt.
+/// Creates `folder` and the parents it lacks, each private to the user as
+/// the XDG base directory rules ask; the message of the first failure,
+/// naming the folder, or nullopt.
 std::optional<std::string> MakeFolders(const std::string& folder) {
     std::string::size_type end = 0;
     do {
-        end = folder.find('/', end + 1);
+        end = static_cast<std::string::size_type>(
+            std::find_if(folder.begin() + static_cast<std::ptrdiff_t>(end + 1), folder.end(),
+                         os::IsPathSeparator) -
+            folder.begin());
         const std::string part = folder.substr(0, end);
-        if (IsDirectory(part)) {
-            continue;
+        if (os::IsDirectory(part) || (end < folder.size() && part.back() == ':')) {
+            continue;  // a folder there already, or a drive ("C:")
         }
-        if (::mkdir(part.c_str(), 0700) != 0) {
-            const int error = errno;
+        if (const os::ErrorCode error = os::CreateFolder(part); error != 0) {
             return "cannot create the folder " + part + ": " +
-                   (error == EEXIST ? std::string("a file stands there") : ErrorText(error));
+                   (os::AlreadyExists(error) ? std::string("a file stands there")
+                                             : os::ErrorText(error));
         }
-    } while (end != std::string::npos);
+    } while (end < folder.size());
     return std::nullopt;
 }
 
 /// The bytes of the file at `path`, or nullopt with `error` naming it.
 std::optional<std::string> ReadBytes(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    os::InputFile file(path);
     std::string bytes;
-    if (fd >= 0) {
+    if (file.IsOpen()) {
         std::array<char, 65536> buffer{};
-        ssize_t got = 0;
-        while ((got = ::read(fd, buffer.data(), buffer.size())) != 0) {
-            if (got < 0 && errno != EINTR) {
+        for (;;) {
+            const auto got = file.Read(buffer.data(), buffer.size());
+            if (!got) {
                 break;
             }
-            bytes.append(buffer.data(), got < 0 ? 0 : static_cast<std::size_t>(got));
-        }
-        const int reason = errno;
-        ::close(fd);
-        if (got == 0) {
-            return bytes;
-        }
-        errno = reason;
-    }
-    error = "cannot read " + path + ": " + ErrorText(errno);
-    return std::nullopt;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
+            if (*got == 0) {
+                return bytes;
             }
-            return false;
+            bytes.append(buffer.data(), *got);
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return true;
+    error = "cannot read " + path + ": " + os::ErrorText(file.Error());
+    return std::nullopt;
 }
 
 enum class Written { kNew, kAlreadyThere };
 
-/// Writes `bytes` to `folder`/`name` unless a file of that name exists: whole
-/// into a temporary file beside it, then moved to its name without replacing
-/// one that appeared meanwhile. On a failure nothing is left behind and
-/// `error` names the file.
+/// Writes `bytes` to `folder`/`name` unless a file of that name exists,
+/// never replacing one (os::WriteNewFile). On a failure nothing is left
+/// behind and `error` names the file.
 std::optional<Written> WriteNewFile(const std::string& folder, std::string_view name,
                                     std::string_view bytes, std::string& error) {
-    const std::string target = folder + "/" + std::string(name);
-    std::string temp = folder + "/." + std::string(name) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = "cannot write " + target + ": " + ErrorText(errno);
-        return std::nullopt;
-    }
-    // mkstemp makes the file private; a copy gets the mode a new file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int reason = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        reason = errno;
-    }
-    if (ok) {
-        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    const std::string target = Join(folder, name);
+    os::ErrorCode reason = 0;
+    switch (os::WriteNewFile(target, bytes, reason)) {
+        case os::NewFile::kWritten:
             return Written::kNew;
-        }
-        reason = errno;
-        // A file system without the no-replace move: a hard link never
-        // replaces either.
-        if (reason == EINVAL || reason == ENOSYS || reason == EOPNOTSUPP) {
-            const bool linked = ::link(temp.c_str(), target.c_str()) == 0;
-            reason = errno;
-            ::unlink(temp.c_str());
-            if (linked) {
-                return Written::kNew;
-            }
-        } else {
-            ::unlink(temp.c_str());
-        }
-        if (reason == EEXIST) {
+        case os::NewFile::kAlreadyThere:
             return Written::kAlreadyThere;
-        }
-    } else {
-        ::unlink(temp.c_str());
+        case os::NewFile::kFailed:
+            break;
     }
-    error = "cannot write " + target + ": " + ErrorText(reason);
+    error = "cannot write " + target + ": " + os::ErrorText(reason);
     return std::nullopt;
 }
 
-/// Makes the new names last through a power cut.
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const auto slash = std::find_if(path.rbegin(), path.rend(), os::IsPathSeparator);
+    return slash == path.rend() ? std::string() : std::string(path.begin(), slash.base() - 1);
 }
 
 /// The line naming one file: its name padded to a column, what became of it.
@@ -176,9 +109,9 @@ FileSearch ExampleFolders(const std::string& program_file, const ExampleLocation
     const std::string program_folder = FolderOf(program_file);
     if (!program_folder.empty()) {
         if (!examples.from_program_folder.empty()) {
-            folders.push_back((std::filesystem::path(program_folder) / examples.from_program_folder)
-                                  .lexically_normal()
-                                  .string());
+            folders.push_back(os::Utf8FromPath(
+                (os::PathFromUtf8(program_folder) / os::PathFromUtf8(examples.from_program_folder))
+                    .lexically_normal()));
         }
         folders.push_back(program_folder);
     }
@@ -201,7 +134,7 @@ int RunInit(const ProgramEnvironment& env, const FileSearch& example_folders, st
     }
     std::vector<std::string> example_lists;
     for (const auto& folder : example_folders.Places()) {
-        example_lists.push_back(folder + "/" + std::string(kAlarmListName));
+        example_lists.push_back(Join(folder, kAlarmListName));
     }
     const FileSearch example_list(std::move(example_lists));
     const auto found = example_list.Find();
@@ -217,11 +150,11 @@ int RunInit(const ProgramEnvironment& env, const FileSearch& example_folders, st
     bool copied = false;
     for (std::size_t i = 0; i < kExampleFiles.size(); ++i) {
         const std::string_view name = kExampleFiles[i];
-        const std::string source = examples + "/" + std::string(name);
+        const std::string source = Join(examples, name);
         std::string error;
         std::optional<Written> written = Written::kAlreadyThere;
-        if (!Exists(config + "/" + std::string(name))) {
-            if (!Exists(source)) {
+        if (!os::Stands(Join(config, name))) {
+            if (!os::Stands(source)) {
                 out << FileLine(name, "not among the examples", kExampleRoles[i]);
                 continue;
             }
@@ -238,10 +171,10 @@ int RunInit(const ProgramEnvironment& env, const FileSearch& example_folders, st
                         kExampleRoles[i]);
     }
     if (copied) {
-        SyncFolder(config);
+        os::SyncFolder(config);
     }
 
-    const std::string list = config + "/" + std::string(kAlarmListName);
+    const std::string list = Join(config, kAlarmListName);
     const auto programs_list = FindProgramFiles(env).alarm_list.Find();
     if (programs_list == list) {
         out << "Check the alarm list after each edit with: gameclock check\n";

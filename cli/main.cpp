@@ -13,6 +13,7 @@
 #include "core/clock.h"
 #include "core/filesearch.h"
 #include "core/gameclock.h"
+#include "core/os.h"
 #include "core/schedule.h"
 #include "core/timetable.h"
 
@@ -218,5 +219,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file: a closed standard output fails the
+    // command's writes rather than reaching a file opened in its place.
+    gameclock::os::OpenClosedStandardStreams(gameclock::os::ClosedOutput::kFails);
     return gameclock::cli::WithCheckedStandardOutput(Run, argc, argv);
 }

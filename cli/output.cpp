@@ -1,23 +1,12 @@
 #include "cli/output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <iostream>
+
+#include "core/os.h"
 
 namespace gameclock::cli {
 
 StandardOutput::StandardOutput() {
-    if (fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF) {
-        // Read-only: every write to it fails with EBADF, as it would closed.
-        const int fd = open("/dev/null", O_RDONLY);
-        if (fd >= 0 && fd != STDOUT_FILENO) {
-            dup2(fd, STDOUT_FILENO);
-            close(fd);
-        }
-    }
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
@@ -26,17 +15,9 @@ StandardOutput::~StandardOutput() {
 }
 
 bool StandardOutput::Drain() {
-    const char* next = pbase();
-    const char* const end = pptr();
-    while (error_ == 0 && next < end) {
-        const ssize_t written = write(STDOUT_FILENO, next, static_cast<std::size_t>(end - next));
-        if (written < 0) {
-            if (errno != EINTR) {
-                error_ = errno;
-            }
-            continue;
-        }
-        next += written;
+    if (error_ == 0 && pptr() > pbase()) {
+        error_ = os::WriteStandardOutput(
+            std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
     }
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     return error_ == 0;
@@ -57,18 +38,34 @@ int StandardOutput::sync() {
     return Drain() ? 0 : -1;
 }
 
+StandardError::int_type StandardError::overflow(int_type ch) {
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+        const char c = traits_type::to_char_type(ch);
+        os::WriteStandardError(std::string_view(&c, 1));
+    }
+    return traits_type::not_eof(ch);
+}
+
+std::streamsize StandardError::xsputn(const char* data, std::streamsize size) {
+    os::WriteStandardError(std::string_view(data, static_cast<std::size_t>(size)));
+    return size;
+}
+
 int WithCheckedStandardOutput(int (*command)(int, char**), int argc, char** argv) {
     StandardOutput output;
+    StandardError error;
     std::streambuf* const previous = std::cout.rdbuf(&output);
+    std::streambuf* const previous_error = std::cerr.rdbuf(&error);
     const int status = command(argc, argv);
     std::cout.flush();
     std::cout.rdbuf(previous);
+    const int error_status = output.Error() == 0 ? status : 1;
     if (output.Error() != 0) {
-        std::cerr << "gameclock: cannot write the output: " << std::strerror(output.Error())
+        std::cerr << "gameclock: cannot write the output: " << os::ErrorText(output.Error())
                   << '\n';
-        return 1;
     }
-    return status;
+    std::cerr.rdbuf(previous_error);
+    return error_status;
 }
 
 }  // namespace gameclock::cli

@@ -7,6 +7,7 @@
 #include "clockwindow/applicationtitle.h"
 #include "core/clock.h"
 #include "core/filesearch.h"
+#include "core/os.h"
 #include "widgets/desktop/platformchoice.h"
 #include "widgets/desktop/startposition.h"
 #include "widgets/drawing/fonts.h"
@@ -19,6 +20,9 @@ namespace gameclock::clockwindow {
 /// program's exit code.
 template <typename Window>
 int RunClockProgram(int argc, char** argv, const QString& title) {
+    // Before Qt opens anything: a display connection on descriptor 2 would
+    // get the first message meant for standard error.
+    os::OpenClosedStandardStreams(os::ClosedOutput::kDiscards);
     // In a Wayland session, through Xwayland where it answers: see platformchoice.h.
     desktop::ChoosePlatformBeforeApplication();
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "os.h"
 #include "text.h"
 
 namespace gameclock {
@@ -97,7 +98,7 @@ LocalTime SystemClock::Now() const {
     const auto now = std::chrono::system_clock::now();
     const std::time_t secs = std::chrono::system_clock::to_time_t(now);
     std::tm tm{};
-    localtime_r(&secs, &tm);
+    os::LocalCalendarTime(secs, tm);
     LocalTime t;
     t.year = tm.tm_year + 1900;
     t.month = tm.tm_mon + 1;

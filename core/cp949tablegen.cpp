@@ -1,7 +1,10 @@
 // Writes the code page 949 table that textfile.cpp decodes with: for every
 // single byte and every pair of bytes, the character it stands for, as the C
-// library's iconv reads it. Made at build time, so that decoding needs neither
-// iconv's conversion modules nor a table built at run time in each process.
+// library's iconv reads it. The table is kept in the tree, so that decoding
+// needs neither iconv's conversion modules nor a table built at run time, and
+// a cross build (whose programs the build machine cannot run, and whose C
+// library may have no iconv) takes it as it is; a test compares it with
+// this program's output on every native build.
 // Usage: cp949tablegen <output file>
 #include <iconv.h>
 
@@ -94,7 +97,8 @@ int main(int argc, char** argv) {
     }
 
     std::ofstream out(argv[1]);
-    out << "// Made by cp949tablegen from iconv's CP949. Do not edit.\n"
+    out << "// Made by cp949tablegen from iconv's CP949 (the build target\n"
+           "// cp949table_update writes it anew). Do not edit.\n"
            "// 0xFFFF: no character.\n";
     WriteArray(out, "constexpr std::uint16_t kCp949Single[256]", single);
     WriteArray(out, "constexpr std::uint16_t kCp949Pair[128 * 256]", pair);

@@ -1,32 +1,33 @@
 #include "filesearch.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <system_error>
 #include <utility>
 
+#include "os.h"
 #include "textfile.h"
 
 namespace gameclock {
 namespace {
+
+/// `folder`/`name`, with the system's separator.
+std::string Join(const std::string& folder, std::string_view name) {
+    return folder + os::kPathSeparator + std::string(name);
+}
 
 /// `name` in the folder of the file `path`; empty when `path` is empty.
 std::string BesideFile(const std::string& path, std::string_view name) {
     if (path.empty()) {
         return {};
     }
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    return folder + "/" + std::string(name);
+    const auto slash = std::find_if(path.rbegin(), path.rend(), os::IsPathSeparator);
+    const std::string folder(path.begin(), slash == path.rend() ? path.begin() : slash.base() - 1);
+    return Join(folder, name);
 }
 
 /// `name` in the configuration folder; empty when there is none.
 std::string InConfigFolder(const std::string& config_folder, std::string_view name) {
-    return config_folder.empty() ? std::string() : config_folder + "/" + std::string(name);
+    return config_folder.empty() ? std::string() : Join(config_folder, name);
 }
 
 /// The non-empty places of `candidates`, in order.
@@ -41,16 +42,34 @@ FileSearch SearchOf(std::initializer_list<std::string> candidates) {
 }
 
 bool IsAbsolute(const std::string& path) {
-    return !path.empty() && path.front() == '/';
+    return !path.empty() && os::PathFromUtf8(path).is_absolute();
+}
+
+bool HasSeparator(std::string_view path) {
+    return std::any_of(path.begin(), path.end(), os::IsPathSeparator);
+}
+
+/// `name` as a program file's name: with the system's suffix (".exe"), as
+/// the Windows shells look for a program named without one.
+std::string ProgramFileName(std::string name) {
+    constexpr std::string_view suffix = os::kProgramSuffix;
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    const bool has_suffix = name.size() >= suffix.size() &&
+                            std::equal(suffix.begin(), suffix.end(),
+                                       name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                                       [&](char a, char b) { return a == lower(b); });
+    return has_suffix ? name : name + std::string(suffix);
 }
 
 /// `path` made absolute against `working_directory` (when that is known),
 /// without "." components; links and ".." are left as they are, since
 /// resolving them is what the caller must not do.
 std::string Absolute(const std::string& path, const std::string& working_directory) {
-    std::filesystem::path full(path);
+    std::filesystem::path full = os::PathFromUtf8(path);
     if (!IsAbsolute(path) && !working_directory.empty()) {
-        full = std::filesystem::path(working_directory) / full;
+        full = os::PathFromUtf8(working_directory) / full;
     }
     std::filesystem::path cleaned;
     for (const auto& part : full) {
@@ -58,18 +77,11 @@ std::string Absolute(const std::string& path, const std::string& working_directo
             cleaned /= part;
         }
     }
-    return cleaned.string();
-}
-
-bool IsExecutableFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
+    return os::Utf8FromPath(cleaned);
 }
 
 std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
+    return os::Environment(name).value_or(std::string());
 }
 
 }  // namespace
@@ -113,6 +125,9 @@ std::string AlarmListPath(const std::string& folder) {
 }
 
 std::string ConfigFolder(const ProgramEnvironment& env) {
+    if constexpr (os::kPathSeparator == '\\') {
+        return IsAbsolute(env.app_data) ? Join(env.app_data, kConfigFolderName) : std::string();
+    }
     if (IsAbsolute(env.xdg_config_home)) {
         return env.xdg_config_home + "/" + std::string(kConfigFolderName);
     }
@@ -152,16 +167,20 @@ std::string InvokedProgramPath(std::string_view argv0,
     if (argv0.empty()) {
         return {};
     }
-    const std::string name(argv0);
-    if (name.find('/') != std::string::npos) {
-        return Absolute(name, working_directory);
+    if (HasSeparator(argv0)) {
+        return Absolute(std::string(argv0), working_directory);
     }
-    const std::string search = path_variable.value_or("/bin:/usr/bin");
+    const std::string name = ProgramFileName(std::string(argv0));
+    constexpr char kSeparator = os::kPathListSeparator;
+    // The Windows shells look in the working directory before PATH.
+    const std::string search = kSeparator == ';'
+                                   ? "." + std::string(1, kSeparator) + path_variable.value_or("")
+                                   : path_variable.value_or("/bin:/usr/bin");
     std::size_t start = 0;
     while (start <= search.size()) {
-        const std::size_t end = std::min(search.find(':', start), search.size());
+        const std::size_t end = std::min(search.find(kSeparator, start), search.size());
         const std::string folder = search.substr(start, end - start);
-        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        const std::string candidate = Join(folder.empty() ? std::string(".") : folder, name);
         if (is_executable(candidate)) {
             return Absolute(candidate, working_directory);
         }
@@ -171,19 +190,13 @@ std::string InvokedProgramPath(std::string_view argv0,
 }
 
 ProgramEnvironment CurrentProgramEnvironment(const char* argv0) {
-    std::error_code working_error;
-    const auto working = std::filesystem::current_path(working_error);
-    std::error_code exe_error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", exe_error);
-    const char* path_variable = std::getenv("PATH");
     ProgramEnvironment env;
-    env.invoked_program = InvokedProgramPath(
-        argv0 == nullptr ? "" : argv0,
-        path_variable == nullptr ? std::nullopt : std::optional<std::string>(path_variable),
-        working_error ? std::string() : working.string(), IsExecutableFile);
-    env.program_file = exe_error ? std::string() : exe.string();
+    env.invoked_program = InvokedProgramPath(os::StartedAs(argv0), os::Environment("PATH"),
+                                             os::WorkingDirectory(), os::IsExecutableFile);
+    env.program_file = os::ProgramFile();
     env.xdg_config_home = Environment("XDG_CONFIG_HOME");
     env.home = Environment("HOME");
+    env.app_data = Environment("APPDATA");
     return env;
 }
 

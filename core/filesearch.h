@@ -70,13 +70,15 @@ struct ProgramEnvironment {
     /// $XDG_CONFIG_HOME and $HOME; empty when unset.
     std::string xdg_config_home;
     std::string home;
+    /// %APPDATA%, the configuration home on Windows; empty when unset.
+    std::string app_data;
 };
 
 /// The user's configuration folder for these programs, without a trailing
 /// separator: $XDG_CONFIG_HOME/gameclock, or $HOME/.config/gameclock when
 /// XDG_CONFIG_HOME is unset, empty or relative (relative values are invalid
-/// and ignored, as the XDG base directory rules ask). Empty when neither
-/// gives an absolute folder.
+/// and ignored, as the XDG base directory rules ask); on Windows
+/// %APPDATA%\gameclock. Empty when none gives an absolute folder.
 std::string ConfigFolder(const ProgramEnvironment& env);
 
 /// Where each of the three files is looked for.
@@ -100,10 +102,12 @@ struct ProgramFiles {
 ProgramFiles FindProgramFiles(const ProgramEnvironment& env);
 
 /// The program file the user started, as a shell finds it and without
-/// resolving links: `argv0` when it holds a '/', else the first folder of
-/// `path_variable` (':'-separated; an empty entry is the working directory;
-/// "/bin:/usr/bin" when `path_variable` is nullopt) in which `is_executable`
-/// holds for folder/argv0. A relative result is made absolute against
+/// resolving links: `argv0` when it holds a path separator, else the first
+/// folder of `path_variable` (':'-separated; an empty entry is the working
+/// directory; "/bin:/usr/bin" when `path_variable` is nullopt) in which
+/// `is_executable` holds for folder/argv0. On Windows the list is
+/// ';'-separated and follows the working directory, and a name without
+/// ".exe" is looked for with it. A relative result is made absolute against
 /// `working_directory`, with "." components dropped. Empty when `argv0` is
 /// empty or no folder holds it.
 std::string InvokedProgramPath(std::string_view argv0,

@@ -1,17 +1,12 @@
 #include "textfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "errors.h"
+#include "os.h"
 
 namespace gameclock {
 namespace {
@@ -106,8 +101,8 @@ std::string DecodeUtf8(std::string_view bytes) {
     return out;
 }
 
-// kCp949Single, kCp949Pair, kCommonSyllableBits: made from iconv's CP949 at
-// build time by cp949tablegen.
+// kCp949Single, kCp949Pair, kCommonSyllableBits: made from iconv's CP949 by
+// cp949tablegen.
 #include "cp949table.inc"
 
 constexpr std::uint16_t kNoCharacter = 0xFFFF;
@@ -220,59 +215,35 @@ Tally TallyUtf8(std::string_view bytes) {
     return tally;
 }
 
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int Get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-std::string ErrnoText(int err) {
-    return std::strerror(err);
-}
-
 // Reads the bytes up to the first zero byte, at most `max_bytes` (a whole
 // number of MiB) of them.
 std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxTextFileBytes) {
-    // O_NONBLOCK: opening a FIFO must never wait for a writer.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.Get() < 0) {
-        throw FileError(path, "cannot be opened: " + ErrnoText(errno));
+    os::InputFile file(path);
+    if (!file.IsOpen()) {
+        throw FileError(path, "cannot be opened: " + os::ErrorText(file.Error()));
     }
-    struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0) {
-        throw FileError(path, "cannot be read: " + ErrnoText(errno));
+    const auto type = file.Type();
+    if (!type) {
+        throw FileError(path, "cannot be read: " + os::ErrorText(file.Error()));
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (*type == os::FileType::kDirectory) {
         throw FileError(path, "is a directory, not a text file");
     }
-    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+    if (*type == os::FileType::kStream) {
         throw FileError(path, "is not a regular file");
     }
     std::string bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes + 1));
-    }
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), max_bytes + 1)));
     std::array<char, 65536> chunk{};
     for (;;) {
-        const ssize_t got = ::read(fd.Get(), chunk.data(), chunk.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw FileError(path, "cannot be read: " + ErrnoText(errno));
+        const auto got = file.Read(chunk.data(), chunk.size());
+        if (!got) {
+            throw FileError(path, "cannot be read: " + os::ErrorText(file.Error()));
         }
-        if (got == 0) {
+        if (*got == 0) {
             break;
         }
-        const std::string_view piece(chunk.data(), static_cast<std::size_t>(got));
+        const std::string_view piece(chunk.data(), *got);
         const auto zero = piece.find('\0');
         bytes.append(piece.substr(0, zero));
         if (bytes.size() > max_bytes) {
@@ -430,8 +401,7 @@ std::string TextFileLines::operator[](std::size_t n) const {
 }
 
 bool FileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return os::Exists(path);
 }
 
 }  // namespace gameclock

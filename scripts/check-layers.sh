@@ -9,7 +9,8 @@
 #   < clockwindow/ (what both clock programs share)
 #   < hourglow/, quizglow/
 # cli/ stands on core/ alone. The plain GoogleTest tests and the fuzz targets
-# include no Qt. Prints every include that breaks a rule, with the rule;
+# include no Qt. The operating system's headers are included only in the
+# platform folders (core/os/posix/, core/os/windows/). Prints every include that breaks a rule, with the rule;
 # exit status 1 if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,8 @@ from() {  # an include of any of the given folders
     echo "${include}[<\"]($*)/"
 }
 above_widgets=(timetable clockwindow hourglow quizglow cli)
+# The headers of POSIX and of Windows, beyond the C and C++ standard ones.
+os_header="${include}<(unistd|fcntl|dirent|dlfcn|grp|poll|pthread|pwd|spawn|termios|libgen|windows|winbase|windef|winnt|winuser|wincon|shellapi|shlobj|io|direct|process|sys/[a-z_]+)\\.h>"
 
 status=0
 report() {  # message, hits
@@ -42,6 +45,16 @@ rule() {
     local message=$1 pattern=$2
     shift 2
     report "$message" "$(files "$@" | xargs -r grep -nHE "$pattern" || true)"
+}
+# only_in <message> <pattern> <allowed folders> <paths...>: the rule for the
+# files under the paths, save those in the allowed folders (a space-separated
+# list: the platform folders that may break it)
+only_in() {
+    local message=$1 pattern=$2 allowed
+    read -ra allowed <<<"$3"
+    shift 3
+    local IFS='|'
+    report "$message" "$(files "$@" | grep -vE "^(${allowed[*]})/" | xargs -r grep -nHE "$pattern" || true)"
 }
 # namespace <namespace> <folder>: every source of the folder but a program's
 # main() opens it
@@ -67,9 +80,11 @@ rule "hourglow/ and quizglow/ do not include each other" "$(from quizglow)" hour
 rule "hourglow/ and quizglow/ do not include each other" "$(from hourglow)" quizglow
 rule "cli/ includes no Qt" "$qt" cli
 rule "cli/ stands on core/ alone" "$(from widgets timetable clockwindow hourglow quizglow)" cli
+only_in "core/ and cli/ include the operating system's headers only in its platform folders" \
+    "$os_header" "core/os/posix core/os/windows" core cli
 rule "the plain GoogleTest tests and the fuzz targets include no Qt" "$qt" tests/core tests/cli tests/fuzz
 
-namespace gameclock core
+namespace "gameclock(::os)?" core  # the OS unit in gameclock::os
 for room in desktop drawing popups sound; do
     namespace "gameclock::$room" "widgets/$room"
 done
