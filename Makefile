@@ -53,7 +53,8 @@ run: build
 # The fast checks first. clang-tidy reads every Qt header a source includes
 # (about 7 min of two cores for the whole tree without its cache), so here it
 # reads the sources of the plain C++ layers only; `make lint` reads everything.
-# The package is built here, once: the package_deb test only inspects it.
+# The package is built here, once: the package_deb test only inspects it; so
+# is the Windows zip, which the Wine tests unpack.
 test: deps-test lint-format lint-layers
 	cmake --preset debug-asan
 	cmake --build --preset debug-asan -j $(JOBS)
@@ -61,6 +62,7 @@ test: deps-test lint-format lint-layers
 	$(MAKE) package
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
 	$(MAKE) tsan
+	$(MAKE) windows
 	ctest --preset debug-asan -j $(JOBS)
 
 # The sound player's two threads under ThreadSanitizer (build/tsan).

@@ -54,8 +54,11 @@ options=(
   -DFEATURE_textmarkdownreader=OFF
   -DFEATURE_textmarkdownwriter=OFF
   -DFEATURE_textodfwriter=OFF
-  # The Direct2D platform plugin: the programs run on qwindows.
+  # The Direct2D platform plugin (the programs run on qwindows), and the
+  # DirectWrite 3 font database that only a qwindows option picks and that
+  # Qt builds only with Direct2D; the default font database stays.
   -DFEATURE_direct2d=OFF
+  -DFEATURE_directwrite3=OFF
   -DFEATURE_sessionmanager=OFF
   -DFEATURE_freetype=OFF
   -DFEATURE_fontconfig=OFF
@@ -124,10 +127,11 @@ qt_source=$(find "$src_dir/pkg" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-
   exit 1
 }
 
+# A build of the same options that was cut off goes on where it stopped.
 build="$cache/qt6-windows-build/$qt_version-$hash"
-rm -rf "$build" "$prefix"
+rm -rf "$prefix"
 start=$(date +%s)
-cmake -G Ninja -S "$qt_source" -B "$build" \
+[ -f "$build/build.ninja" ] || cmake -G Ninja -S "$qt_source" -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DQT_HOST_PATH=/usr \
