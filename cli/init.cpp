@@ -146,7 +146,7 @@ int RunInit(const ProgramEnvironment& env, const FileSearch& example_folders, st
         return fail(*problem);
     }
 
-    out << "From " << examples << " into " << config << "/:\n";
+    out << "From " << examples << " into " << config << os::kPathSeparator << ":\n";
     bool copied = false;
     for (std::size_t i = 0; i < kExampleFiles.size(); ++i) {
         const std::string_view name = kExampleFiles[i];

@@ -87,6 +87,8 @@ struct Commands {
 
 Commands DefineCommands(CLI::App& app, Arguments& args) {
     app.set_version_flag("--version", std::string("gameclock ") + GAMECLOCK_VERSION);
+    // The same command line everywhere: on Windows "/tmp/x" stays a path.
+    app.allow_windows_style_options(false);
     app.require_subcommand(0, 1);
     Commands commands;
 

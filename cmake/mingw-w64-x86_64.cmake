@@ -15,5 +15,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Tests and generated tools of a cross build run through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Tests and generated tools of a cross build run through Wine, in a prefix of
+# the build's own, with the compiler's runtime DLLs (libstdc++, libgcc,
+# winpthread) on Wine's search path.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE gameclock_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(gameclock_runtime_dir "${gameclock_libstdcxx}" DIRECTORY)
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh ${CMAKE_BINARY_DIR}/wine
+    ${gameclock_runtime_dir} ${CMAKE_FIND_ROOT_PATH}/lib --)

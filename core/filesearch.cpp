@@ -1,6 +1,7 @@
 #include "filesearch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <utility>
 
@@ -42,7 +43,14 @@ FileSearch SearchOf(std::initializer_list<std::string> candidates) {
 }
 
 bool IsAbsolute(const std::string& path) {
-    return !path.empty() && os::PathFromUtf8(path).is_absolute();
+    if constexpr (os::kPathSeparator == '\\') {
+        // A drive and its root (C:\), or a network share (\\server\share).
+        const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                           path[1] == ':' && os::IsPathSeparator(path[2]);
+        return drive ||
+               (path.size() >= 2 && os::IsPathSeparator(path[0]) && os::IsPathSeparator(path[1]));
+    }
+    return !path.empty() && path.front() == '/';
 }
 
 bool HasSeparator(std::string_view path) {
@@ -77,7 +85,7 @@ std::string Absolute(const std::string& path, const std::string& working_directo
             cleaned /= part;
         }
     }
-    return os::Utf8FromPath(cleaned);
+    return os::Utf8FromPath(cleaned.make_preferred());
 }
 
 std::string Environment(const char* name) {

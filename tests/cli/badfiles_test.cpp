@@ -13,6 +13,7 @@
 #include "core/textfile.h"
 #include "tests/core/alarmtesting.h"
 #include "tests/core/badfiles.h"
+#include "tests/core/ostesting.h"
 
 namespace gameclock::cli {
 namespace {
@@ -129,7 +130,7 @@ TEST_F(BadFilesCliTest, SimulateOutcomes) {
 TEST(BadFilesCliPermission, UnreadableList) {
     TempFolder folder;
     const auto path = folder.Write("lunexa.gogo", AlarmList({AllDayAlarm()}));
-    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const testing::UnreadableFile unreadable(path);
     const auto run = [&]() -> std::string {
         const CliRun check = Check(path);
         const CliRun simulate = Simulate(path);
@@ -137,12 +138,13 @@ TEST(BadFilesCliPermission, UnreadableList) {
                std::to_string(simulate.status) + " " + simulate.err;
     };
     std::string why;
-    const auto result = testing::RunUnprivileged(run, why);
+    const auto result = testing::RunWhereUnreadable(run, why);
     if (!result) {
         GTEST_SKIP() << why;
     }
-    EXPECT_EQ(*result, "1 " + path + ": error: cannot be opened: Permission denied\n1 gameclock: " +
-                           path + ": cannot be opened: Permission denied\n");
+    const std::string reason = testing::UnreadableFile::Reason();
+    EXPECT_EQ(*result, "1 " + path + ": error: cannot be opened: " + reason +
+                           "\n1 gameclock: " + path + ": cannot be opened: " + reason + "\n");
 }
 
 }  // namespace

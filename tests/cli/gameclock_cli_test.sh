@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs the real gameclock binary: outputs, exit statuses, nothing on stdout on errors.
+#   gameclock_cli_test.sh [runner...] <gameclock>
+# (a cross build's gameclock.exe after the runner that starts it: Wine)
 set -u
-bin=$1
+bin=("$@")
 failures=0
 
 expect() {  # expect <name> <status> <stdout-pattern|-> -- args...
   local name=$1 status=$2 pattern=$3
   shift 4
   local out err rc
-  out=$("$bin" "$@" 2>/tmp/gameclock-cli-err.$$)
+  out=$("${bin[@]}" "$@" 2>/tmp/gameclock-cli-err.$$)
   rc=$?
   err=$(cat /tmp/gameclock-cli-err.$$)
   if [ "$rc" -ne "$status" ]; then
@@ -38,7 +40,7 @@ expect "unknown subcommand" 2 - -- bogus
 expect "bad table time" 2 - -- table --at 24:00:00
 expect "simulate, work area without a height" 2 - -- simulate /dev/null --from "2024-06-01 00:00:00" \
   --to "2024-06-01 00:00:01" --work-area 1024
-lines=$("$bin" day | wc -l)
+lines=$("${bin[@]}" day | wc -l)
 [ "$lines" -eq 86401 ] || { echo "FAIL day: $lines lines"; failures=$((failures + 1)); }
 
 work=$(mktemp -d)
@@ -57,26 +59,45 @@ write_fails() {  # name, output (closed, full or gone), cause, args...
   shift 3
   local rc
   case $output in
-    closed) "$bin" "$@" >&- 2>"$work/err"; rc=$? ;;
-    full) "$bin" "$@" >/dev/full 2>"$work/err"; rc=$? ;;
-    gone) (trap '' PIPE; "$bin" "$@" 2>"$work/err" | head -c 1 >/dev/null; exit "${PIPESTATUS[0]}"); rc=$? ;;
+    closed) "${bin[@]}" "$@" >&- 2>"$work/err"; rc=$? ;;
+    full) "${bin[@]}" "$@" >/dev/full 2>"$work/err"; rc=$? ;;
+    gone) (trap '' PIPE; "${bin[@]}" "$@" 2>"$work/err" | head -c 1 >/dev/null; exit "${PIPESTATUS[0]}"); rc=$? ;;
   esac
-  if [ "$rc" -ne 1 ] || [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q "$cause" "$work/err"; then
+  if [ "$rc" -ne 1 ] || [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -qE "$cause" "$work/err"; then
     echo "FAIL $name: status $rc, wanted 1 and one line about '$cause' (stderr: $(cat "$work/err"))"
     failures=$((failures + 1))
   fi
 }
-write_fails "now, stdout closed" closed "Bad file descriptor" now
-write_fails "now --json, stdout closed" closed "Bad file descriptor" now --json
-write_fails "at --json, disk full" full "No space left" at 00:10:00 --json
-write_fails "day, disk full" full "No space left" day
-write_fails "day, reader gone" gone "Broken pipe" day
-write_fails "table, disk full" full "No space left" table --at 14:10:00
-write_fails "check, disk full" full "No space left" check "$work/lunexa.gogo"
-write_fails "check, stdout closed" closed "Bad file descriptor" check "$work/lunexa.gogo"
-write_fails "simulate, disk full" full "No space left" "${week[@]}"
-write_fails "simulate, reader gone" gone "Broken pipe" "${week[@]}"
-write_fails "help, disk full" full "No space left" --help
+# The causes in the words of Linux, and of Wine and Windows.
+closed="Bad file descriptor|[Ii]nvalid handle|handle is invalid"
+full="No space left|Disk full|not enough space"
+gone="Broken pipe|Pipe not connected|pipe is being closed"
+write_fails "now, stdout closed" closed "$closed" now
+write_fails "now --json, stdout closed" closed "$closed" now --json
+write_fails "at --json, disk full" full "$full" at 00:10:00 --json
+write_fails "day, disk full" full "$full" day
+write_fails "day, reader gone" gone "$gone" day
+write_fails "table, disk full" full "$full" table --at 14:10:00
+write_fails "check, disk full" full "$full" check "$work/lunexa.gogo"
+write_fails "check, stdout closed" closed "$closed" check "$work/lunexa.gogo"
+write_fails "simulate, disk full" full "$full" "${week[@]}"
+write_fails "simulate, reader gone" gone "$gone" "${week[@]}"
+write_fails "help, disk full" full "$full" --help
+
+# Started without standard input and error: the output as usual; without all
+# three, still the lost-output status.
+out=$("${bin[@]}" at 00:10:00 <&- 2>&-)
+rc=$?
+if [ "$rc" -ne 0 ] || [ "$out" != "14:03:24  미(13)>06:47>신(15)  53%" ]; then
+  echo "FAIL at, stdin and stderr closed: status $rc, stdout '$out'"; failures=$((failures + 1))
+fi
+# (Not under Wine, whose own files take the closed descriptors before the
+# program starts: Windows itself leaves a missing handle missing.)
+if [ -z "${GAMECLOCK_UNDER_WINE:-}" ]; then
+  "${bin[@]}" check "$work/lunexa.gogo" <&- >&- 2>&-
+  rc=$?
+  [ "$rc" -eq 1 ] || { echo "FAIL check, all three closed: status $rc, wanted 1"; failures=$((failures + 1)); }
+fi
 
 # simulate takes a leap year at most (the unit test shows a year is taken).
 expect "simulate longer than 366 days" 2 - -- simulate "$work/lunexa.gogo" \

@@ -1,9 +1,11 @@
 #include "cli/init.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -15,7 +17,9 @@
 #include <string>
 
 #include "core/filesearch.h"
+#include "core/os.h"
 #include "tests/core/alarmtesting.h"
+#include "tests/core/ostesting.h"
 
 // `gameclock init` on real folders: what it copies, what it leaves alone, and
 // that a failure leaves no file half-written.
@@ -46,6 +50,7 @@ std::map<std::string, std::string> FolderFiles(const std::string& folder) {
     return Summary(files);
 }
 
+#ifndef _WIN32
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
@@ -74,6 +79,7 @@ void WithFileSizeLimit(rlim_t bytes, const std::function<void()>& body) {
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, old_handler);
 }
+#endif
 
 TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
     testing::TempFolder root;
@@ -90,7 +96,14 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
     const FileSearch folders =
         ExampleFolders(root.Path("bin/gameclock"), {"../share/gameclock/examples", "/nonexistent"});
 
-    enum class Setup { kEmptyFolder, kNoFolder, kReadOnlyFolder, kFileInTheWay, kSizeLimit };
+    enum class Setup {
+        kEmptyFolder,
+        kNoFolder,
+        kReadOnlyFolder,
+        kReadOnlyFile,
+        kFileInTheWay,
+        kSizeLimit
+    };
     struct Case {
         const char* name;
         Setup setup;
@@ -105,6 +118,9 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
     mine_and_quiz["lunexa.quiz"] = example_files.at("lunexa.quiz");
     Files all_but_chime = example_files;
     all_but_chime.erase("lunexa00.wav");
+    // Windows has neither file modes nor a file size limit, and a read-only
+    // folder takes new files there; the read-only file left alone is its
+    // counterpart of a folder that takes no file.
     const Case cases[] = {
         {"empty folder: all three copied",
          Setup::kEmptyFolder,
@@ -123,6 +139,7 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
         {"files already there are left alone", Setup::kEmptyFolder, mine, 0, mine_and_quiz, "",
          "  lunexa.gogo     left alone, one is there already: the alarm list (its format: man 5 "
          "lunexa.gogo)\n"},
+#ifndef _WIN32
         {"unwritable folder: nothing written",
          Setup::kReadOnlyFolder,
          {},
@@ -130,6 +147,9 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
          {},
          "gameclock: cannot write @/lunexa.gogo: Permission denied\n",
          ""},
+#endif
+        {"a read-only file is left alone", Setup::kReadOnlyFile, mine, 0, mine_and_quiz, "",
+         "  lunexa00.wav    left alone, one is there already: the sound of the alarm popups\n"},
         {"a file where the folder should be",
          Setup::kFileInTheWay,
          {},
@@ -137,6 +157,7 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
          {},
          "gameclock: cannot create the folder @: a file stands there\n",
          ""},
+#ifndef _WIN32
         {"a write failing part-way leaves no part of that file",
          Setup::kSizeLimit,
          {},
@@ -144,6 +165,7 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
          all_but_chime,
          "gameclock: cannot write @/lunexa00.wav: File too large\n",
          "  lunexa.quiz     copied: the quiz lines of quizglow (man 5 lunexa.quiz)\n"},
+#endif
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -152,6 +174,7 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
         ProgramEnvironment env;
         env.program_file = root.Path("bin/gameclock");
         env.xdg_config_home = c.setup == Setup::kNoFolder ? xdg + "/new/home" : xdg;
+        env.app_data = testing::Native(env.xdg_config_home);
         const std::string folder = ConfigFolder(env);
         if (c.setup == Setup::kFileInTheWay) {
             std::filesystem::create_directories(xdg);
@@ -160,12 +183,18 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
             std::filesystem::create_directories(config);
         }
         for (const auto& [name, bytes] : c.already_there) {
-            root.Write("xdg" + std::to_string(n) + "/gameclock/" + name, bytes);
+            const std::string path =
+                root.Write("xdg" + std::to_string(n) + "/gameclock/" + name, bytes);
+            if (c.setup == Setup::kReadOnlyFile) {
+                std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::remove);
+            }
         }
         std::ostringstream out;
         std::ostringstream err;
         int status = -1;
         const auto run = [&] { status = RunInit(env, folders, out, err); };
+#ifndef _WIN32
         if (c.setup == Setup::kReadOnlyFolder) {
             std::filesystem::permissions(config, std::filesystem::perms(0555));
             AsUnprivilegedUser(run);
@@ -174,10 +203,15 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
         } else {
             run();
         }
+#else
+        run();
+#endif
 
         std::string expected_err = c.err;
-        if (const auto at = expected_err.find('@'); at != std::string::npos) {
-            expected_err.replace(at, 1, folder);
+        if (const auto at = expected_err.find("@/"); at != std::string::npos) {
+            expected_err.replace(at, 2, folder + os::kPathSeparator);
+        } else if (const auto at_folder = expected_err.find('@'); at_folder != std::string::npos) {
+            expected_err.replace(at_folder, 1, folder);
         }
         EXPECT_EQ(status, c.status) << c.name;
         EXPECT_EQ(err.str(), expected_err) << c.name;
@@ -188,10 +222,11 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
         }
         if (c.status == 0) {
             std::string from = "From " + examples;
-            from += " into " + folder + "/:\n";
+            from += " into " + folder + os::kPathSeparator + ":\n";
             EXPECT_NE(out.str().find(from), std::string::npos) << c.name << ": " << out.str();
             EXPECT_NE(out.str().find("with: gameclock check\n"), std::string::npos)
                 << c.name << ": " << out.str();
+#ifndef _WIN32
             const mode_t mask = ::umask(0);
             ::umask(mask);
             for (const auto& [name, bytes] : c.after) {
@@ -200,14 +235,44 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
                     EXPECT_EQ(ModeOf(file.string()), 0666 & ~mask) << c.name << ": " << name;
                 }
             }
+#endif
         }
     }
+#ifndef _WIN32
     // A folder that did not exist is made private, its parents too.
     EXPECT_EQ(ModeOf(root.Path("xdg2/new/home/gameclock")), 0700U);
     EXPECT_EQ(ModeOf(root.Path("xdg2/new")), 0700U);
+#endif
+}
+
+// A configuration home whose name no code page holds (Korean, and a
+// character beyond the BMP), made with its parents and filled.
+TEST(Init, IntoAFolderNamedInAnyScript) {
+    testing::TempFolder root;
+    root.Write("lunexa.gogo", testing::AlarmList({"1|7|20:00|20:30|0|t|m|"}));
+    root.Write("lunexa.quiz", "문제 // 답\n");
+    ProgramEnvironment env;
+    env.xdg_config_home = root.Path("") + "시간표 \U0001F570" + os::kPathSeparator + "설정";
+    env.app_data = env.xdg_config_home;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunInit(env, FileSearch(root.Path("")), out, err), 0) << err.str();
+    const std::string folder = ConfigFolder(env);
+    EXPECT_NE(out.str().find(" into " + folder), std::string::npos) << out.str();
+    std::ifstream quiz(os::PathFromUtf8(folder + os::kPathSeparator + "lunexa.quiz"),
+                       std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(quiz), std::istreambuf_iterator<char>()),
+              "문제 // 답\n");
+    EXPECT_TRUE(os::Stands(folder + os::kPathSeparator + "lunexa.gogo"));
 }
 
 TEST(Init, ExamplesOfTheProgramsPrefixComeFirst) {
+#ifdef _WIN32
+    const ExampleLocations examples{"..\\examples", "C:\\gc\\examples"};
+    EXPECT_EQ(ExampleFolders("D:\\gc\\bin\\gameclock.exe", examples).Places(),
+              (std::vector<std::string>{"D:\\gc\\examples", "D:\\gc\\bin", "C:\\gc\\examples"}));
+    EXPECT_EQ(ExampleFolders("", examples).Places(), std::vector<std::string>{"C:\\gc\\examples"});
+#else
     const ExampleLocations examples{"../share/gameclock/examples", "/usr/share/gameclock/examples"};
     EXPECT_EQ(ExampleFolders("/opt/gc/bin/gameclock", examples).Places(),
               (std::vector<std::string>{"/opt/gc/share/gameclock/examples", "/opt/gc/bin",
@@ -215,6 +280,7 @@ TEST(Init, ExamplesOfTheProgramsPrefixComeFirst) {
     // Without a known program file only the folder it was built for is left.
     EXPECT_EQ(ExampleFolders("", examples).Places(),
               std::vector<std::string>{"/usr/share/gameclock/examples"});
+#endif
 }
 
 TEST(Init, NamesThePlacesWhenNoExamplesAreFound) {
@@ -222,11 +288,13 @@ TEST(Init, NamesThePlacesWhenNoExamplesAreFound) {
     ProgramEnvironment env;
     env.program_file = root.Path("bin/gameclock");
     env.xdg_config_home = root.Path("xdg");
+    env.app_data = root.Path("xdg");
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunInit(env, ExampleFolders(env.program_file, {"../examples", ""}), out, err), 1);
-    EXPECT_EQ(err.str(), "gameclock: no example files (looked for " + root.Path("examples") +
-                             "/lunexa.gogo and " + root.Path("bin") + "/lunexa.gogo)\n");
+    EXPECT_EQ(err.str(), "gameclock: no example files (looked for " +
+                             root.Path("examples/lunexa.gogo") + " and " +
+                             root.Path("bin/lunexa.gogo") + ")\n");
     EXPECT_FALSE(std::filesystem::exists(root.Path("xdg")));
 }
 

@@ -82,11 +82,14 @@ class TempFolder {
 
     /// Writes `bytes` to `name` in the folder and returns its path.
     std::string Write(const std::string& name, const std::string& bytes) const {
-        auto path = (path_ / name).string();
+        auto path = Path(name);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         return path;
     }
-    std::string Path(const std::string& name) const { return (path_ / name).string(); }
+    /// `name` in the folder, '/' written as the system's separator.
+    std::string Path(const std::string& name) const {
+        return (path_ / std::filesystem::path(name).make_preferred()).string();
+    }
 
   private:
     std::filesystem::path path_;

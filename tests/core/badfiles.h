@@ -1,10 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <cstdint>
@@ -28,10 +30,19 @@ inline constexpr std::size_t kShortMessage = 400;
 
 /// A reader that blocks (a FIFO opened without O_NONBLOCK, say) must fail the
 /// test instead of hanging it: SIGALRM ends the program after `seconds`.
+/// Windows has no FIFO in its file system, and ctest's time-out stands in.
 class Watchdog {
   public:
-    explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-    ~Watchdog() { ::alarm(0); }
+#ifdef _WIN32
+    explicit Watchdog(unsigned /*seconds*/) {}
+#else
+    explicit Watchdog(unsigned seconds) {
+        ::alarm(seconds);
+    }
+    ~Watchdog() {
+        ::alarm(0);
+    }
+#endif
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 };
@@ -197,6 +208,8 @@ class BadAlarmLists {
         std::filesystem::create_directory(dir);
         Add({"directory", dir.string(), O::kUnreadable, "is a directory"});
 
+#ifndef _WIN32
+        // What only POSIX has in its file system: a FIFO and devices.
         const auto fifo = (folder_ / "fifo").string();
         if (::mkfifo(fifo.c_str(), 0600) != 0) {
             throw std::runtime_error("mkfifo failed");
@@ -209,12 +222,14 @@ class BadAlarmLists {
         const auto urandom = folder_ / "devurandom";
         std::filesystem::create_symlink("/dev/urandom", urandom);
         Add({"symbolic link to /dev/urandom", urandom.string(), O::kAnyOf});
+#endif
     }
 
     std::filesystem::path folder_;
     std::vector<BadFile> cases_;
 };
 
+#ifndef _WIN32
 /// Runs `work` in a child process as the user nobody and returns what it
 /// returned; nullopt, with `why` set, when that cannot be done (not root, or
 /// no right to change the user). A file of mode 0 cannot be read by nobody,
@@ -282,6 +297,7 @@ inline std::optional<std::string> RunUnprivileged(const std::function<std::strin
     }
     return result;
 }
+#endif
 
 /// The base of the test suites that run every bad list: the lists are
 /// written once per suite, for all its tests.

@@ -21,8 +21,11 @@
 #include "core/text.h"
 #include "core/textfile.h"
 #include "core/tick.h"
-#include "cp949reference.h"
+#ifndef _WIN32
+#include "cp949reference.h"  // iconv: the C library's on Linux; MinGW has none
+#endif
 #include "quiztesting.h"
+#include "tests/core/ostesting.h"
 
 namespace gameclock {
 namespace {
@@ -202,7 +205,7 @@ TEST(BadQuizFile, MegabyteLineIsCut) {
 TEST(BadQuizFile, UnreadableFileNamesIt) {
     TempFolder folder;
     const auto path = folder.Write("lunexa.quiz", "q // a\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const testing::UnreadableFile unreadable(path);
     const auto pick = [&]() -> std::string {
         RecordingQuizView view;
         QuizStrip strip(view, kStudyWindowWidths, path);
@@ -211,11 +214,12 @@ TEST(BadQuizFile, UnreadableFileNamesIt) {
                (view.errors.empty() ? std::string("no error") : view.errors[0]);
     };
     std::string why;
-    const auto result = testing::RunUnprivileged(pick, why);
+    const auto result = testing::RunWhereUnreadable(pick, why);
     if (!result) {
         GTEST_SKIP() << why;
     }
-    EXPECT_EQ(*result, "on design caption " + path + ": cannot be opened: Permission denied");
+    EXPECT_EQ(*result, "on design caption " + path +
+                           ": cannot be opened: " + testing::UnreadableFile::Reason());
 }
 
 TEST(ShortenText, CutsWholeCharacters) {
@@ -340,8 +344,10 @@ class AlarmListReader : public RacedReader {
     ClockTick tick_{clock_, view_, notifier_, path_};
 };
 
-/// What happens to the file between the existence test and the read.
-enum class Race { kDeleted, kReplaced, kReplacedByFifo };
+/// What happens to the file between the existence test and the read. What
+/// cannot be read: a FIFO on POSIX; on Windows, which has none in its file
+/// system, a file another program holds without sharing.
+enum class Race { kDeleted, kReplaced, kReplacedByUnreadable };
 
 struct RaceCase {
     const char* name;
@@ -356,6 +362,7 @@ TEST_P(FileRaceTest, ReportsOnceOrReadsTheNewFile) {
     const auto reader = GetParam().reader();
     const std::string path = reader->Path();
     std::function<void()> between;
+    std::optional<testing::UnreadableFile> held;
     switch (GetParam().race) {
         case Race::kDeleted:
             between = [&] { fs::remove(path); };
@@ -364,10 +371,15 @@ TEST_P(FileRaceTest, ReportsOnceOrReadsTheNewFile) {
             // An editor saves by writing a new file and renaming it over the old one.
             between = [&] { fs::rename(reader->WriteNew(), path); };
             break;
-        case Race::kReplacedByFifo:
+        case Race::kReplacedByUnreadable:
             between = [&] {
                 fs::remove(path);
+#ifdef _WIN32
+                std::ofstream(path, std::ios::binary) << "held";
+                held.emplace(path);
+#else
                 ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+#endif
             };
             break;
     }
@@ -375,7 +387,7 @@ TEST_P(FileRaceTest, ReportsOnceOrReadsTheNewFile) {
     switch (GetParam().race) {
         case Race::kDeleted:
             ASSERT_EQ(errors.size(), 1u);
-            EXPECT_EQ(errors[0], path + ": cannot be opened: No such file or directory");
+            EXPECT_EQ(errors[0], path + ": cannot be opened: " + testing::NoSuchFileReason());
             reader->ExpectKeptAfterError();
             reader->ExpectNextReadWithoutFile();
             break;
@@ -383,12 +395,24 @@ TEST_P(FileRaceTest, ReportsOnceOrReadsTheNewFile) {
             EXPECT_TRUE(errors.empty());
             EXPECT_EQ(reader->Shown(), reader->NewShown());
             break;
-        case Race::kReplacedByFifo:
+        case Race::kReplacedByUnreadable:
             ASSERT_EQ(errors.size(), 1u);
+#ifdef _WIN32
+            EXPECT_EQ(errors[0], path + ": cannot be opened: " + testing::UnreadableFile::Reason());
+#else
             EXPECT_EQ(errors[0], path + ": is not a regular file");
+#endif
             break;
     }
 }
+
+#ifdef _WIN32
+constexpr const char* kQuizUnreadable = "QuizReplacedByAHeldFile";
+constexpr const char* kAlarmListUnreadable = "AlarmListReplacedByAHeldFile";
+#else
+constexpr const char* kQuizUnreadable = "QuizReplacedByAFifo";
+constexpr const char* kAlarmListUnreadable = "AlarmListReplacedByAFifo";
+#endif
 
 std::unique_ptr<RacedReader> MakeQuizReader() {
     return std::make_unique<QuizReader>();
@@ -401,27 +425,27 @@ INSTANTIATE_TEST_SUITE_P(
     QuizAndAlarmList, FileRaceTest,
     ::testing::Values(RaceCase{"QuizDeleted", MakeQuizReader, Race::kDeleted},
                       RaceCase{"QuizReplaced", MakeQuizReader, Race::kReplaced},
-                      RaceCase{"QuizReplacedByAFifo", MakeQuizReader, Race::kReplacedByFifo},
+                      RaceCase{kQuizUnreadable, MakeQuizReader, Race::kReplacedByUnreadable},
                       RaceCase{"AlarmListDeleted", MakeAlarmListReader, Race::kDeleted},
                       RaceCase{"AlarmListReplaced", MakeAlarmListReader, Race::kReplaced},
-                      RaceCase{"AlarmListReplacedByAFifo", MakeAlarmListReader,
-                               Race::kReplacedByFifo}),
+                      RaceCase{kAlarmListUnreadable, MakeAlarmListReader,
+                               Race::kReplacedByUnreadable}),
     [](const ::testing::TestParamInfo<RaceCase>& row) { return std::string(row.param.name); });
 
 TEST(BadFilePermission, UnreadableListNamesTheFile) {
     TempFolder folder;
     const auto path = folder.Write("lunexa.gogo", AlarmList({AllDayAlarm()}));
-    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const testing::UnreadableFile unreadable(path);
     const auto load = [&]() -> std::string {
         const TickRun run = RunTicks(path, 2);
         return run.errors.size() == 1 && !run.started ? run.errors[0] : "no single error";
     };
     std::string why;
-    const auto message = testing::RunUnprivileged(load, why);
+    const auto message = testing::RunWhereUnreadable(load, why);
     if (!message) {
         GTEST_SKIP() << why;
     }
-    EXPECT_EQ(*message, path + ": cannot be opened: Permission denied");
+    EXPECT_EQ(*message, path + ": cannot be opened: " + testing::UnreadableFile::Reason());
 }
 
 TEST(ReadTextLines, FirstLinesMatchTheWholeRead) {
@@ -485,6 +509,7 @@ TEST(ReadTextLines, TooManyLinesIsAnErrorNamingTheFile) {
     EXPECT_EQ(ReadTextLines(over, 2).size(), 2u);
 }
 
+#ifndef _WIN32
 /// Where two decodings first differ, for a short failure message.
 std::string FirstDifference(const std::string& bytes, const std::string& ours,
                             const std::string& reference) {
@@ -542,6 +567,7 @@ TEST(DecodeText, Cp949AgreesWithIconvOnRandomBytes) {
             << "round " << round;
     }
 }
+#endif
 
 }  // namespace
 }  // namespace gameclock

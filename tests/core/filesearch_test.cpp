@@ -1,10 +1,9 @@
 #include "core/filesearch.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <cstdlib>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -17,6 +16,7 @@
 #include "core/tick.h"
 #include "tests/core/alarmtesting.h"
 #include "tests/core/badfiles.h"
+#include "tests/core/ostesting.h"
 #include "tests/core/quiztesting.h"
 
 namespace gameclock {
@@ -24,6 +24,20 @@ namespace {
 
 using namespace gameclock::testing;
 
+#ifdef _WIN32
+// A player who starts the programs in C:\games through a link to the
+// programs' folder on D:, with a configuration folder of their own.
+ProgramEnvironment LinkedProgram() {
+    ProgramEnvironment env;
+    env.invoked_program = "C:\\games\\hourglow.exe";
+    env.program_file = "D:\\hg\\hourglow.exe";
+    env.app_data = "C:\\Users\\u\\AppData\\Roaming";
+    return env;
+}
+const std::string kBesideLink = "C:\\games\\";
+const std::string kBesideTarget = "D:\\hg\\";
+const std::string kConfig = "C:\\Users\\u\\AppData\\Roaming\\gameclock\\";
+#else
 // A player who keeps the programs in ~/games through a link to the package's
 // files in /opt/hg, with a configuration folder of their own.
 ProgramEnvironment LinkedProgram() {
@@ -33,13 +47,17 @@ ProgramEnvironment LinkedProgram() {
     env.home = "/home/u";
     return env;
 }
+const std::string kBesideLink = "/home/u/games/";
+const std::string kBesideTarget = "/opt/hg/";
+const std::string kConfig = "/home/u/.config/gameclock/";
+#endif
 
 TEST(FindProgramFiles, FirstPlaceWithAFileWins) {
-    const std::string beside_link = "/home/u/games/lunexa.gogo";
-    const std::string beside_target = "/opt/hg/lunexa.gogo";
-    const std::string config_list = "/home/u/.config/gameclock/lunexa.gogo";
-    const std::string config_sound = "/home/u/.config/gameclock/lunexa00.wav";
-    const std::string config_quiz = "/home/u/.config/gameclock/lunexa.quiz";
+    const std::string beside_link = kBesideLink + "lunexa.gogo";
+    const std::string beside_target = kBesideTarget + "lunexa.gogo";
+    const std::string config_list = kConfig + "lunexa.gogo";
+    const std::string config_sound = kConfig + "lunexa00.wav";
+    const std::string config_quiz = kConfig + "lunexa.quiz";
     enum class Which { kAlarmList, kSound, kQuiz };
     struct Case {
         const char* name;
@@ -54,7 +72,10 @@ TEST(FindProgramFiles, FirstPlaceWithAFileWins) {
          Which::kAlarmList,
          {beside_link, config_list},
          beside_link},
-        {"list nowhere", Which::kAlarmList, {"/home/u/lunexa.gogo", "./lunexa.gogo"}, std::nullopt},
+        {"list nowhere",
+         Which::kAlarmList,
+         {kConfig + "../lunexa.gogo", "./lunexa.gogo"},
+         std::nullopt},
         {"list beside the link's target only", Which::kAlarmList, {beside_target}, beside_target},
         {"list beside the link wins over the target",
          Which::kAlarmList,
@@ -72,7 +93,7 @@ TEST(FindProgramFiles, FirstPlaceWithAFileWins) {
         {"sound in both", Which::kSound, {config_sound, "./lunexa00.wav"}, "./lunexa00.wav"},
         {"sound beside the program is not looked at",
          Which::kSound,
-         {"/home/u/games/lunexa00.wav"},
+         {kBesideLink + "lunexa00.wav"},
          std::nullopt},
         {"quiz only in the working directory", Which::kQuiz, {"./lunexa.quiz"}, "./lunexa.quiz"},
         {"quiz only in the config folder", Which::kQuiz, {config_quiz}, config_quiz},
@@ -92,18 +113,17 @@ TEST(FindProgramFiles, FirstPlaceWithAFileWins) {
 TEST(FindProgramFiles, PlacesInOrder) {
     const ProgramFiles files = FindProgramFiles(LinkedProgram());
     using Places = std::vector<std::string>;
-    EXPECT_EQ(files.alarm_list.Places(), (Places{"/home/u/games/lunexa.gogo", "/opt/hg/lunexa.gogo",
-                                                 "/home/u/.config/gameclock/lunexa.gogo"}));
-    EXPECT_EQ(files.sound.Places(),
-              (Places{"./lunexa00.wav", "/home/u/.config/gameclock/lunexa00.wav"}));
-    EXPECT_EQ(files.quiz.Places(),
-              (Places{"./lunexa.quiz", "/home/u/.config/gameclock/lunexa.quiz"}));
+    EXPECT_EQ(files.alarm_list.Places(),
+              (Places{kBesideLink + "lunexa.gogo", kBesideTarget + "lunexa.gogo",
+                      kConfig + "lunexa.gogo"}));
+    EXPECT_EQ(files.sound.Places(), (Places{"./lunexa00.wav", kConfig + "lunexa00.wav"}));
+    EXPECT_EQ(files.quiz.Places(), (Places{"./lunexa.quiz", kConfig + "lunexa.quiz"}));
 
     // Started from its own folder: one place beside it; unknown values drop out.
     ProgramEnvironment plain;
-    plain.invoked_program = "/opt/hg/hourglow";
-    plain.program_file = "/opt/hg/hourglow";
-    EXPECT_EQ(FindProgramFiles(plain).alarm_list.Places(), Places{"/opt/hg/lunexa.gogo"});
+    plain.invoked_program = LinkedProgram().program_file;
+    plain.program_file = LinkedProgram().program_file;
+    EXPECT_EQ(FindProgramFiles(plain).alarm_list.Places(), Places{kBesideTarget + "lunexa.gogo"});
     EXPECT_EQ(FindProgramFiles(plain).quiz.Places(), Places{"./lunexa.quiz"});
     EXPECT_EQ(FindProgramFiles(ProgramEnvironment{}).alarm_list.Places(), Places{});
 }
@@ -114,22 +134,66 @@ TEST(ConfigFolder, FromTheEnvironment) {
         std::string xdg_config_home;
         std::string home;
         std::string folder;
+        std::string app_data = {};
     };
+#ifdef _WIN32
+    const Case cases[] = {
+        {"APPDATA", "", "", "C:\\Users\\u\\AppData\\Roaming\\gameclock",
+         "C:\\Users\\u\\AppData\\Roaming"},
+        {"APPDATA on a network share", "", "", "\\\\srv\\u\\gameclock", "\\\\srv\\u"},
+        {"XDG_CONFIG_HOME and HOME are not looked at", "C:\\x", "C:\\u", ""},
+        {"APPDATA relative is ignored", "", "", "", "Roaming"},
+        {"APPDATA without a drive is ignored", "", "", "", "\\Users\\u"},
+    };
+#else
     const Case cases[] = {
         {"XDG_CONFIG_HOME set", "/x/cfg", "/home/u", "/x/cfg/gameclock"},
         {"XDG_CONFIG_HOME unset", "", "/home/u", "/home/u/.config/gameclock"},
         {"XDG_CONFIG_HOME relative is ignored", "cfg", "/home/u", "/home/u/.config/gameclock"},
         {"neither", "", "", ""},
         {"HOME relative", "", "home", ""},
+        {"APPDATA is not looked at", "", "", "", "/home/u"},
     };
+#endif
     for (const Case& c : cases) {
         ProgramEnvironment env;
         env.xdg_config_home = c.xdg_config_home;
         env.home = c.home;
+        env.app_data = c.app_data;
         EXPECT_EQ(ConfigFolder(env), c.folder) << c.name;
     }
 }
 
+#ifdef _WIN32
+TEST(InvokedProgramPath, AsTheWindowsShellsFindIt) {
+    const std::set<std::string> executables = {"C:\\b\\hourglow.exe", "D:\\p q\\hourglow.exe",
+                                               ".\\quizglow.exe"};
+    const auto is_executable = [&](const std::string& p) { return executables.count(p) > 0; };
+    struct Case {
+        const char* name;
+        const char* argv0;
+        std::optional<std::string> path_variable;
+        std::string invoked;
+    };
+    const Case cases[] = {
+        {"with a drive", "C:\\games\\hourglow.exe", "C:\\b", "C:\\games\\hourglow.exe"},
+        {"forward slashes", "C:/games/hourglow.exe", "C:\\b", "C:\\games\\hourglow.exe"},
+        {"relative to the working directory", "run\\hourglow.exe", "", "C:\\w\\run\\hourglow.exe"},
+        {"bare name through PATH, .exe added", "hourglow", "C:\\a;C:\\b", "C:\\b\\hourglow.exe"},
+        {"bare name with .exe", "hourglow.exe", "C:\\a;C:\\b", "C:\\b\\hourglow.exe"},
+        {"suffix in capitals", "hourglow.EXE", "C:\\b", ""},
+        {"folder with a blank", "hourglow", "C:\\a;D:\\p q", "D:\\p q\\hourglow.exe"},
+        {"the working directory before PATH", "quizglow", "C:\\b", "C:\\w\\quizglow.exe"},
+        {"PATH unset", "hourglow", std::nullopt, ""},
+        {"not on PATH", "hourglow", "C:\\a", ""},
+        {"no argv[0]", "", "C:\\b", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InvokedProgramPath(c.argv0, c.path_variable, "C:\\w", is_executable), c.invoked)
+            << c.name;
+    }
+}
+#else
 TEST(InvokedProgramPath, AsAShellFindsItWithoutResolvingLinks) {
     const std::set<std::string> executables = {"/b/hourglow", "./hourglow", "/usr/bin/hourglow"};
     const auto is_executable = [&](const std::string& p) { return executables.count(p) > 0; };
@@ -156,22 +220,33 @@ TEST(InvokedProgramPath, AsAShellFindsItWithoutResolvingLinks) {
             << c.name;
     }
 }
+#endif
 
 TEST(CurrentProgramEnvironment, ReadsThisProcess) {
-    const std::string saved_xdg =
-        std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-    ASSERT_EQ(::setenv("XDG_CONFIG_HOME", "/x/cfg", 1), 0);
+#ifdef _WIN32
+    // The wide command line and module name, whatever the narrow argv says.
+    const char* const variable = "APPDATA";
+    const std::string config_home = "C:\\x\\시간표 \U0001F570";
+    const ProgramEnvironment env = CurrentProgramEnvironment("ignored");
+    const std::string own_name = "core_filesearch_test.exe";
+    EXPECT_TRUE(env.program_file.ends_with("\\" + own_name)) << env.program_file;
+    EXPECT_EQ(env.program_file.substr(1, 2), ":\\") << env.program_file;
+    EXPECT_TRUE(env.invoked_program.ends_with(own_name)) << env.invoked_program;
+#else
+    const char* const variable = "XDG_CONFIG_HOME";
+    const std::string config_home = "/x/cfg";
     const ProgramEnvironment env = CurrentProgramEnvironment("/somewhere/hourglow");
     EXPECT_EQ(env.invoked_program, "/somewhere/hourglow");
     EXPECT_EQ(env.program_file, std::filesystem::read_symlink("/proc/self/exe").string());
-    EXPECT_EQ(ConfigFolder(env), "/x/cfg/gameclock");
-    if (saved_xdg.empty()) {
-        ::unsetenv("XDG_CONFIG_HOME");
-    } else {
-        ::setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
-    }
+#endif
+    const std::optional<std::string> saved = os::Environment(variable);
+    testing::SetEnvironment(variable, config_home);
+    EXPECT_EQ(ConfigFolder(CurrentProgramEnvironment("x")),
+              config_home + os::kPathSeparator + "gameclock");
+    testing::SetEnvironment(variable, saved);
 }
 
+#ifndef _WIN32
 // The real file system: a program file in `program/`, a link to it in
 // `desk/`, where the user keeps the list, started by its path or by PATH.
 TEST(FindProgramFiles, ThroughASymbolicLink) {
@@ -215,6 +290,7 @@ TEST(FindProgramFiles, ThroughASymbolicLink) {
         }
     }
 }
+#endif
 
 // The programs' own readers take the file found: the list, the sound and the
 // quiz file of the configuration folder when the usual places hold none.
@@ -258,16 +334,17 @@ TEST(FindProgramFiles, BadFileAtTheFirstPlaceIsReported) {
     };
     const Case cases[] = {
         {"directory", true, "is a directory, not a text file"},
-        {"unreadable file", false, "cannot be opened: Permission denied"},
+        {"unreadable file", false, "cannot be opened: " + testing::UnreadableFile::Reason()},
     };
     for (const Case& c : cases) {
         TempFolder folder;
         const std::string first = folder.Path("lunexa.gogo");
+        std::optional<testing::UnreadableFile> unreadable;
         if (c.directory) {
             std::filesystem::create_directory(first);
         } else {
             folder.Write("lunexa.gogo", AlarmList({AllDayAlarm()}));
-            ASSERT_EQ(::chmod(first.c_str(), 0), 0);
+            unreadable.emplace(first);
         }
         std::filesystem::create_directories(folder.Path("config"));
         const FileSearch list(
@@ -287,7 +364,7 @@ TEST(FindProgramFiles, BadFileAtTheFirstPlaceIsReported) {
         // needs a user without root's rights.
         std::string why;
         const auto message =
-            c.directory ? std::optional<std::string>(arm()) : testing::RunUnprivileged(arm, why);
+            c.directory ? std::optional<std::string>(arm()) : testing::RunWhereUnreadable(arm, why);
         if (!message) {
             std::cout << "skipped " << c.name << ": " << why << '\n';
             continue;

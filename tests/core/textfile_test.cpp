@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/errors.h"
+#include "tests/core/ostesting.h"
 
 namespace gameclock {
 namespace {
@@ -123,10 +125,18 @@ TEST_F(TextFileTest, StopsAtZeroByte) {
 
 TEST_F(TextFileTest, ErrorsNameTheFile) {
     const auto missing = (dir_ / "missing.txt").string();
+    const std::string big_path = Write("big.txt", std::string(kMaxTextFileBytes + 1, 'x'));
+    std::vector<std::string> paths = {missing, dir_.string(), big_path};
+#ifdef _WIN32
+    // Held by another program that shares it with nobody.
+    paths.push_back(Write("held.txt", "a\n"));
+    const testing::UnreadableFile held(paths.back());
+#else
     const auto fifo = (dir_ / "fifo.txt").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string big_path = Write("big.txt", std::string(kMaxTextFileBytes + 1, 'x'));
-    for (const auto& path : {missing, dir_.string(), fifo, big_path}) {
+    paths.push_back(fifo);
+#endif
+    for (const auto& path : paths) {
         try {
             ReadTextLines(path);  // a FIFO without writer must not block here
             ADD_FAILURE() << path << " was read";
