@@ -59,10 +59,12 @@ void ClockWindow::OnSecond() {
 }
 
 void ClockWindow::OnApplicationDeactivated() {
+    // The clock first, then the table: where the last one raised stands
+    // highest (Windows), the table stays above the clock.
+    PutOnTop();
     if (table_ != nullptr && table_->isVisible()) {
         desktop::RaiseTopmost(table_.get());
     }
-    PutOnTop();
 }
 
 void ClockWindow::PutOnTop() {
@@ -74,7 +76,7 @@ bool ClockWindow::eventFilter(QObject* watched, QEvent* event) {
     // The player works in the table: it stands above the clock, which stays
     // above the windows of other programs.
     if (table_ != nullptr && watched == table_.get() && event->type() == QEvent::WindowActivate) {
-        desktop::StackBelow(windowHandle(), table_->windowHandle());
+        desktop::CurrentWindowSystem().StackBelow(this, table_.get());
     }
     return QWidget::eventFilter(watched, event);
 }

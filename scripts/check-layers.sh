@@ -10,8 +10,11 @@
 #   < hourglow/, quizglow/
 # cli/ stands on core/ alone. The plain GoogleTest tests and the fuzz targets
 # include no Qt. The operating system's headers are included only in the
-# platform folders (core/os/posix/, core/os/windows/). Prints every include that breaks a rule, with the rule;
-# exit status 1 if there is one.
+# platform folders (core/os/posix/, core/os/windows/), and the window
+# systems' (xcb, Xlib, Wayland, Qt's private platform headers) with the OS's
+# in the GUI only in widgets/desktop/x11/, widgets/desktop/windows/ and
+# widgets/sound/windows/. Prints every include that breaks a rule, with the
+# rule; exit status 1 if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +27,8 @@ from() {  # an include of any of the given folders
 above_widgets=(timetable clockwindow hourglow quizglow cli)
 # The headers of POSIX and of Windows, beyond the C and C++ standard ones.
 os_header="${include}<(unistd|fcntl|dirent|dlfcn|grp|poll|pthread|pwd|spawn|termios|libgen|windows|winbase|windef|winnt|winuser|wincon|shellapi|shlobj|io|direct|process|sys/[a-z_]+)\\.h>"
+# ...and of the window systems.
+window_system_header="${include}<(xcb/[a-z_]+|X11/[A-Za-z_]+|wayland-[a-z-]+|qpa/[a-z_]+|mmsystem|dwmapi|uxtheme)\\.h>"
 
 status=0
 report() {  # message, hits
@@ -82,6 +87,9 @@ rule "cli/ includes no Qt" "$qt" cli
 rule "cli/ stands on core/ alone" "$(from widgets timetable clockwindow hourglow quizglow)" cli
 only_in "core/ and cli/ include the operating system's headers only in its platform folders" \
     "$os_header" "core/os/posix core/os/windows" core cli
+only_in "the GUI includes the window systems' and the OS's headers only in its platform folders" \
+    "$window_system_header|$os_header" "widgets/desktop/x11 widgets/desktop/windows widgets/sound/windows" \
+    widgets timetable clockwindow hourglow quizglow
 rule "the plain GoogleTest tests and the fuzz targets include no Qt" "$qt" tests/core tests/cli tests/fuzz
 
 namespace "gameclock(::os)?" core  # the OS unit in gameclock::os

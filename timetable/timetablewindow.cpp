@@ -141,12 +141,8 @@ void TimeTableWindow::setVisible(bool visible) {
         // area alone is centred.
         create();
         QWindow* handle = windowHandle();
-        // No minimise or maximise button. The other window managers take that
-        // from the Motif hints, which Openbox ignores; it leaves both buttons
-        // off a toolbar's frame. Told before the window is mapped.
-        if (desktop::X11WindowManagerName() == QLatin1String("Openbox")) {
-            desktop::SetX11WindowType(handle, "_NET_WM_WINDOW_TYPE_TOOLBAR");
-        }
+        // No minimise or maximise button; some window managers need telling.
+        desktop::CurrentWindowSystem().PrepareCloseOnlyFrame(this);
         const QScreen* target = screen();
         if (handle != nullptr && target != nullptr) {
             const QRect area = target->geometry();

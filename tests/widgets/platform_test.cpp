@@ -118,6 +118,7 @@ class PlatformTest : public QObject {
     void colorKeyFollowsRepaints();
     void colorKeyAllKeyHidesEverything();
     void colorKeyOffAndOpacity();
+    void systemColorKeyLeavesMaskAndQtOpacityAlone();
 
     void errorBoxShowsEveryMessage();
     void errorBoxDoesNotBlock();
@@ -255,6 +256,28 @@ void PlatformTest::colorKeyOffAndOpacity() {
     QCOMPARE(key->Opacity(), 255);
     key->SetOpacity(-5);
     QCOMPARE(key->Opacity(), 0);
+}
+
+void PlatformTest::systemColorKeyLeavesMaskAndQtOpacityAlone() {
+    // Where the window system keys the colour itself (Windows' layered
+    // windows), a mask would cut the window twice, and Qt's own opacity would
+    // replace the system's key with an opacity alone.
+    auto window = KeyedWindow(QSize(40, 40), kKey);
+    Block(window.get(), QRect(0, 0, 10, 10), Qt::white);
+    auto* key = new ColorKey(window.get(), kKey, ColorKey::SeeThrough::kSystem);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    key->SetOpacity(200);
+    key->SetKeyColor(Qt::white);
+    key->SetEnabled(false);
+    key->SetEnabled(true);
+    QCOMPARE(key->Opacity(), 200);
+    QCOMPARE(window->windowOpacity(), 1.0);
+    QVERIFY(window->windowHandle()->mask().isEmpty());
+    QVERIFY(window->findChild<QWidget*>(QStringLiteral("ColorKeyShapeStep")) == nullptr);
+    // What shows is still told on asking.
+    key->Refresh();
+    QCOMPARE(key->Visible(), QRegion(QRect(0, 0, 40, 40)) - QRegion(0, 0, 10, 10));
 }
 
 void PlatformTest::errorBoxShowsEveryMessage() {
@@ -450,6 +473,11 @@ void PlatformTest::fontSubstituteChoice_data() {
         << QStringList{"NanumGothic", "NanumMyeongjo"} << QStringList{} << "NanumGothic"
         << "NanumGothic"
         << "NanumGothic" << false;
+    QTest::newRow("Windows without its Korean fonts: Malgun Gothic for both")
+        << QStringList{"Arial", "Courier New", "Malgun Gothic", "Microsoft Sans Serif", "MS Gothic"}
+        << QStringList{"Malgun Gothic"} << QStringList{} << "Malgun Gothic"
+        << "Malgun Gothic"
+        << "Malgun Gothic" << false;
     QTest::newRow("any Korean font, a fixed-pitch one for 굴림체")
         << QStringList{"DejaVu Sans", "Noto Sans CJK KR", "UnDotum", "UnTaza"}
         << QStringList{"Noto Sans CJK KR", "UnDotum", "UnTaza"} << QStringList{"UnTaza"}

@@ -150,15 +150,16 @@ QRegion LogicalRegionCovering(const QRegion& device, qreal ratio) {
 }
 
 ColorKey::SeeThrough ColorKey::DefaultSeeThrough() {
-    // KWin's Wayland session ignores the shape of Xwayland's windows; the
-    // other compositors honour it, where the shape has been tried longest.
-    return X11ServerIsXwayland() && X11WindowManagerName() == QLatin1String("KWin")
-               ? SeeThrough::kAlpha
-               : SeeThrough::kShape;
+    return CurrentWindowSystem().DefaultSeeThrough();
 }
 
 ColorKey::ColorKey(QWidget* window, const QColor& key, SeeThrough how)
     : QObject(window), window_(window), key_(key), how_(how) {
+    if (how_ == SeeThrough::kSystem) {
+        // The window system reads no pixels of ours: nothing to watch.
+        ApplySystemKey();
+        return;
+    }
     if (how_ == SeeThrough::kAlpha) {
         // A picture with an alpha channel; the key colour still fills the
         // background, and goes transparent as each repaint is read below.
@@ -185,8 +186,17 @@ ColorKey::ColorKey(QWidget* window, const QColor& key, SeeThrough how)
     }
 }
 
+void ColorKey::ApplySystemKey() {
+    CurrentWindowSystem().SetSystemColorKey(window_, enabled_ ? std::optional(key_) : std::nullopt,
+                                            opacity_);
+}
+
 void ColorKey::SetKeyColor(const QColor& key) {
     key_ = key;
+    if (how_ == SeeThrough::kSystem) {
+        ApplySystemKey();
+        return;
+    }
     Refresh();
     if (how_ == SeeThrough::kAlpha) {
         window_->update();  // the pixels made transparent are the old key's
@@ -195,6 +205,10 @@ void ColorKey::SetKeyColor(const QColor& key) {
 
 void ColorKey::SetEnabled(bool on) {
     enabled_ = on;
+    if (how_ == SeeThrough::kSystem) {
+        ApplySystemKey();
+        return;
+    }
     Refresh();
     if (how_ == SeeThrough::kAlpha) {
         window_->update();
@@ -203,10 +217,21 @@ void ColorKey::SetEnabled(bool on) {
 
 void ColorKey::SetOpacity(int alpha) {
     opacity_ = std::clamp(alpha, 0, 255);
-    window_->setWindowOpacity(opacity_ / 255.0);
+    if (how_ == SeeThrough::kSystem) {
+        ApplySystemKey();
+    } else {
+        CurrentWindowSystem().SetOpacity(window_, opacity_);
+    }
 }
 
 void ColorKey::Refresh() {
+    if (how_ == SeeThrough::kSystem) {
+        ratio_ = window_->devicePixelRatio();
+        device_size_ = DeviceSize(window_->size(), ratio_);
+        device_visible_ = enabled_ ? VisibleRegion(RenderedPixels(), key_)
+                                   : QRegion(QRect(QPoint(), device_size_));
+        return;
+    }
     device_visible_ = QRegion();
     dirty_ = QRegion(window_->rect());
     RefreshDirty();
@@ -308,26 +333,27 @@ void ColorKey::ApplyShape(bool changed) {
     if (handle == nullptr || handle->handle() == nullptr) {
         return;
     }
-    // On X11 in device pixels, so that a fractional ratio loses nothing.
+    // In device pixels where the window system takes them, so that a
+    // fractional ratio loses nothing.
     const std::optional<QRegion> shape =
         enabled_ ? std::optional<QRegion>(device_visible_) : std::nullopt;
-    if (x11_window_ == handle->winId() && x11_shape_ == shape) {
+    if (native_window_ == handle->winId() && native_shape_ == shape) {
         return;
     }
     // Inside a repaint the picture goes out right after the shape; when it
     // draws every pixel the new shape shows, the server need not ask for them.
     // At a fractional ratio the flushed device pixels may fall short of the
     // repaint's.
-    const bool same_window = x11_window_ == handle->winId() && x11_shape_.has_value();
+    const bool same_window = native_window_ == handle->winId() && native_shape_.has_value();
     bool shown_parts_drawn = false;
     if (in_repaint_ && same_window && shape && ratio_ == std::floor(ratio_)) {
-        const QRegion newly_shown = *shape - *x11_shape_;
+        const QRegion newly_shown = *shape - *native_shape_;
         shown_parts_drawn = (newly_shown - DeviceRegionCovering(repaint_, ratio_)).isEmpty();
     }
-    const X11Shape kind = how_ == SeeThrough::kAlpha ? X11Shape::kInput : X11Shape::kBounding;
-    if (SetX11WindowShape(handle, shape, shown_parts_drawn, kind)) {
-        x11_window_ = handle->winId();
-        x11_shape_ = shape;
+    const ShapeKind kind = how_ == SeeThrough::kAlpha ? ShapeKind::kInput : ShapeKind::kBounding;
+    if (CurrentWindowSystem().SetWindowShape(window_, shape, shown_parts_drawn, kind)) {
+        native_window_ = handle->winId();
+        native_shape_ = shape;
         // The picture's flush sends the shape with it; outside a repaint
         // nothing else may send it for a while.
         if (!in_repaint_) {

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "widgets/desktop/windowsystem.h"
+
 class QWidget;
 
 namespace gameclock::desktop {
@@ -43,29 +45,29 @@ QRegion LogicalRegionCovering(const QRegion& device, qreal ratio);
 /// pixel of exactly the key colour shows what lies behind the window and lets
 /// the mouse through to it, and the whole window can be made translucent.
 ///
-/// The window gets a shape of its non-key pixels, read from the pixels it has
-/// been drawn with after each repaint, in device pixels: on a scaled display
-/// (a device pixel ratio of 1.25, 1.5, 2) the shape follows the edges of the
-/// text as drawn, not a coarser grid. On X11 the shape is set in device
-/// pixels; on other platforms through Qt's mask, widened to whole logical
-/// pixels. The shape works with or without a compositing manager. The opacity
-/// needs a compositing manager on X11: without one the window stays opaque.
+/// Where the window system keys a colour itself (SeeThrough::kSystem, Windows'
+/// layered windows) it is handed the key and the opacity, and nothing else is
+/// done. Elsewhere the window gets a shape of its non-key pixels, read from
+/// the pixels it has been drawn with after each repaint, in device pixels: on
+/// a scaled display (a device pixel ratio of 1.25, 1.5, 2) the shape follows
+/// the edges of the text as drawn, not a coarser grid. Where the window
+/// system takes shapes in device pixels (X11) it gets them so; elsewhere
+/// through Qt's mask, widened to whole logical pixels. The shape works with
+/// or without a compositing manager. The opacity needs a compositing manager
+/// on X11: without one the window stays opaque.
 ///
 /// In KWin's Wayland session the window is drawn with an alpha channel
-/// instead: the key pixels become transparent as they are drawn, and the
-/// shape only lets the pointer through. KWin ignores the shape of Xwayland's
-/// windows and would show whatever the picture last held where the shape
-/// cuts it away.
+/// instead (SeeThrough::kAlpha): the key pixels become transparent as they
+/// are drawn, and the shape only lets the pointer through. KWin ignores the
+/// shape of Xwayland's windows and would show whatever the picture last held
+/// where the shape cuts it away.
 class ColorKey : public QObject {
     Q_OBJECT
 
   public:
     /// How the key's pixels are made see-through.
-    enum class SeeThrough {
-        kShape,  // the window's shape leaves them out
-        kAlpha,  // drawn transparent; the shape leaves them out of the input
-    };
-    /// kAlpha in KWin's Wayland session, kShape elsewhere.
+    using SeeThrough = desktop::SeeThrough;
+    /// The window system's way (WindowSystem::DefaultSeeThrough).
     static SeeThrough DefaultSeeThrough();
 
     /// Installs itself on `window`, a top-level widget not yet shown, which
@@ -88,7 +90,8 @@ class ColorKey : public QObject {
 
     /// Takes the mask from all of the window's pixels now. Called by itself
     /// when the window is shown and resized; after a repaint only the parts
-    /// repainted are looked at again.
+    /// repainted are looked at again. With SeeThrough::kSystem only when
+    /// called, for Visible().
     void Refresh();
 
     /// The part of the window that shows, in window coordinates, as last
@@ -108,6 +111,7 @@ class ColorKey : public QObject {
     QImage* StoreImage() const;
     QImage RenderedPixels();
     void ApplyShape(bool changed);
+    void ApplySystemKey();
     QRegion QtMask() const;
 
     QWidget* window_;
@@ -124,9 +128,9 @@ class ColorKey : public QObject {
     bool in_repaint_ = false;  // the shape is taken inside a repaint, before its flush
     bool rendering_ = false;
     bool store_painted_ = false;  // the backing store holds the window as drawn
-    // The X11 shape last set, and on which native window.
-    std::optional<QRegion> x11_shape_;
-    WId x11_window_ = 0;
+    // The device-pixel shape last set, and on which native window.
+    std::optional<QRegion> native_shape_;
+    WId native_window_ = 0;
     QTimer refresh_timer_;
 };
 

@@ -8,9 +8,7 @@
 
 #include <cstdlib>
 
-#ifdef GAMECLOCK_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
+#include "widgets/desktop/windowsystem.h"
 
 namespace gameclock::desktop {
 
@@ -28,21 +26,6 @@ std::optional<std::string> Environment(const char* name) {
         return std::nullopt;
     }
     return std::string(value);
-}
-
-// Connects to $DISPLAY (with $XAUTHORITY) and disconnects at once.
-bool XDisplayAnswers() {
-#ifdef GAMECLOCK_HAVE_XCB
-    if (!IsSet(Environment("DISPLAY"))) {
-        return false;
-    }
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-#else
-    return false;
-#endif
 }
 
 }  // namespace
@@ -75,10 +58,13 @@ std::optional<std::string> NativeWaylandNotice(std::string_view program,
            "Xwayland gives all of these)";
 }
 
+SessionEnvironment SessionEnvironmentNow() {
+    return {Environment("QT_QPA_PLATFORM"), Environment("XDG_SESSION_TYPE"),
+            Environment("WAYLAND_DISPLAY")};
+}
+
 void ChoosePlatformBeforeApplication() {
-    const SessionEnvironment env{Environment("QT_QPA_PLATFORM"), Environment("XDG_SESSION_TYPE"),
-                                 Environment("WAYLAND_DISPLAY")};
-    if (const std::optional<std::string> platform = ChoosePlatform(env, XDisplayAnswers)) {
+    if (const std::optional<std::string> platform = PlatformBeforeApplication()) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
     }
 }

@@ -19,6 +19,9 @@ struct SessionEnvironment {
     std::optional<std::string> wayland_display;   // WAYLAND_DISPLAY
 };
 
+/// The environment as it is now.
+SessionEnvironment SessionEnvironmentNow();
+
 /// The platform plugin to ask Qt for, or nullopt to leave Qt's own choice.
 /// Gives "xcb" when the session is a Wayland one (XDG_SESSION_TYPE is
 /// "wayland" or WAYLAND_DISPLAY is set), the user has not set
@@ -33,8 +36,10 @@ std::optional<std::string> ChoosePlatform(const SessionEnvironment& env,
 std::optional<std::string> NativeWaylandNotice(std::string_view program,
                                                std::string_view platform_name);
 
-/// Call first in main(), before the application object exists: reads the
-/// environment and, when ChoosePlatform says so, sets QT_QPA_PLATFORM.
+/// Call first in main(), before the application object exists: sets
+/// QT_QPA_PLATFORM when the window system's folder asks for a plugin
+/// (PlatformBeforeApplication: on X11 builds, ChoosePlatform with a probe of
+/// the X display; on Windows none).
 void ChoosePlatformBeforeApplication();
 
 /// Call right after the application object is made: prints the notice of

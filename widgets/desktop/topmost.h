@@ -4,22 +4,16 @@ class QWidget;
 
 namespace gameclock::desktop {
 
-/// Keeping a window in sight above a game.
-///
-/// Window managers stack a focused fullscreen window above their "above"
-/// layer (KWin, openbox), and some treat a raise of a managed window as a
-/// request for the focus (xfwm4) or for attention (KWin). So a clock that
-/// must stay above a game is no managed window at all: on X11 it is
-/// override-redirect, as notifications and desktop overlays are. No window
-/// manager stacks, places, decorates or focuses it; it stands above every
-/// managed window, a focused fullscreen one included, and goes back above
-/// anything raised over it at the next RaiseTopmost. It never takes the
-/// keyboard: not when shown, not when clicked.
+/// Keeping a window in sight above a game, through the window system's
+/// overlays (WindowSystem::PrepareOverlay): on X11 a window no window manager
+/// manages, on Windows a topmost window that is never activated. It stands
+/// above every other program's window, a focused fullscreen one included,
+/// goes back above anything raised over it at the next RaiseTopmost, and
+/// never takes the keyboard: not when shown, not when clicked.
 
 /// Makes `window`, a top-level widget that has not been shown yet, a topmost
 /// overlay as above. It keeps its tooltips while another program is active
-/// (as one always is). Elsewhere than X11 it is a window that asks to stay
-/// on top and not to take the focus.
+/// (as one always is).
 void PrepareTopmost(QWidget* window);
 
 /// Whether `window` was prepared as a topmost overlay.

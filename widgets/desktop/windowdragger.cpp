@@ -2,13 +2,15 @@
 
 #include <QMouseEvent>
 #include <QWidget>
-#include <QWindow>
 
 #include "widgets/desktop/windowsystem.h"
 
 namespace gameclock::desktop {
 
-WindowDragger::WindowDragger(QObject* parent) : QObject(parent), button_held_(MouseButtonHeldNow) {}
+WindowDragger::WindowDragger(QObject* parent)
+    : QObject(parent), button_held_([](Qt::MouseButton button) {
+          return CurrentWindowSystem().MouseButtonHeldNow(button);
+      }) {}
 
 void WindowDragger::Attach(QWidget* widget) {
     if (widget != nullptr) {
@@ -31,12 +33,7 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             QWidget* window = widget->window();
-            QWindow* handle = window->windowHandle();
-            // A window no window manager manages is moved by hand: asked to
-            // move it, the manager would ignore the request, yet Qt reports
-            // the move as started.
-            const bool managed = !window->windowFlags().testFlag(Qt::BypassWindowManagerHint);
-            if (managed && handle != nullptr && handle->startSystemMove()) {
+            if (CurrentWindowSystem().StartSystemMove(window)) {
                 moving_ = nullptr;
                 return true;
             }

@@ -10,11 +10,11 @@ class QWidget;
 namespace gameclock::desktop {
 
 /// Moves a window by its body: a press on any widget the dragger is attached
-/// to hands the move to the window system (QWindow::startSystemMove), so the
-/// window follows the pointer until the button is released. Where the window
-/// system cannot do that (no window manager, offscreen, a window that bypasses
-/// the window manager), the dragger moves the window itself on the following
-/// mouse moves. A press whose button is no
+/// to hands the move to the window system (WindowSystem::StartSystemMove), so
+/// the window follows the pointer until the button is released. Where the
+/// window system cannot do that (no window manager, offscreen, a window that
+/// bypasses the window manager), the dragger moves the window itself on the
+/// following mouse moves. A press whose button is no
 /// longer held when it is handled was a click that is over: no move starts,
 /// since a window manager would otherwise carry the window with the pointer
 /// until the next click.
@@ -34,7 +34,7 @@ class WindowDragger : public QObject {
     Qt::MouseButtons Buttons() const { return buttons_; }
 
     /// Where the dragger learns whether a button is held down now; the
-    /// display server (MouseButtonHeldNow) unless set.
+    /// display server (WindowSystem::MouseButtonHeldNow) unless set.
     void SetButtonHeldSource(std::function<bool(Qt::MouseButton)> source) {
         button_held_ = std::move(source);
     }

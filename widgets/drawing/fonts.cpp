@@ -61,7 +61,10 @@ FontSubstitutes ChooseFontSubstitutes(const InstalledFonts& installed) {
         if (FamilyInstalled(installed.families, name)) {
             return QString();
         }
-        QString family = FirstInstalled(installed.families, {latin_name, stand_in});
+        // Malgun Gothic comes with every Windows since 7; Gulim only with
+        // the Korean fonts.
+        QString family = FirstInstalled(installed.families,
+                                        {latin_name, stand_in, QStringLiteral("Malgun Gothic")});
         if (family.isEmpty() && !korean_first.isEmpty()) {
             family = korean_first.front();
         }

@@ -27,8 +27,9 @@ InstalledFonts InstalledFontFamilies();
 
 /// The stand-ins for "굴림" and "굴림체" among `installed`: empty where the
 /// font itself is installed; otherwise its Latin name (Gulim, GulimChe),
-/// else NanumGothic and NanumGothicCoding, else any family that covers Hangul
-/// (a fixed-pitch one first for "굴림체"); empty too when there is none.
+/// else NanumGothic and NanumGothicCoding, else Malgun Gothic (Windows without
+/// its Korean fonts), else any family that covers Hangul (a fixed-pitch one
+/// first for "굴림체"); empty too when there is none.
 /// "MS Sans Serif", a Windows font, takes the font that draws "굴림" where
 /// it is not installed: one letter of it would otherwise load a font family
 /// of its own, which costs a clock some 150 KiB.

@@ -11,20 +11,15 @@ namespace gameclock::popups {
 
 NotificationPopup::NotificationPopup(const PopupLook& look, const gameclock::PopupTiming& timing,
                                      const QRect& full, TaskbarEdge edge)
-    // Not managed by an X11 window manager (override-redirect): none moves it
-    // off the corner, restacks it, decorates it or hands it the focus.
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       look_(look),
       picture_(RenderPopupImage(look, devicePixelRatio())),
       timing_(timing),
       full_(full),
       edge_(edge) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The window type reaches only a native window that exists already.
-    create();
-    setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
+    // Never activated, above normal windows, no taskbar button.
+    desktop::CurrentWindowSystem().PrepareNotification(this);
     setFocusPolicy(Qt::NoFocus);
     // Coarse timers may fire 5 % early or late: 750 ms of a 15 s stay.
     step_timer_.setTimerType(Qt::PreciseTimer);

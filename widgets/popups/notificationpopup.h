@@ -10,11 +10,11 @@
 namespace gameclock::popups {
 
 /// One alarm popup on the screen, typed as a notification. It never takes
-/// the keyboard focus, stays above normal windows and has no taskbar button;
-/// on X11 no window manager moves or restacks it. Start() shows it 1 px deep
-/// at its taskbar-side edge; it grows by the scroll speed each step to its
-/// full size, stays for the time-out, shrinks the same way and closes itself.
-/// A left or right click closes it at once. Once closed it deletes itself.
+/// the keyboard focus, stays above normal windows and has no taskbar button
+/// (WindowSystem::PrepareNotification); no window manager moves or restacks it. Start() shows it 1
+/// px deep at its taskbar-side edge; it grows by the scroll speed each step to its full size, stays
+/// for the time-out, shrinks the same way and closes itself. A left or right click closes it at
+/// once. Once closed it deletes itself.
 class NotificationPopup : public QWidget {
     Q_OBJECT
 

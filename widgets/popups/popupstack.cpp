@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "widgets/desktop/windowsystem.h"
 #include "widgets/popups/notificationpopup.h"
 
 namespace gameclock::popups {
@@ -16,7 +17,7 @@ std::optional<ScreenAreas> PrimaryScreenAreas() {
     if (screen == nullptr) {
         return std::nullopt;
     }
-    return ScreenAreas{ToPixelRect(screen->geometry()), ToPixelRect(screen->availableGeometry())};
+    return desktop::CurrentWindowSystem().Areas(*screen);
 }
 
 }  // namespace

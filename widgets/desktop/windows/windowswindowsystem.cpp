@@ -1,0 +1,247 @@
+#include "widgets/desktop/windows/windowswindowsystem.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace gameclock::desktop {
+
+namespace {
+
+constexpr Qt::WindowFlags kNeverActivatedOnTop =
+    Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+
+HWND HandleOf(const QWidget* window) {
+    return window != nullptr ? reinterpret_cast<HWND>(window->internalWinId()) : nullptr;
+}
+
+}  // namespace
+
+/// The extended styles and the layered attributes that our windows keep. Qt
+/// makes its native windows without them and sets the extended style afresh
+/// whenever it changes a window's flags, and its backing store drops
+/// WS_EX_LAYERED at every flush of a frameless window that has no alpha
+/// channel and is fully opaque to Qt: each change of the style is caught as
+/// it comes (WM_STYLECHANGING) and the bits are kept. Each native window
+/// gets them as Qt makes it, before it is first shown.
+class NativeStyles final : public QObject, public QAbstractNativeEventFilter {
+  public:
+    NativeStyles() { qGuiApp->installNativeEventFilter(this); }
+    ~NativeStyles() override {
+        if (qGuiApp != nullptr) {
+            qGuiApp->removeNativeEventFilter(this);
+        }
+    }
+
+    /// `window` keeps the extended style bits `bits` from now on.
+    void Keep(QWidget* window, LONG_PTR bits) {
+        Record& record = RecordOf(window);
+        record.bits |= bits;
+        Apply(window);
+    }
+
+    /// `window` is layered with the colour key `key` (none: no key) and
+    /// `alpha` from now on.
+    void Layer(QWidget* window, const std::optional<QColor>& key, int alpha) {
+        Record& record = RecordOf(window);
+        record.bits |= WS_EX_LAYERED;
+        record.key = key;
+        record.alpha = static_cast<BYTE>(std::clamp(alpha, 0, 255));
+        Apply(window);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WinIdChange) {
+            Apply(static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override {
+        if (type != QByteArrayLiteral("windows_generic_MSG")) {
+            return false;
+        }
+        const MSG* msg = static_cast<const MSG*>(message);
+        const auto kept = kept_.find(msg->hwnd);
+        if (kept == kept_.end()) {
+            return false;
+        }
+        switch (msg->message) {
+            case WM_STYLECHANGING:
+                if (static_cast<int>(msg->wParam) == GWL_EXSTYLE) {
+                    reinterpret_cast<STYLESTRUCT*>(msg->lParam)->styleNew |=
+                        static_cast<DWORD>(kept->second);
+                }
+                return false;
+            case WM_MOUSEACTIVATE:
+                // A click on the window leaves the keyboard with the game.
+                if ((kept->second & WS_EX_NOACTIVATE) != 0) {
+                    *result = MA_NOACTIVATE;
+                    return true;
+                }
+                return false;
+            case WM_NCDESTROY:
+                kept_.erase(kept);
+                return false;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    struct Record {
+        LONG_PTR bits = 0;
+        std::optional<QColor> key;  // for WS_EX_LAYERED
+        BYTE alpha = 255;
+    };
+
+    Record& RecordOf(QWidget* window) {
+        const auto found = records_.find(window);
+        if (found != records_.end()) {
+            return found->second;
+        }
+        window->installEventFilter(this);
+        QObject::connect(window, &QObject::destroyed, this,
+                         [this, window] { records_.erase(window); });
+        return records_[window];
+    }
+
+    void Apply(QWidget* window) {
+        const HWND hwnd = HandleOf(window);
+        const auto found = records_.find(window);
+        if (hwnd == nullptr || found == records_.end()) {
+            return;
+        }
+        const Record& record = found->second;
+        kept_[hwnd] = record.bits;
+        const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+        if ((style & record.bits) != record.bits) {
+            SetWindowLongPtrW(hwnd, GWL_EXSTYLE, style | record.bits);
+        }
+        if ((record.bits & WS_EX_LAYERED) != 0) {
+            const QColor key = record.key.value_or(QColor(Qt::black));
+            SetLayeredWindowAttributes(
+                hwnd, RGB(key.red(), key.green(), key.blue()), record.alpha,
+                static_cast<DWORD>(LWA_ALPHA | (record.key.has_value() ? LWA_COLORKEY : 0)));
+        }
+    }
+
+    std::unordered_map<const QWidget*, Record> records_;
+    std::unordered_map<HWND, LONG_PTR> kept_;  // by native window, for the filter
+};
+
+WindowsWindowSystem::WindowsWindowSystem() : styles_(std::make_unique<NativeStyles>()) {}
+
+WindowsWindowSystem::~WindowsWindowSystem() = default;
+
+void WindowsWindowSystem::PrepareOverlay(QWidget* window) {
+    window->setWindowFlags(window->windowFlags() | kNeverActivatedOnTop);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_AlwaysShowToolTips);
+    // A window that is never activated has no taskbar button unless it asks
+    // for one.
+    styles_->Keep(window, WS_EX_NOACTIVATE | WS_EX_APPWINDOW);
+}
+
+bool WindowsWindowSystem::IsOverlay(const QWidget* window) const {
+    return (window->windowFlags() & kNeverActivatedOnTop) == kNeverActivatedOnTop;
+}
+
+void WindowsWindowSystem::RaiseOverlay(QWidget* window) {
+    const HWND hwnd = HandleOf(window);
+    if (hwnd == nullptr) {
+        return;
+    }
+    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A window of ours that the player works in (the table) stays above.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (focus != nullptr && focus != window->windowHandle() &&
+        focus->flags().testFlag(Qt::WindowStaysOnTopHint)) {
+        SetWindowPos(reinterpret_cast<HWND>(focus->winId()), HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void WindowsWindowSystem::StackBelow(QWidget* window, QWidget* other) {
+    const HWND hwnd = HandleOf(window);
+    const HWND above = HandleOf(other);
+    if (hwnd != nullptr && above != nullptr) {
+        SetWindowPos(hwnd, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+void WindowsWindowSystem::PrepareNotification(QWidget* popup) {
+    popup->setWindowFlags(popup->windowFlags() | kNeverActivatedOnTop);
+    popup->setAttribute(Qt::WA_ShowWithoutActivating);
+    // The drop shadow is a style of the window class, which Qt picks as it
+    // makes the native window; its own tooltips ask for it by this property.
+    popup->setAttribute(Qt::WA_NativeWindow);
+    if (QWindow* handle = popup->windowHandle()) {
+        handle->setProperty("_q_windowsDropShadow", true);
+    }
+    styles_->Keep(popup, WS_EX_NOACTIVATE);
+    popup->winId();  // makes the native window
+}
+
+void WindowsWindowSystem::SetSystemColorKey(QWidget* window, const std::optional<QColor>& key,
+                                            int opacity) {
+    styles_->Layer(window, key, opacity);
+}
+
+bool WindowsWindowSystem::StartSystemMove(QWidget* window) {
+    // Qt's move is what a press on a title bar does (ReleaseCapture, then the
+    // system's move of WM_NCLBUTTONDOWN with HTCAPTION), without the
+    // activation that such a press brings first.
+    QWindow* handle = window->windowHandle();
+    return handle != nullptr && handle->startSystemMove();
+}
+
+bool WindowsWindowSystem::MouseButtonHeldNow(Qt::MouseButton button) {
+    // GetAsyncKeyState reads the physical buttons; the user may have swapped
+    // the left and the right one.
+    const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
+    int key = 0;
+    switch (button) {
+        case Qt::LeftButton:
+            key = swapped ? VK_RBUTTON : VK_LBUTTON;
+            break;
+        case Qt::RightButton:
+            key = swapped ? VK_LBUTTON : VK_RBUTTON;
+            break;
+        case Qt::MiddleButton:
+            key = VK_MBUTTON;
+            break;
+        default:
+            return true;
+    }
+    return (static_cast<unsigned short>(GetAsyncKeyState(key)) & 0x8000u) != 0;
+}
+
+std::unique_ptr<WindowSystem> MakeWindowSystem(const QString& platform_name) {
+    if (platform_name == QLatin1String("windows")) {
+        return std::make_unique<WindowsWindowSystem>();
+    }
+    return std::make_unique<GenericWindowSystem>();
+}
+
+std::optional<std::string> PlatformBeforeApplication() {
+    return std::nullopt;  // one window system, one plugin
+}
+
+}  // namespace gameclock::desktop
