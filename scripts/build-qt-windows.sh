@@ -6,8 +6,8 @@
 #   scripts/build-qt-windows.sh
 # The install goes to
 #   ${XDG_CACHE_HOME:-~/.cache}/gameclock/qt6-windows/<version>-<hash>/
-# where the hash covers the configure options and this script, so a change of
-# either builds afresh and an unchanged one is reused. The prefix holds
+# where the hash covers the configure options, this script and the compiler,
+# so a change of any builds afresh and an unchanged one is reused. The prefix holds
 # .complete only once the install has finished. The last line of stdout is the
 # prefix. QT_JOBS sets the build's jobs (default: JOBS, else all cores).
 set -euo pipefail
@@ -70,9 +70,13 @@ options=(
   -DFEATURE_zstd=OFF
 )
 
+# The hash covers what the build depends on: the options, this script and
+# the compiler (its Debian version), not the toolchain file, whose other
+# settings (how tests run) leave Qt as it is.
 hash=$( (
   printf '%s\n' "$debian_version" "${options[@]}"
-  cat "$script" "$toolchain"
+  dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix
+  cat "$script"
 ) | sha256sum | cut -c1-10)
 prefix="$cache/qt6-windows/$qt_version-$hash"
 
