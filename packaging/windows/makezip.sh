@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Windows zip: the programs of the run folder with the DLLs they
-# import (found from their import tables, recursively), Qt's platform and
-# style plugins and what those import, the example files and the notes, all
+# import (found from their import tables, recursively), the sound module, Qt's
+# platform and style plugins and what those import, the example files and the notes, all
 # in the zip's top folder so that a double-click on hourglow.exe works where
 # it was unzipped.
 #   makezip.sh OUTPUT.zip RUN_DIR QT_PREFIX NOTES...
@@ -21,8 +21,10 @@ rm -rf "$stage" "$zip_file"
 mkdir -p "$stage/platforms" "$stage/styles"
 
 programs=(hourglow.exe quizglow.exe gameclock.exe)
+# The sound module, which the clocks load with their first sound.
+modules=(gameclock-sound.dll)
 plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll)
-for program in "${programs[@]}"; do
+for program in "${programs[@]}" "${modules[@]}"; do
   cp "$run_dir/$program" "$stage/"
 done
 for plugin in "${plugins[@]}"; do
@@ -36,7 +38,8 @@ for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
   runtime_dirs+=("$(dirname "$(realpath "$("$cxx" -print-file-name="$dll")")")")
 done
 search=$(printf '%s:' "$run_dir" "$qt_prefix/bin" "${runtime_dirs[@]}")
-"$here/windlls.sh" "${search%:}" "${programs[@]/#/$stage/}" "${plugins[@]/#/$stage/}" |
+"$here/windlls.sh" "${search%:}" "${programs[@]/#/$stage/}" "${modules[@]/#/$stage/}" \
+  "${plugins[@]/#/$stage/}" |
   while read -r dll; do
     cp "$dll" "$stage/"
   done
