@@ -1,16 +1,19 @@
 #include "widgets/desktop/windows/windowswindowsystem.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QByteArray>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -146,7 +149,65 @@ class NativeStyles final : public QObject, public QAbstractNativeEventFilter {
     std::unordered_map<HWND, LONG_PTR> kept_;  // by native window, for the filter
 };
 
-WindowsWindowSystem::WindowsWindowSystem() : styles_(std::make_unique<NativeStyles>()) {}
+/// Gives the foreground back to the window that had it (the game) when a
+/// popup menu of ours closes. Qt makes a menu the foreground window when it
+/// opens while none of the application's windows has the focus, as is always
+/// so with the clocks; closed, Windows would hand the foreground to the
+/// clock that owns it, which never takes it otherwise. A menu item that
+/// opens a window the player works in (the table) keeps it there.
+class ForegroundKeeper final : public QObject {
+  public:
+    ForegroundKeeper() { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->windowType() != Qt::Popup) {
+            return false;
+        }
+        if (event->type() == QEvent::Show && before_ == nullptr) {
+            // Sent before the menu's native window is shown.
+            const HWND foreground = GetForegroundWindow();
+            if (foreground != nullptr && !Ours(foreground)) {
+                before_ = foreground;
+            }
+        } else if (event->type() == QEvent::Hide && before_ != nullptr) {
+            // Once the item's action has run, and with it any window it opens.
+            QTimer::singleShot(0, this, [this] { GiveBack(); });
+        }
+        return false;
+    }
+
+  private:
+    static bool Ours(HWND window) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        return process == GetCurrentProcessId();
+    }
+
+    void GiveBack() {
+        if (QApplication::activePopupWidget() != nullptr || before_ == nullptr) {
+            return;
+        }
+        const HWND before = std::exchange(before_, nullptr);
+        const HWND foreground = GetForegroundWindow();
+        if (foreground == nullptr || !Ours(foreground) || !IsWindow(before)) {
+            return;
+        }
+        for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (reinterpret_cast<HWND>(window->winId()) == foreground &&
+                !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+                window->type() != Qt::Popup) {
+                return;  // a window of ours that takes the keyboard on purpose
+            }
+        }
+        SetForegroundWindow(before);
+    }
+
+    HWND before_ = nullptr;  // the foreground window when the first menu opened
+};
+
+WindowsWindowSystem::WindowsWindowSystem()
+    : styles_(std::make_unique<NativeStyles>()),
+      foreground_(std::make_unique<ForegroundKeeper>()) {}
 
 WindowsWindowSystem::~WindowsWindowSystem() = default;
 
@@ -204,12 +265,12 @@ void WindowsWindowSystem::SetSystemColorKey(QWidget* window, const std::optional
     styles_->Layer(window, key, opacity);
 }
 
-bool WindowsWindowSystem::StartSystemMove(QWidget* window) {
-    // Qt's move is what a press on a title bar does (ReleaseCapture, then the
-    // system's move of WM_NCLBUTTONDOWN with HTCAPTION), without the
-    // activation that such a press brings first.
-    QWindow* handle = window->windowHandle();
-    return handle != nullptr && handle->startSystemMove();
+bool WindowsWindowSystem::StartSystemMove(QWidget* /*window*/) {
+    // The system's move (SC_MOVE, where a press on a title bar leads, as
+    // WM_NCLBUTTONDOWN with HTCAPTION does) activated the clock under Wine,
+    // taking the keyboard from the game: the window is moved by hand, on
+    // the mouse moves of the press, which activate nothing.
+    return false;
 }
 
 bool WindowsWindowSystem::MouseButtonHeldNow(Qt::MouseButton button) {

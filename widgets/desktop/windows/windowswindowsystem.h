@@ -6,6 +6,7 @@
 
 namespace gameclock::desktop {
 
+class ForegroundKeeper;
 class NativeStyles;
 
 /// Win32. The overlays are topmost windows (SetWindowPos with HWND_TOPMOST,
@@ -17,7 +18,8 @@ class NativeStyles;
 /// key is the system's own: the window is layered before it is first shown,
 /// with SetLayeredWindowAttributes(key, opacity, LWA_COLORKEY | LWA_ALPHA),
 /// so the key's pixels are see-through and click-through. A press on a body
-/// moves the window as a press on a title bar does.
+/// moves the window by hand (StartSystemMove gives false), which activates
+/// nothing.
 class WindowsWindowSystem final : public GenericWindowSystem {
   public:
     WindowsWindowSystem();
@@ -38,6 +40,7 @@ class WindowsWindowSystem final : public GenericWindowSystem {
 
   private:
     std::unique_ptr<NativeStyles> styles_;
+    std::unique_ptr<ForegroundKeeper> foreground_;
 };
 
 }  // namespace gameclock::desktop
