@@ -1,8 +1,8 @@
 # The commands of the README: `make run`, `make test`, `make package`.
 # Each build flavour is a preset of CMakePresets.json, in its own folder:
 # release (build/release), debug-asan (build/debug), tsan (build/tsan),
-# fuzz (build/fuzz) and bench (build/bench); `cmake --preset NAME`
-# configures one by hand.
+# fuzz (build/fuzz), bench (build/bench), windows (build/windows) and
+# windows-core (build/windows-core); `cmake --preset NAME` configures one by hand.
 APP ?= hourglow
 JOBS ?= $(shell nproc)
 export JOBS
@@ -18,7 +18,7 @@ PACKAGE_DIR := build/package
 WINDOWS_DIR := build/windows
 
 .PHONY: deps run build package windows test lint lint-format lint-layers lint-tidy tidy-databases \
-	format bench fuzz soak tsan clean
+	format bench fuzz soak tsan test-windows-core clean
 
 # Each target installs the packages it needs (scripts/install-deps.sh names
 # them by target): make run only what building and running need.
@@ -62,8 +62,19 @@ test: deps-test lint-format lint-layers
 	$(MAKE) package
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
 	$(MAKE) tsan
+	$(MAKE) test-windows-core
 	$(MAKE) windows
 	ctest --preset debug-asan -j $(JOBS)
+
+# The core, gameclock and their tests cross-built for 64-bit Windows with
+# MinGW-w64 and run under Wine (build/windows-core, its Wine prefix inside);
+# gameclock.exe's output is compared with the Debug build's gameclock.
+test-windows-core: deps-windows
+	cmake --preset debug-asan >/dev/null
+	cmake --build --preset debug-asan --target gameclock -j $(JOBS)
+	cmake --preset windows-core
+	cmake --build --preset windows-core -j $(JOBS)
+	ctest --preset windows-core -j $(JOBS)
 
 # The sound player's two threads under ThreadSanitizer (build/tsan).
 tsan: deps-test

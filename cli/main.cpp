@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/check.h"
 #include "cli/init.h"
@@ -224,5 +225,13 @@ int main(int argc, char** argv) {
     // Before anything opens a file: a closed standard output fails the
     // command's writes rather than reaching a file opened in its place.
     gameclock::os::OpenClosedStandardStreams(gameclock::os::ClosedOutput::kFails);
-    return gameclock::cli::WithCheckedStandardOutput(Run, argc, argv);
+    // In UTF-8 everywhere: Windows gives main() the ANSI code page's.
+    std::vector<std::string> arguments = gameclock::os::Arguments(argc, argv);
+    std::vector<char*> words;
+    for (auto& argument : arguments) {
+        words.push_back(argument.data());
+    }
+    words.push_back(nullptr);
+    return gameclock::cli::WithCheckedStandardOutput(Run, static_cast<int>(arguments.size()),
+                                                     words.data());
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The operating system's services that core/ and cli/ use, each behind one
 /// call: one implementation per system (core/os/posix/, core/os/windows/),
@@ -99,6 +100,9 @@ std::string ProgramFile();
 /// narrow argv is in the ANSI code page, the first word of the wide command
 /// line.
 std::string StartedAs(const char* argv0);
+/// The program's arguments in UTF-8, argv[0] first: `argv` on POSIX; on
+/// Windows the words of the wide command line.
+std::vector<std::string> Arguments(int argc, char** argv);
 /// The environment variable `name` in UTF-8; nullopt when it is unset.
 std::optional<std::string> Environment(const char* name);
 /// The working directory, empty when it cannot be told.

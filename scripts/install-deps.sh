@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make target needs:
 #   scripts/install-deps.sh [TARGET]      (run unless given)
-# TARGET is run (also for build), test, lint, bench, fuzz, package or windows; each
+# TARGET is run (also for build), test, lint, bench, fuzz, package or windows
+# (make test-windows-core); each
 # takes the lists below that it uses. Only what is missing is installed; off
 # Debian the list is printed instead.
 set -euo pipefail
@@ -40,14 +41,15 @@ lint_packages=(
 )
 fuzz_packages=(clang libclang-rt-dev)
 bench_packages=(libbenchmark-dev hyperfine x11-apps conky-std xdotool)
-# The Windows build: Debian's MinGW-w64 (posix threads), Ninja, dpkg-dev for
-# apt-get source (Qt for Windows is built from Debian's qt6-base source) with
-# Debian's moc/rcc/uic as host tools, the icons' converters, zip, and Wine to
-# run the programs and their tests.
+# The Windows build and its tests under Wine: Debian's MinGW-w64 (posix
+# threads), Ninja, dpkg-dev for apt-get source (Qt for Windows is built from
+# Debian's qt6-base source) with Debian's moc/rcc/uic as host tools, the
+# icons' converters, zip, Wine, GoogleTest's sources, and the X tools and
+# compositor of the end-to-end runs.
 windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build dpkg-dev
-  qt6-base-dev-tools cmake librsvg2-bin icoutils zip unzip
-  wine wine64 xvfb xauth x11-utils xdotool faketime picom imagemagick
+  qt6-base-dev-tools cmake librsvg2-bin icoutils zip unzip googletest
+  wine wine64 xvfb xauth x11-utils xdotool faketime picom hsetroot imagemagick
 )
 # The manual pages, the package and the checks of the installed files.
 package_packages=(
@@ -63,7 +65,8 @@ case $target in
   bench) lists=(run bench) ;;
   fuzz) lists=(run fuzz) ;;
   package) lists=(run package) ;;
-  windows) lists=(windows) ;;
+  # The Linux gameclock whose output gameclock.exe must give, and its tests.
+  windows) lists=(run test windows) ;;
   *)
     echo "install-deps.sh: unknown target '$target' (run, build, test, lint, bench, fuzz, package, windows)" >&2
     exit 2

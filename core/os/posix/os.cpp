@@ -117,6 +117,10 @@ std::string StartedAs(const char* argv0) {
     return argv0 == nullptr ? std::string() : std::string(argv0);
 }
 
+std::vector<std::string> Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
 std::optional<std::string> Environment(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::nullopt : std::optional<std::string>(value);

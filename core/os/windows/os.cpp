@@ -215,12 +215,23 @@ std::string ProgramFile() {
     }
 }
 
-std::string StartedAs(const char* /*argv0*/) {
+std::vector<std::string> Arguments(int argc, char** argv) {
     int count = 0;
     wchar_t** const words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    std::string first = words != nullptr && count > 0 ? Utf8(words[0]) : std::string();
+    if (words == nullptr) {
+        return std::vector<std::string>(argv, argv + argc);
+    }
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        arguments.push_back(Utf8(words[i]));
+    }
     ::LocalFree(static_cast<void*>(words));
-    return first;
+    return arguments;
+}
+
+std::string StartedAs(const char* /*argv0*/) {
+    const std::vector<std::string> arguments = Arguments(0, nullptr);
+    return arguments.empty() ? std::string() : arguments.front();
 }
 
 std::optional<std::string> Environment(const char* name) {
@@ -249,8 +260,28 @@ std::string WorkingDirectory() {
     return error ? std::string() : Utf8FromPath(working);
 }
 
+// Through the system's time zone, not the C runtime's localtime_s: that one
+// reads a TZ variable first, in a form of its own ("KST-9"), which under
+// Wine holds the Linux value it cannot read ("Asia/Seoul").
 bool LocalCalendarTime(std::time_t t, std::tm& out) {
-    return ::localtime_s(&out, &t) == 0;
+    // FILETIME counts 100 ns from 1601-01-01, 11644473600 s before 1970.
+    const auto ticks = (static_cast<std::uint64_t>(t) + 11644473600ULL) * 10000000ULL;
+    FILETIME file_time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME utc{};
+    SYSTEMTIME local{};
+    if (!::FileTimeToSystemTime(&file_time, &utc) ||
+        !::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+        return false;
+    }
+    out = std::tm{};
+    out.tm_year = local.wYear - 1900;
+    out.tm_mon = local.wMonth - 1;
+    out.tm_mday = local.wDay;
+    out.tm_hour = local.wHour;
+    out.tm_min = local.wMinute;
+    out.tm_sec = local.wSecond;
+    out.tm_wday = local.wDayOfWeek;
+    return true;
 }
 
 ErrorCode CreateFolder(const std::string& path) {
