@@ -11,8 +11,8 @@ wine_cleanup() {
   local pid
   for pid in "${xvfb_children[@]}"; do
     stop_tree "$pid"
+    wait "$pid" 2>/dev/null
   done
-  wait 2>/dev/null
   WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null
   WINEPREFIX=$wine_prefix wineserver -w 2>/dev/null
   local left

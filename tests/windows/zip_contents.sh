@@ -35,18 +35,45 @@ plugins=$(cd "$app" && find platforms styles -iname '*.dll' | lower | sort)
 missing=""
 for name in $(imports "${pe_files[@]}"); do
   grep -qx "$name" <<<"$zip_dlls" && continue
+  # API sets, which Windows' loader maps to its own DLLs.
+  [[ $name == api-ms-win-* || $name == ext-ms-* ]] && continue
   [ -n "$(find "$system32" -maxdepth 1 -iname "$name" -print -quit)" ] && continue
   missing+=" $name"
 done
 check_eq "every imported DLL is in the zip or is Windows' own" "$missing" ""
-unused=$(comm -23 <(echo "$zip_dlls") <(imports "${pe_files[@]}") | paste -sd' ')
-check_eq "every DLL of the zip is imported" "$unused" ""
+# The sound module is loaded, not imported, as the plugins are.
+unused=$(comm -23 <(echo "$zip_dlls") <(imports "${pe_files[@]}") | grep -vx gameclock-sound.dll | paste -sd' ')
+check_eq "every DLL of the zip but the sound module is imported" "$unused" ""
 
-# What Wine loads from the unpacked folder, as +loaddll reports it.
+# The DLLs Wine loads from the unpacked folder, as +loaddll reports them, in the
+# folder's own names ("platforms/qwindows.dll"), lower case.
 loaded_from_app() {  # log
-  sed -n 's/.*Loaded L"\([^"]*\)".*/\1/p' "$1" | sed 's/\\\\/\\/g' |
-    awk -v dir="$(winepath -w "$app")\\" 'index(tolower($0), tolower(dir)) == 1 { print substr($0, length(dir) + 1) }' |
-    tr '\\' '/' | lower | sort -u
+  local dir path
+  dir=$(winepath -w "$app" | tr '\\' '/' | lower)/
+  sed -n 's/.*Loaded L"\([^"]*\)".*/\1/p' "$1" | sed 's|\\\\|/|g' | lower |
+    while read -r path; do
+      [[ $path == "$dir"*.dll ]] && echo "${path#"$dir"}"
+    done | sort -u
+}
+
+# The sound module comes with the first sound: 켜기 in the sound submenu (the
+# menu's second line), then 일림체크 (its third), which shows the due alarms
+# again with their sound.
+sound_on_and_check() {  # pid window
+  local X Y WIDTH HEIGHT SCREEN item before menu submenu
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  for item in 1 3; do
+    before=$(program_windows "$1")
+    xdotool mousemove $((X + 60)) $((Y + 33)) click 3
+    menu=$(wait_until 5 "the menu" new_window "$1" "$before") || return
+    screenshot menu
+    before=$(program_windows "$1")
+    click_menu_item menu "$menu" 2
+    submenu=$(wait_until 5 "the sound submenu" new_window "$1" "$before") || return
+    screenshot sound
+    click_menu_item sound "$submenu" "$item"
+  done
+  wait_until 10 "the sound module to load" grep -qi 'gameclock-sound.dll' "$xvfb_work/hourglow.log"
 }
 
 (cd "$app" && WINEDEBUG=+loaddll wine ./gameclock.exe at 00:10:00 >"$xvfb_work/gameclock.out" 2>"$xvfb_work/gameclock.log")
@@ -61,8 +88,9 @@ for program in hourglow quizglow; do
     hourglow) title='^하운검협록-시간$' ;;
     quizglow) title='^포롱벨\+문답족보-하운검협록$' ;;
   esac
-  if xvfb_wait_window "$title" 600 >/dev/null; then
+  if window=$(xvfb_wait_window "$title" 600); then
     check "$program.exe shows its window" true
+    [ "$program" = hourglow ] && sound_on_and_check "$pid" "$window"
   else
     check "$program.exe shows its window ($(grep -m3 'err:' "$xvfb_work/$program.log"))" false
   fi
