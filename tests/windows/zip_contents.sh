@@ -8,7 +8,7 @@ set -uo pipefail
 zip=$1
 source "$(dirname "$0")/../xvfb_lib.sh"
 source "$(dirname "$0")/wine_lib.sh"
-xvfb_require Xvfb xdotool unzip x86_64-w64-mingw32-objdump
+xvfb_require Xvfb xdotool unzip x86_64-w64-mingw32-objdump wrestool iconv
 xvfb_start "$2" 1024x768
 wine_start "$xvfb_work"
 app=$xvfb_work/app
@@ -18,6 +18,24 @@ for file in hourglow.exe quizglow.exe gameclock.exe lunexa.gogo lunexa.quiz lune
   README.txt LICENSE.txt platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
   check "the zip holds $file" test -f "$app/$file"
 done
+
+# Each program's icon and version information, and its subsystem: the clocks
+# open no console, gameclock.exe is a console program.
+version=$(basename "$zip" | sed -n 's/^gameclock-\(.*\)-windows-x64\.zip$/\1/p')
+version_text() {  # program
+  wrestool -x --raw --type=16 "$app/$1" | iconv -f UTF-16LE -t UTF-8 -c | tr -c '[:print:]' '\n'
+}
+has_line() {  # line text
+  grep -qx "$1" <<<"$2"
+}
+for program in hourglow.exe:GUI quizglow.exe:GUI gameclock.exe:CUI; do
+  name=${program%:*}
+  check "$name has an icon" has_line '.*type=group_icon.*' "$(wrestool -l "$app/$name")"
+  check "$name's version information says $version" has_line "$version" "$(version_text "$name")"
+  check_eq "$name's subsystem" \
+    "$(x86_64-w64-mingw32-objdump -p "$app/$name" | sed -n 's/^Subsystem.*(Windows \(.*\))$/\1/p')" "${program#*:}"
+done
+check "README.txt has Windows line ends, for Notepad" grep -q $'\r$' "$app/README.txt"
 
 # Names in lower case, as Windows compares them.
 lower() { tr '[:upper:]' '[:lower:]'; }
