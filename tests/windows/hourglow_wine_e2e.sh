@@ -11,7 +11,7 @@ zip=$1
 linux_run=$(cd "$2" && pwd)
 source "$(dirname "$0")/../xvfb_lib.sh"
 source "$(dirname "$0")/wine_lib.sh"
-xvfb_require Xvfb import convert xdotool xwininfo picom hsetroot unzip
+xvfb_require Xvfb import convert xdotool xwininfo picom hsetroot unzip python3
 xvfb_start "$3" 1024x768
 picom --backend xrender >"$xvfb_work/picom.log" 2>&1 &
 xvfb_children+=($!)
@@ -40,50 +40,18 @@ settle() {
   sleep 1.5
 }
 
-# The pixels of colour r g b (within tolerance t) in rectangle WxH+X+Y of
-# two screenshots: how many in each and how many of those of the first have
-# none of the second within a pixel (so a glyph drawn a pixel aside counts as
-# the same). Prints "first second unmatched".
-text_pixels_compared() {  # image image x y w h r g b t
-  local a b
-  a=$(convert "$xvfb_work/$1.png" -crop "${5}x${6}+${3}+${4}" +repage -depth 8 txt:-)
-  b=$(convert "$xvfb_work/$2.png" -crop "${5}x${6}+${3}+${4}" +repage -depth 8 txt:-)
-  awk -v r="$7" -v g="$8" -v bl="$9" -v t="${10}" '
-    function abs(v) { return v < 0 ? -v : v }
-    FNR == 1 { file++; next }
-    {
-      split($1, at, /[,:]/); s = $0; sub(/^[^(]*\(/, "", s); split(s, c, /[,)]/)
-      if (abs(c[1] - r) <= t && abs(c[2] - g) <= t && abs(c[3] - bl) <= t) {
-        if (file == 1) { first[at[1] "," at[2]] = 1; n1++ } else { second[at[1] "," at[2]] = 1; n2++ }
-      }
-    }
-    END {
-      for (p in first) {
-        split(p, xy, ","); hit = 0
-        for (dx = -1; dx <= 1 && !hit; dx++) for (dy = -1; dy <= 1 && !hit; dy++)
-          if (((xy[1] + dx) "," (xy[2] + dy)) in second) hit = 1
-        if (!hit) unmatched++
-      }
-      print n1 + 0, n2 + 0, unmatched + 0
-    }' <(echo "$a") <(echo "$b")
-}
-
 # Whether a text of colour r g b in WxH+X+Y of screenshot $1 is the one of
-# screenshot $2: both draw it, and no more than a tenth of the pixels of
-# either lacks a counterpart in the other.
+# screenshot $2, glyph by glyph (same_text.py).
 same_text() {  # image image x y w h r g b t
-  local n1 n2 u12 u21
-  read -r n1 n2 u12 <<<"$(text_pixels_compared "$@")"
-  read -r _ _ u21 <<<"$(text_pixels_compared "$2" "$1" "${@:3}")"
-  echo "$1: $n1 pixels, $2: $n2 pixels, unmatched $u12 and $u21"
-  test "$n1" -gt 20 && test "$n2" -gt 20 && test $((u12 * 10)) -le "$n1" && test $((u21 * 10)) -le "$n2"
+  python3 "$(dirname "$0")/same_text.py" "$xvfb_work/$1.png" "$xvfb_work/$2.png" "${@:3}"
 }
 
 # The texts' rectangles and colours in the away look, from the window's corner.
 texts=(
   "game time|2 3 185 28|255 255 255|60"
   "real time|5 41 67 16|255 255 0|60"
-  "double-hours and time left|74 43 110 14|0 200 0|90"
+  "double-hours|74 43 110 14|0 200 0|90"
+  "time left|74 43 110 14|255 255 0|60"
 )
 
 # The Linux hourglow at the held time, the reference for the texts.
