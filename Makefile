@@ -12,13 +12,17 @@ FUZZ_DIR := build/fuzz
 BENCH_DIR := build/bench
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
-FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
+# The sources clang-format checks: git's list in a checkout, the tree's own
+# (build folders aside) in a release tarball.
+FORMAT_FILES = $(shell if [ "$$(git rev-parse --show-toplevel 2>/dev/null)" = "$(CURDIR)" ]; then \
+	  git ls-files '*.cpp' '*.h'; else \
+	  find . -path './build*' -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | sort; fi)
 
 PACKAGE_DIR := build/package
 WINDOWS_DIR := build/windows
 
 .PHONY: deps run build package windows test lint lint-format lint-layers lint-tidy tidy-databases \
-	format bench fuzz soak tsan test-windows-core clean
+	format bench fuzz soak tsan test-windows-core test-in-chroot clean
 
 # Each target installs the packages it needs (scripts/install-deps.sh names
 # them by target): make run only what building and running need.
@@ -55,6 +59,8 @@ run: build
 # reads the sources of the plain C++ layers only; `make lint` reads everything.
 # The package is built here, once: the package_deb test only inspects it; so
 # is the Windows zip, which the Wine tests unpack.
+# Every test ends what it started: scripts/no-leftovers.py fails the run when
+# ctest leaves a process behind, and ends it.
 test: deps-test lint-format lint-layers
 	cmake --preset debug-asan
 	cmake --build --preset debug-asan -j $(JOBS)
@@ -64,7 +70,7 @@ test: deps-test lint-format lint-layers
 	$(MAKE) tsan
 	$(MAKE) test-windows-core
 	$(MAKE) windows
-	ctest --preset debug-asan -j $(JOBS)
+	scripts/no-leftovers.py ctest --preset debug-asan -j $(JOBS)
 
 # The core, gameclock and their tests cross-built for 64-bit Windows with
 # MinGW-w64 and run under Wine (build/windows-core, its Wine prefix inside);
@@ -74,13 +80,13 @@ test-windows-core: deps-windows
 	cmake --build --preset debug-asan --target gameclock -j $(JOBS)
 	cmake --preset windows-core
 	cmake --build --preset windows-core -j $(JOBS)
-	ctest --preset windows-core -j $(JOBS)
+	scripts/no-leftovers.py ctest --preset windows-core -j $(JOBS)
 
 # The sound player's two threads under ThreadSanitizer (build/tsan).
 tsan: deps-test
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
-	ctest --preset tsan
+	scripts/no-leftovers.py ctest --preset tsan
 
 # Every check, each run even when an earlier one fails.
 lint: deps-lint
@@ -136,6 +142,14 @@ soak: build
 	status=0; for pid in $$pids; do wait $$pid || status=1; done; \
 	for i in $$(seq $(SOAK_RUNS)); do echo "--- soak run $$i"; cat build/soak/$$i.out; done; \
 	exit $$status
+
+# make run and make test as on a fresh minimal Debian (SUITE: bookworm,
+# trixie...), in a chroot made with debootstrap in CHROOT_DIR; needs root.
+# Not part of `make test`.
+SUITE ?= trixie
+CHROOT_DIR ?= /var/tmp/gameclock-chroot-$(SUITE)
+test-in-chroot:
+	scripts/test-in-chroot.sh $(SUITE) $(CHROOT_DIR)
 
 clean:
 	rm -rf build

@@ -17,6 +17,10 @@ void BM_ReadingOverWholeDay(benchmark::State& state) {
     for (auto _ : state) {
         for (std::int32_t s = 0; s < 86400; ++s) {
             const auto rows = FindScheduleRows(table, HHMMSSOfSeconds(s));
+            if (!rows) {
+                state.SkipWithError("a second of the day without its row");
+                return;
+            }
             auto reading = ComputeGameClock(rows->current_row, rows->next_row, s);
             benchmark::DoNotOptimize(reading);
         }

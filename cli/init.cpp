@@ -129,8 +129,10 @@ int RunInit(const ProgramEnvironment& env, const FileSearch& example_folders, st
     };
     const std::string config = ConfigFolder(env);
     if (config.empty()) {
-        return fail(
-            "no configuration folder: neither XDG_CONFIG_HOME nor HOME is an absolute folder");
+        return fail(os::kPathSeparator == '\\'
+                        ? "no configuration folder: APPDATA is not an absolute folder"
+                        : "no configuration folder: neither XDG_CONFIG_HOME nor HOME is an "
+                          "absolute folder");
     }
     std::vector<std::string> example_lists;
     for (const auto& folder : example_folders.Places()) {

@@ -24,10 +24,25 @@ using namespace gameclock;
 
 constexpr int kUsageError = 2;
 
+// Where the files are looked for and copied to, in the words of the system.
+#ifdef _WIN32
+constexpr const char* kAlarmListHelp =
+    "The alarm list (default: the first lunexa.gogo of: beside gameclock.exe; in "
+    "%APPDATA%\\gameclock)";
+constexpr const char* kInitHelp =
+    "Copy the example alarm list, quiz file and sound into %APPDATA%\\gameclock.";
+constexpr const char* kInitFolderHelp = "The folder is %APPDATA%\\gameclock.";
+#else
 constexpr const char* kAlarmListHelp =
     "The alarm list (default: the first lunexa.gogo of: beside gameclock as started, links not "
     "resolved; beside the program file, links resolved; in $XDG_CONFIG_HOME/gameclock, or "
     "~/.config/gameclock when XDG_CONFIG_HOME is unset)";
+constexpr const char* kInitHelp =
+    "Copy the example alarm list, quiz file and sound into ~/.config/gameclock.";
+constexpr const char* kInitFolderHelp =
+    "The folder is $XDG_CONFIG_HOME/gameclock, or ~/.config/gameclock when XDG_CONFIG_HOME is "
+    "unset.";
+#endif
 
 int Fail(const std::string& message) {
     std::cerr << "gameclock: " << message << '\n';
@@ -50,6 +65,9 @@ std::optional<LocalTime> ParseTimeArgument(const std::string& text) {
 int PrintReading(const LocalTime& at, bool json) {
     const ScheduleTable& schedule = BuiltInSchedule();
     const auto rows = FindScheduleRows(schedule, at.HHMMSS());
+    if (!rows) {
+        return Fail("no double-hour at " + at.ClockText());
+    }
     const auto reading = ComputeGameClock(rows->current_row, rows->next_row, at.SecondsOfDay());
     if (json) {
         const auto lines = TimeTableLinesAt(schedule, BuiltInHourLists(), at.HHMMSS());
@@ -120,12 +138,10 @@ Commands DefineCommands(CLI::App& app, Arguments& args) {
         "--work-area", args.simulate_work_area,
         "Leave out the popups that find no room on a screen of WIDTHxHEIGHT px");
 
-    commands.init = app.add_subcommand(
-        "init", "Copy the example alarm list, quiz file and sound into ~/.config/gameclock.");
-    commands.init->footer(
-        "The folder is $XDG_CONFIG_HOME/gameclock, or ~/.config/gameclock when XDG_CONFIG_HOME "
-        "is unset. A file already there is left alone. Edit lunexa.gogo (its format: man 5 "
-        "lunexa.gogo), then check it with `gameclock check`.");
+    commands.init = app.add_subcommand("init", kInitHelp);
+    commands.init->footer(std::string(kInitFolderHelp) +
+                          " A file already there is left alone. Edit lunexa.gogo (its format: man "
+                          "5 lunexa.gogo), then check it with `gameclock check`.");
     return commands;
 }
 
@@ -228,6 +244,7 @@ int main(int argc, char** argv) {
     // In UTF-8 everywhere: Windows gives main() the ANSI code page's.
     std::vector<std::string> arguments = gameclock::os::Arguments(argc, argv);
     std::vector<char*> words;
+    words.reserve(arguments.size() + 1);
     for (auto& argument : arguments) {
         words.push_back(argument.data());
     }

@@ -61,6 +61,9 @@ void WriteDay(const ScheduleTable& table, std::ostream& out) {
     for (std::int32_t s = 0; s < 86400; ++s) {
         const std::int32_t t = HHMMSSOfSeconds(s);
         const auto rows = FindScheduleRows(table, t);
+        if (!rows) {  // never: every second of a day finds its row
+            continue;
+        }
         const auto r = ComputeGameClock(rows->current_row, rows->next_row, s);
         const std::string fields[] = {FormatClockValue(t),
                                       std::to_string(rows->current),

@@ -60,7 +60,7 @@ bool HasSeparator(std::string_view path) {
 /// `name` as a program file's name: with the system's suffix (".exe"), as
 /// the Windows shells look for a program named without one.
 std::string ProgramFileName(std::string name) {
-    constexpr std::string_view suffix = os::kProgramSuffix;
+    const std::string_view suffix = os::kProgramSuffix;
     const auto lower = [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     };

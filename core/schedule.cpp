@@ -1,6 +1,7 @@
 #include "schedule.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "text.h"
 
@@ -96,7 +97,11 @@ struct ParsedLine {
 constexpr ParsedLine ParseLine(std::string_view line) {
     ParsedLine parsed;
     for (auto& number : parsed.numbers) {
-        number = static_cast<std::int32_t>(ParseDigits(line.substr(0, line.find('|'))).value());
+        const auto digits = ParseDigits(line.substr(0, line.find('|')));
+        if (!digits) {
+            throw std::logic_error("a built-in schedule line is malformed");
+        }
+        number = static_cast<std::int32_t>(*digits);
         line.remove_prefix(line.find('|') + 1);
     }
     parsed.hour_name = line.substr(0, line.find('|'));
@@ -105,7 +110,7 @@ constexpr ParsedLine ParseLine(std::string_view line) {
 }
 
 // The only reading of the built-in lines. A malformed line fails the build:
-// value() of an empty optional is no constant expression.
+// ParseLine's throw is no constant expression.
 constexpr std::array<ParsedLine, kScheduleRows + 1> kParsedLines = [] {
     std::array<ParsedLine, kScheduleRows + 1> lines{};
     for (int row = 1; row <= kScheduleRows; ++row) {

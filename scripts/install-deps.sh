@@ -2,9 +2,10 @@
 # Installs the Debian packages a make target needs:
 #   scripts/install-deps.sh [TARGET]      (run unless given)
 # TARGET is run (also for build), test, lint, bench, fuzz, package or windows
-# (make test-windows-core); each
-# takes the lists below that it uses. Only what is missing is installed; off
-# Debian the list is printed instead.
+# (make test-windows-core); each takes the lists below that it uses. Only what
+# is missing is installed. Off Debian, or without root or sudo, the list is
+# printed and the build goes on: it then stops at what is really missing, with
+# CMake's own message.
 set -euo pipefail
 
 # Building and running: the compiler, CMake, Qt, the fonts the windows are
@@ -16,7 +17,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config libcli11-dev
   qt6-base-dev libcanberra-dev libgl-dev libxcb1-dev libxcb-shape0-dev
-  fonts-nanum fonts-nanum-coding
+  fonts-nanum
   xvfb x11-xserver-utils imagemagick
 )
 # The tests' own tools: GoogleTest, the X tools of the end-to-end runs, a
@@ -96,12 +97,18 @@ mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk 'NF && !seen[$0]++')
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if ! command -v apt-get >/dev/null 2>&1; then
-  echo "Please install these packages (Debian names): ${missing[*]}" >&2
-  exit 1
+  echo "install-deps.sh: no apt-get here; make $target uses these Debian packages" \
+    "(the README names them for Fedora and Arch): ${missing[*]}" >&2
+  exit 0
 fi
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps.sh: neither root nor sudo; as root, install what make $target uses:" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 0
+  fi
   sudo=(sudo)
 fi
 # Another apt (unattended upgrades on a fresh desktop) holds the lock for a

@@ -431,11 +431,12 @@ kwin_wayland_start() {  # work dir, width x height
   export XDG_RUNTIME_DIR="$xvfb_work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   cp "$(command -v kwin_wayland)" "$xvfb_work/kwin_wayland"
-  # KWin starts this in the session; it hands over the session's environment.
+  # KWin starts this in the session; it hands over the session's environment
+  # and ends (KWin starts it detached, so anything left running here would
+  # outlive the test; KWin runs on without it).
   cat >"$xvfb_work/session.sh" <<SESSION
 #!/bin/sh
 env >"$xvfb_work/session.env.part" && mv "$xvfb_work/session.env.part" "$xvfb_work/session.env"
-exec sleep 100000
 SESSION
   chmod +x "$xvfb_work/session.sh"
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
@@ -460,6 +461,29 @@ SESSION
   unset QT_QPA_PLATFORM
   kwin_screen_size=$2
   screenshot_command=kwin_screenshot
+  # KWin offers its screenshots through an effect that needs OpenGL: KWin 6
+  # drawing in software (no GPU) has none, and the run cannot look at the
+  # screen.
+  local offered=""
+  for _ in $(seq 75); do
+    kwin_screenshot_offered && offered=yes && break
+    sleep 0.2
+  done
+  if [ -z "$offered" ]; then
+    echo "SKIP: KWin offers no screenshot interface (org.kde.KWin.ScreenShot2) on this machine;" \
+      "it draws without OpenGL here"
+    grep -iE 'opengl|egl|qpainter|screenshot' "$xvfb_work/kwin.log" | head -n 5
+    exit 77
+  fi
+}
+
+# Whether KWin's session bus offers the ScreenShot2 interface.
+kwin_screenshot_offered() {
+  /usr/bin/python3 -c '
+import sys, dbus
+node = dbus.SessionBus().get_object("org.kde.KWin", "/org/kde/KWin/ScreenShot2")
+xml = node.Introspect(dbus_interface="org.freedesktop.DBus.Introspectable")
+sys.exit(0 if "org.kde.KWin.ScreenShot2" in xml else 1)' 2>/dev/null
 }
 
 # A screenshot from KWin's Wayland session: $xvfb_work/<name>.png.

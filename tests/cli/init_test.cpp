@@ -52,7 +52,7 @@ std::map<std::string, std::string> FolderFiles(const std::string& folder) {
 
 #ifndef _WIN32
 mode_t ModeOf(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
@@ -219,6 +219,13 @@ TEST(Init, CopiesTheExamplesAndNeverReplacesAFile) {
         if (c.setup != Setup::kFileInTheWay) {
             // Every file whole or absent, and no temporary file left.
             EXPECT_EQ(FolderFiles(folder), Summary(c.after)) << c.name;
+        }
+        if (c.setup == Setup::kReadOnlyFile) {
+            // Windows removes no read-only file, not even with its folder.
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::add);
+            }
         }
         if (c.status == 0) {
             std::string from = "From " + examples;

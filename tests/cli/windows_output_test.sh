@@ -63,7 +63,28 @@ same "check a list in a Korean folder" check "$wide/목록.gogo"
 same "simulate a list in a Korean folder" simulate "$wide/목록.gogo" "${week[@]}"
 same "a missing list" simulate "$work/missing.gogo" "${week[@]}"
 same "a bad time" at 24:00:00
-same "help" --help
+# (The help of the commands that read the list names the system's folders.)
+same "help of day" day --help
+same "help of table" table --help
+
+# In a console (Wine's, on a terminal): the same characters, whatever the
+# console's code page, and the same exit statuses. The console draws blanks
+# and tabs as cursor moves and wraps long lines: the rest is compared.
+if command -v script >/dev/null 2>&1; then
+  for args in "at 00:10:00" "table --at 14:10:00" "at 24:00:00"; do
+    expected=$({ "$linux" $args 2>&1; echo "status $?"; } | tr -d ' \t\n')
+    # shellcheck disable=SC2016
+    shown=$(LANG=C.UTF-8 script -qec "$(printf '%q ' "${windows[@]}") $args; echo \"status \$?\"" /dev/null |
+      sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' | tr -d ' \t\r\n')
+    if [ "$shown" != "$expected" ]; then
+      echo "FAIL $args in a console: shown"
+      echo "$shown" | head -3
+      echo "wanted"
+      echo "$expected" | head -3
+      failures=$((failures + 1))
+    fi
+  done
+fi
 
 # The local clock: the Windows reading lies between two Linux ones.
 for zone in UTC Asia/Seoul America/St_Johns; do

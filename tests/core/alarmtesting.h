@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -49,6 +50,7 @@ class RecordingNotifier : public AlarmNotifier {
     /// The clock times ("HH:MM:SS") of the popups so far.
     std::vector<std::string> Times() const {
         std::vector<std::string> times;
+        times.reserve(shown.size());
         for (const auto& s : shown) {
             times.push_back(s.at.substr(11));
         }
@@ -67,9 +69,11 @@ class TempFolder {
   public:
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("gameclock-alarms-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
-                 "-" + info->name());
+        std::string name = "gameclock-alarms-" + std::to_string(::getpid()) + "-" +
+                           info->test_suite_name() + "-" + info->name();
+        // One folder, not one per '/' of a parameterised test's name.
+        std::replace(name.begin(), name.end(), '/', '-');
+        path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

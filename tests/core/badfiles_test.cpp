@@ -362,7 +362,9 @@ TEST_P(FileRaceTest, ReportsOnceOrReadsTheNewFile) {
     const auto reader = GetParam().reader();
     const std::string path = reader->Path();
     std::function<void()> between;
+#ifdef _WIN32
     std::optional<testing::UnreadableFile> held;
+#endif
     switch (GetParam().race) {
         case Race::kDeleted:
             between = [&] { fs::remove(path); };

@@ -35,7 +35,7 @@ class WideFolderTest : public ::testing::Test {
     /// Writes `bytes` to `name` in the wide folder, made first.
     std::string Write(std::string_view name, const std::string& bytes) const {
         fs::create_directories(os::PathFromUtf8(os_folder_));
-        const std::string path = InFolder(name);
+        std::string path = InFolder(name);
         std::ofstream(os::PathFromUtf8(path), std::ios::binary) << bytes;
         return path;
     }

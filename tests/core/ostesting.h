@@ -46,11 +46,13 @@ class UnreadableFile {
         }
 #endif
     }
-    ~UnreadableFile() {
 #ifdef _WIN32
+    ~UnreadableFile() {
         ::CloseHandle(handle_);
-#endif
     }
+#else
+    ~UnreadableFile() = default;
+#endif
     UnreadableFile(const UnreadableFile&) = delete;
     UnreadableFile& operator=(const UnreadableFile&) = delete;
 

@@ -14,6 +14,7 @@
 #include "hourglow/hourglowwindow.h"
 #include "tests/clockwindow/clockwindowtestcase.h"
 #include "tests/clockwindow/clockwindowtesting.h"
+#include "tests/qtry.h"
 #include "tests/widgets/eventcounter.h"
 #include "tests/widgets/soundtesting.h"
 #include "timetable/timetablewindow.h"

@@ -47,10 +47,15 @@ for desktop in "$root"/usr/share/applications/*.desktop; do
   check "$(basename "$desktop") tries the program it starts" \
     test "$(sed -n 's/^TryExec=//p' "$desktop")" = "$(sed -n 's/^Exec=//p' "$desktop")"
 done
+# The developer is named in AppStream 1.0's <developer> block; 0.16 (Debian 12)
+# predates it and says so in one note, where 1.0 calls the older
+# <developer_name> deprecated. Any other note, warning or error fails.
 for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
   out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1)
+  status=$?
+  hints=$(grep -E '^[EWIP]: ' <<<"$out" | grep -vE '^I: [^ ]+: unknown-tag developer$')
   check "appstreamcli validate $(basename "$metainfo") (clean: $out)" \
-    test "$out" = "✔ Validation was successful."
+    test "$status" -eq 0 -a -z "$hints"
 done
 for svg in "$root"/usr/share/icons/hicolor/scalable/apps/*.svg; do
   png=$work/$(basename "$svg" .svg).png

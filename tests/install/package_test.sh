@@ -32,15 +32,45 @@ check "files belong to root" test -z "$(dpkg-deb -c "$deb" | awk '$2 != "root/ro
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-# One package name a line, without its version.
-sed -e 's/, /\n/g' <<<"$depends" | sed 's/ .*//' >"$work/depends"
-for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libcanberra0 libstdc++6 \
-  fonts-nanum fonts-nanum-coding; do
-  check "Depends: names $needed" grep -qxF "$needed" "$work/depends"
-done
+# One package name a line, without its version or architecture; alternatives
+# on lines of their own.
+sed -e 's/ *[,|] */\n/g' <<<"$depends" | sed -e 's/[ (].*//' -e 's/:.*//' >"$work/depends"
+dpkg-deb -x "$deb" "$work/root"
+
+# Every library the programs and modules load comes from a package named in
+# Depends: the one that holds it on this machine, whatever the release calls
+# it (libqt6core6 in Debian 12, libqt6core6t64 in 13). Those the package
+# holds itself are no dependency.
+find "$work/root" -type f -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print >"$work/elf"
+check "the package holds programs" test -s "$work/elf"
+xargs -r -d '\n' readelf -d <"$work/elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | sort -u >"$work/needed"
+while read -r soname; do
+  [ -n "$(find "$work/root" -name "$soname")" ] && continue
+  owner=$(dpkg -S "/usr/lib/$multiarch/$soname" "/lib/$multiarch/$soname" 2>/dev/null |
+    sed -n 's/^\([^:, ]*\).*: \/.*/\1/p' | head -n1)
+  if [ -z "$owner" ]; then
+    check "$soname is in an installed package" false
+  else
+    check "Depends: names $owner, which holds $soname" grep -qxF "$owner" "$work/depends"
+  fi
+done <"$work/needed"
+# The fonts' package exists in every release; fonts-nanum-coding is gone from Debian 13.
+check "Depends: names fonts-nanum" grep -qxF fonts-nanum "$work/depends"
+check "Depends: names no package of one release only" sh -c "! grep -qxF fonts-nanum-coding '$work/depends'"
+# Built here, it installs here: of each dependency one package is installed.
+installed() {  # package...
+  local name
+  for name in "$@"; do
+    dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' && return 0
+  done
+  return 1
+}
+while read -r group; do
+  # shellcheck disable=SC2086  # one word a package
+  check "Depends: $group is installed here" installed $(sed -e 's/([^)]*)//g' -e 's/:[a-z0-9]*//g' -e 's/|/ /g' <<<"$group")
+done < <(sed 's/, */\n/g' <<<"$depends")
 check "package is named gameclock" test "$(dpkg-deb -f "$deb" Package)" = gameclock
 
-dpkg-deb -x "$deb" "$work/root"
 # The copyright file's licence text is LICENSE's, line for line.
 awk '/^License: Expat$/ { text = ""; on = 1; next } on { text = text $0 "\n" } END { printf "%s", text }' \
   "$work/root/usr/share/doc/gameclock/copyright" | sed -e 's/^ //' -e 's/^\.$//' >"$work/copyright-text"

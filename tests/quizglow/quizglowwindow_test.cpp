@@ -17,6 +17,7 @@
 #include "quizglow/quizglowwindow.h"
 #include "tests/clockwindow/clockwindowtestcase.h"
 #include "tests/clockwindow/clockwindowtesting.h"
+#include "tests/qtry.h"
 #include "tests/widgets/eventcounter.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/desktop/colorkey.h"
@@ -471,7 +472,7 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         window.show();
         QWidget other;
         other.show();
-        QApplication::setActiveWindow(&other);
+        other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QVERIFY(!window.isActiveWindow());
         // Qt Test's double-clicks in an earlier test can leave its mouse with

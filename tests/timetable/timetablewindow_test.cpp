@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "core/clock.h"
+#include "tests/qtry.h"
 #include "timetable/timetabledelegate.h"
 #include "timetable/timetablewindow.h"
 
@@ -303,7 +304,7 @@ void TimeTableWindowTest::headingRowIsFixed() {
 void TimeTableWindowTest::drawCellCentresTextBelowTop_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
-    QTest::addColumn<QPalette::ColorRole>("backgroundRole");
+    QTest::addColumn<QPalette::ColorRole>("background_role");
 
     QTest::newRow("heading") << 0 << 1 << QPalette::Button;
     QTest::newRow("narrow heading") << 0 << 4 << QPalette::Button;
@@ -316,7 +317,7 @@ void TimeTableWindowTest::drawCellCentresTextBelowTop_data() {
 void TimeTableWindowTest::drawCellCentresTextBelowTop() {
     QFETCH(int, row);
     QFETCH(int, column);
-    QFETCH(QPalette::ColorRole, backgroundRole);
+    QFETCH(QPalette::ColorRole, background_role);
 
     gameclock::FakeClock clock(At(14, 10, 0));
     TimeTableWindow window(clock);
@@ -331,7 +332,7 @@ void TimeTableWindowTest::drawCellCentresTextBelowTop() {
 
     const QRect cell = CellRect(grid, row, column);
     const QColor background = image.pixelColor(cell.topLeft());
-    QCOMPARE(background, grid.palette().color(QPalette::Active, backgroundRole));
+    QCOMPARE(background, grid.palette().color(QPalette::Active, background_role));
     // The fill covers the whole cell, corner to corner.
     for (const QPoint corner : {cell.topRight(), cell.bottomLeft(), cell.bottomRight()}) {
         QCOMPARE(image.pixelColor(corner), background);

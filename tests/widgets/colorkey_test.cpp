@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "tests/qtry.h"
 #include "tests/widgets/eventcounter.h"
 #include "tests/widgets/keyedwindow.h"
 #include "widgets/desktop/colorkey.h"
@@ -94,7 +95,7 @@ void ColorKeyTest::keyAsTheFormatHoldsIt_data() {
     QTest::addColumn<QImage::Format>("format");
     QTest::addColumn<QColor>("key");
     QTest::addColumn<QColor>("other");
-    QTest::addColumn<bool>("otherShows");
+    QTest::addColumn<bool>("other_shows");
     // A 16-bit display keeps 5, 6 and 5 bits: (6, 6, 6) is stored as
     // (0, 4, 0), which must still count as the key.
     QTest::newRow("16-bit, clock key")
@@ -118,7 +119,7 @@ void ColorKeyTest::keyAsTheFormatHoldsIt() {
     QFETCH(QImage::Format, format);
     QFETCH(QColor, key);
     QFETCH(QColor, other);
-    QFETCH(bool, otherShows);
+    QFETCH(bool, other_shows);
     // Drawn as a display of that depth draws: through a painter into the
     // image, so the pixels are what the format keeps of each colour.
     QImage image(6, 2, format);
@@ -126,7 +127,7 @@ void ColorKeyTest::keyAsTheFormatHoldsIt() {
     image.setPixelColor(2, 0, other);
     image.setPixelColor(5, 1, Qt::white);
     QRegion expected(5, 1, 1, 1);
-    if (otherShows) {
+    if (other_shows) {
         expected += QRect(2, 0, 1, 1);
     }
     QCOMPARE(VisibleRegion(image, key), expected);

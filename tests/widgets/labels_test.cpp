@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "tests/qtry.h"
 #include "tests/widgets/eventcounter.h"
 #include "widgets/drawing/blinker.h"
 #include "widgets/drawing/flatpanel.h"

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "clockwindow/errorbox.h"
+#include "tests/qtry.h"
 #include "tests/widgets/eventcounter.h"
 #include "tests/widgets/keyedwindow.h"
 #include "widgets/desktop/colorkey.h"

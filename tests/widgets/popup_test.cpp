@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "tests/qtry.h"
 #include "widgets/drawing/fonts.h"
 #include "widgets/drawing/wincolor.h"
 #include "widgets/popups/notificationpopup.h"

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <memory>
 
+#include "tests/qtry.h"
 #include "widgets/sound/soundplayer.h"
 
 using gameclock::sound::SoundBackendFactory;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "tests/qtry.h"
 #include "tests/widgets/soundtesting.h"
 #include "widgets/sound/soundplayer.h"
 

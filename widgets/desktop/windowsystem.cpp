@@ -7,9 +7,9 @@ namespace gameclock::desktop {
 WindowSystem& CurrentWindowSystem() {
     // The platform is fixed once the application object exists. Never freed:
     // what it installed in the application goes with the application.
-    static WindowSystem* const current =
+    static WindowSystem* const kCurrent =
         MakeWindowSystem(QGuiApplication::platformName()).release();
-    return *current;
+    return *kCurrent;
 }
 
 void FlushWindowSystem() {

@@ -54,7 +54,7 @@ InputFile::~InputFile() {
 }
 
 std::optional<FileType> InputFile::Type() {
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(Descriptor(handle_), &st) != 0) {
         error_ = errno;
         return std::nullopt;
@@ -87,22 +87,22 @@ std::optional<std::size_t> InputFile::Read(char* data, std::size_t size) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
 bool Stands(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool IsDirectory(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool IsExecutableFile(const std::string& path) {
-    struct stat st {};
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
            ::access(path.c_str(), X_OK) == 0;
 }

@@ -160,7 +160,9 @@ class ForegroundKeeper final : public QObject {
     ForegroundKeeper() { qApp->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->windowType() != Qt::Popup) {
+        // Every event of the application passes here: the cheap tests first.
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) ||
+            !watched->isWidgetType() || static_cast<QWidget*>(watched)->windowType() != Qt::Popup) {
             return false;
         }
         if (event->type() == QEvent::Show && before_ == nullptr) {
