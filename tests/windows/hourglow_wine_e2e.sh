@@ -46,12 +46,14 @@ same_text() {  # image image x y w h r g b t
   python3 "$(dirname "$0")/same_text.py" "$xvfb_work/$1.png" "$xvfb_work/$2.png" "${@:3}"
 }
 
-# The texts' rectangles and colours in the away look, from the window's corner.
+# The texts' rectangles and colours in the away look, from the window's corner,
+# and how far a pixel's colour may be from the text's (the small yellow time
+# left is drawn thinner on Linux: it needs more).
 texts=(
   "game time|2 3 185 28|255 255 255|60"
   "real time|5 41 67 16|255 255 0|60"
   "double-hours|74 43 110 14|0 200 0|90"
-  "time left|74 43 110 14|255 255 0|60"
+  "time left|74 43 110 14|255 255 0|120"
 )
 
 # The Linux hourglow at the held time, the reference for the texts.
