@@ -47,7 +47,7 @@ package: deps-package build
 # with MinGW-w64 against a Qt for Windows that scripts/build-qt-windows.sh
 # builds from Debian's source once and keeps in ~/.cache.
 windows: deps-windows
-	@qt=$$(scripts/build-qt-windows.sh | tail -n 1) && \
+	@qt=$$(scripts/build-qt-windows.sh) && qt=$$(echo "$$qt" | tail -n 1) && \
 	  cmake --preset windows -DCMAKE_PREFIX_PATH="$$qt"
 	cmake --build --preset windows -j $(JOBS)
 
