@@ -69,8 +69,11 @@ class Linter {
             return std::nullopt;
         }
         try {
-            return ReadTextLines(path_, std::numeric_limits<std::size_t>::max(),
-                                 kMaxAlarmListBytes);
+            TextFileNotes notes;
+            StringList lines = ReadTextLines(path_, std::numeric_limits<std::size_t>::max(),
+                                             kMaxAlarmListBytes, notes);
+            WarnAboutText(notes);
+            return lines;
         } catch (const FileError& e) {
             std::string_view reason = e.what();
             const std::string prefix = path_ + ": ";
@@ -79,6 +82,32 @@ class Linter {
             }
             out_ << path_ << ": error: " << reason << '\n';
             return std::nullopt;
+        }
+    }
+
+    /// What the programs read otherwise than the file holds: a zero byte,
+    /// where their reading stops, and bytes that are no text.
+    void WarnAboutText(const TextFileNotes& notes) {
+        const std::string encoding = notes.utf8 ? "UTF-8" : "code page 949";
+        for (const TextPosition& at : notes.undecodable) {
+            out_ << path_ << ':' << at.line << ':' << at.column
+                 << ": warning: bytes that are no text in " << encoding
+                 << ", which this file is read in: they show as \xEF\xBF\xBD\n";
+        }
+        if (notes.undecodable_count > notes.undecodable.size()) {
+            out_ << path_ << ": warning: " << notes.undecodable_count - notes.undecodable.size()
+                 << " more places of such bytes\n";
+        }
+        if (notes.zero_byte_line) {
+            const auto ignored = notes.ignored_bytes;
+            const std::string what = !ignored ? "what follows it is"
+                                     : *ignored == 1
+                                         ? "the 1 byte from it to the end of the file is"
+                                         : "the " + std::to_string(*ignored) +
+                                               " bytes from it to the end of the file are";
+            ReportWarning(static_cast<int>(*notes.zero_byte_line),
+                          "a zero byte: the programs stop reading here, and " + what +
+                              " ignored (no alarm there is ever read)");
         }
     }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/check.h"
@@ -44,9 +45,55 @@ constexpr const char* kInitFolderHelp =
     "unset.";
 #endif
 
+/// `text` with each control character written as an escape ("\x1b", "\n"),
+/// C1 controls too, so that an argument quoted back cannot drive the terminal.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c >= 0x20 && c != 0x7F && !c1) {
+            out += text[i];
+            continue;
+        }
+        const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : c;
+        const std::string_view named = code == '\n'   ? "\\n"
+                                       : code == '\t' ? "\\t"
+                                       : code == '\r' ? "\\r"
+                                                      : "";
+        if (!named.empty()) {
+            out += named;
+            continue;
+        }
+        constexpr std::string_view kHex = "0123456789abcdef";
+        out += c1 ? "\\u00" : "\\x";
+        out += kHex[code >> 4];
+        out += kHex[code & 0xF];
+    }
+    return out;
+}
+
 int Fail(const std::string& message) {
-    std::cerr << "gameclock: " << message << '\n';
+    std::cerr << "gameclock: " << Printable(message) << '\n';
     return kUsageError;
+}
+
+/// The arguments that no command took, in the order given: CLI11's own
+/// message lists them last first.
+std::string UnexpectedArguments(const CLI::App& app) {
+    std::vector<std::string> extras = app.remaining();
+    for (const CLI::App* command : app.get_subcommands()) {
+        const std::vector<std::string> more = command->remaining();
+        extras.insert(extras.end(), more.begin(), more.end());
+    }
+    std::string text = extras.size() == 1 ? "an argument that no command takes:"
+                                          : "arguments that no command takes:";
+    for (const std::string& extra : extras) {
+        text += " '" + extra + "'";
+    }
+    return text;
 }
 
 /// The alarm list a command reads: FILE when given, else the list the
@@ -229,6 +276,8 @@ int Run(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
+    } catch (const CLI::ExtrasError&) {
+        return Fail(UnexpectedArguments(app));
     } catch (const CLI::ParseError& e) {
         return Fail(e.what());
     }

@@ -23,7 +23,11 @@ std::string LoadErrorDetail(int field, AlarmLoadError::Problem problem, const st
     }
     // The text may be a whole line of a file that is no alarm list; a message
     // box with megabytes in it takes many seconds to lay out.
-    return head + '"' + ShortenText(text, kMaxQuotedChars) + "\" is not a number";
+    const std::string quoted = '"' + ShortenText(text, kMaxQuotedChars) + '"';
+    if (problem == AlarmLoadError::Problem::kOutOfRange) {
+        return head + quoted + " is out of range (-2147483648 to 2147483647)";
+    }
+    return head + quoted + " is not a number";
 }
 
 }  // namespace
@@ -88,9 +92,13 @@ void LoadAlarmLine(AlarmSlot& slot, std::int32_t n, std::string_view line,
     };
     const auto number = [&](int i, bool clock_time) {
         const std::string& text = field(i);
-        const auto value = ParseInt32(clock_time ? ReplaceAll(text, ":", "") : text);
+        const std::string digits = clock_time ? ReplaceAll(text, ":", "") : text;
+        const auto value = ParseInt32(digits);
         if (!value) {
-            throw AlarmLoadError(file, file_line, i, AlarmLoadError::Problem::kNotANumber, text);
+            throw AlarmLoadError(file, file_line, i,
+                                 HasInt32Form(digits) ? AlarmLoadError::Problem::kOutOfRange
+                                                      : AlarmLoadError::Problem::kNotANumber,
+                                 text);
         }
         return *value;
     };

@@ -92,11 +92,11 @@ struct AlarmTable {
 };
 
 /// A line of the alarm list that does not load: a number field that is no
-/// integer, or a field missing from a non-empty line. what() reads like
+/// integer or one outside 32 bits, or a field missing from a non-empty line. what() reads like
 /// `lunexa.gogo, line 3, field 2 (start time): "20:3x" is not a number`.
 class AlarmLoadError : public Error {
   public:
-    enum class Problem { kNotANumber, kMissingField };
+    enum class Problem { kNotANumber, kOutOfRange, kMissingField };
 
     AlarmLoadError(std::string file, int line, int field, Problem problem, std::string text);
 

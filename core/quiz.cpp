@@ -1,9 +1,12 @@
 #include "quiz.h"
 
 #include <chrono>
+#include <filesystem>
 #include <random>
+#include <system_error>
 
 #include "errors.h"
+#include "os.h"
 #include "text.h"
 #include "textfile.h"
 
@@ -16,6 +19,12 @@ std::string QuizLineText(std::string_view entry) {
 std::uint64_t HighResolutionSeed() {
     return static_cast<std::uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(os::PathFromUtf8(path), error);
+    return error ? path : os::Utf8FromPath(absolute.lexically_normal());
 }
 
 QuizStrip::QuizStrip(QuizView& view, QuizWidthRule widths, FileSearch quiz)
@@ -35,7 +44,7 @@ std::string QuizStrip::PickQuizLine() {
     quiz_mode_ = true;
     // Only the drawn entry is decoded: a quiz file of a million lines costs a
     // read, not a million strings, every minute.
-    const TextFileLines entries(*path);
+    const TextFileLines entries(AbsolutePath(*path));
     if (entries.empty()) {
         return {};
     }

@@ -40,6 +40,11 @@ constexpr int FitQuizWidth(int label_width, QuizWidthRule rule) {  // [rule.min_
 /// "/" stays.
 std::string QuizLineText(std::string_view entry);
 
+/// `path` made absolute against the working directory, "." and ".." parts
+/// dropped (links are not resolved): the name a message gives a file found
+/// at "./name". `path` itself when there is no working directory.
+std::string AbsolutePath(const std::string& path);
+
 /// The seed the pick draws with: the high-resolution clock's count now.
 std::uint64_t HighResolutionSeed();
 
@@ -80,8 +85,8 @@ class QuizStrip {
     /// := true before the file is read anew, the generator is re-seeded from
     /// the seed source, and one entry is drawn uniformly and returned with
     /// QuizLineText, cut to kMaxQuizLineChars. A file without entries gives
-    /// the empty text. Throws FileError when the file exists but cannot be
-    /// read (QuizMode stays on).
+    /// the empty text. Throws FileError, naming the file by its absolute path,
+    /// when the file exists but cannot be read (QuizMode stays on).
     std::string PickQuizLine();
 
     /// Sets the window's client width from the quiz line's width

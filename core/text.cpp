@@ -81,6 +81,18 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
     return static_cast<std::int32_t>(negative ? -*value : *value);
 }
 
+bool HasInt32Form(std::string_view text) {
+    const auto digits = text.find_first_not_of(" \t");
+    if (digits == std::string_view::npos) {
+        return false;
+    }
+    text.remove_prefix(digits);
+    if (text.front() == '-' || text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
     if (from.empty()) {
         return std::string(text);

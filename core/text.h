@@ -66,6 +66,11 @@ constexpr std::optional<std::int64_t> ParseDigits(
 /// an optional sign, then decimal digits and nothing else, within 32 bits.
 std::optional<std::int32_t> ParseInt32(std::string_view text);
 
+/// Whether `text` has the form ParseInt32 reads (leading blanks, a sign,
+/// digits), whatever its size: true for a number that ParseInt32 refuses
+/// only for being outside 32 bits ("2147483648", "99999999999").
+bool HasInt32Form(std::string_view text);
+
 /// `text` with every occurrence of `from` replaced by `to`, scanning left to right.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 

@@ -215,9 +215,18 @@ Tally TallyUtf8(std::string_view bytes) {
     return tally;
 }
 
+// Whether a read stopped at a zero byte, and the file's size when it is a
+// regular file.
+struct ZeroByteStop {
+    bool found = false;
+    std::optional<std::size_t> file_size;
+};
+
 // Reads the bytes up to the first zero byte, at most `max_bytes` (a whole
-// number of MiB) of them.
-std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxTextFileBytes) {
+// number of MiB) of them; tells in `stop`, when given, whether a zero byte
+// ended them.
+std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxTextFileBytes,
+                          ZeroByteStop* stop = nullptr) {
     os::InputFile file(path);
     if (!file.IsOpen()) {
         throw FileError(path, "cannot be opened: " + os::ErrorText(file.Error()));
@@ -231,6 +240,9 @@ std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxT
     }
     if (*type == os::FileType::kStream) {
         throw FileError(path, "is not a regular file");
+    }
+    if (stop != nullptr && *type == os::FileType::kRegular) {
+        stop->file_size = static_cast<std::size_t>(file.Size());
     }
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), max_bytes + 1)));
@@ -252,6 +264,9 @@ std::string ReadFileBytes(const std::string& path, std::size_t max_bytes = kMaxT
                                       " MiB; it is not read");
         }
         if (zero != std::string_view::npos) {
+            if (stop != nullptr) {
+                stop->found = true;
+            }
             break;
         }
     }
@@ -332,6 +347,77 @@ std::size_t CountLines(std::string_view text) {
     return lines;
 }
 
+// Line and column as the text reads, character by character: `next` is
+// called with each character's bytes, or with the bytes of a run that is no
+// character, and counts line ends as SplitLines does.
+class PositionCounter {
+  public:
+    TextPosition Here() const { return {line_, column_}; }
+    void Step(char first) {
+        if (first == '\n' && after_cr_) {
+            after_cr_ = false;  // CR LF is one line end
+            return;
+        }
+        after_cr_ = first == '\r';
+        if (first == '\r' || first == '\n') {
+            ++line_;
+            column_ = 1;
+        } else {
+            ++column_;
+        }
+    }
+
+  private:
+    std::size_t line_ = 1;
+    std::size_t column_ = 1;
+    bool after_cr_ = false;
+};
+
+// Notes the byte runs of `bytes` that are no character when read as UTF-8 or
+// as code page 949.
+void NoteUndecodable(std::string_view bytes, bool utf8, TextFileNotes& notes) {
+    PositionCounter at;
+    const auto bad = [&] {
+        if (notes.undecodable.size() < kMaxNotedPositions) {
+            notes.undecodable.push_back(at.Here());
+        }
+        ++notes.undecodable_count;
+    };
+    if (!utf8) {
+        WalkCp949(bytes, [&](const std::optional<Cp949Char>& c) {
+            if (!c) {
+                bad();
+                at.Step('?');
+            } else {
+                at.Step(c->code < 0x80 ? static_cast<char>(c->code) : '?');
+            }
+        });
+        return;
+    }
+    while (!bytes.empty()) {
+        if (static_cast<unsigned char>(bytes[0]) < 0x80) {
+            at.Step(bytes[0]);
+            bytes.remove_prefix(1);
+            continue;
+        }
+        const Utf8Step step = NextUtf8(bytes);
+        if (!step.valid) {
+            bad();
+        }
+        at.Step('?');
+        bytes.remove_prefix(step.len);
+    }
+}
+
+// The line (from 1) that the end of `bytes` stands on.
+std::size_t LineAtEnd(std::string_view bytes) {
+    PositionCounter at;
+    for (const char c : bytes) {
+        at.Step(c == '\r' || c == '\n' ? c : '?');
+    }
+    return at.Here().line;
+}
+
 }  // namespace
 
 std::string DecodeText(std::string_view bytes) {
@@ -374,6 +460,23 @@ StringList ReadTextLines(const std::string& path, std::size_t max_lines, std::si
     // The encoding is chosen on the whole file, but only the wanted lines are
     // decoded and split.
     const EncodedText text = ChooseEncoding(bytes);
+    return SplitLines(DecodeAs(FirstLines(text.bytes, max_lines), text.utf8));
+}
+
+StringList ReadTextLines(const std::string& path, std::size_t max_lines, std::size_t max_bytes,
+                         TextFileNotes& notes) {
+    ZeroByteStop stop;
+    const std::string bytes = ReadFileBytes(path, max_bytes, &stop);
+    const EncodedText text = ChooseEncoding(bytes);
+    notes = TextFileNotes{};
+    notes.utf8 = text.utf8;
+    if (stop.found) {
+        notes.zero_byte_line = LineAtEnd(bytes);
+        if (stop.file_size && *stop.file_size > bytes.size()) {
+            notes.ignored_bytes = *stop.file_size - bytes.size();
+        }
+    }
+    NoteUndecodable(text.bytes, text.utf8, notes);
     return SplitLines(DecodeAs(FirstLines(text.bytes, max_lines), text.utf8));
 }
 

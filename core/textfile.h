@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text.h"
 
@@ -46,6 +48,40 @@ StringList ReadTextLines(const std::string& path);
 /// MiB, at most kMaxTextFileBytes) as the size limit.
 StringList ReadTextLines(const std::string& path, std::size_t max_lines,
                          std::size_t max_bytes = kMaxTextFileBytes);
+
+/// A place in a text file: line and column counted from 1, the column in
+/// characters as the text reads.
+struct TextPosition {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    friend bool operator==(const TextPosition&, const TextPosition&) = default;
+};
+
+/// What a read left out of a file's text or could not decode, for a reader
+/// that tells the user (`gameclock check`).
+struct TextFileNotes {
+    /// The line where a zero byte ended the text, if one did.
+    std::optional<std::size_t> zero_byte_line;
+    /// The bytes from the zero byte to the end of the file, zero byte
+    /// included; unknown for a file that is no regular file (a device).
+    std::optional<std::size_t> ignored_bytes;
+    /// Whether the text was read as UTF-8 (else as code page 949).
+    bool utf8 = false;
+    /// The first kMaxNotedPositions byte runs that are no character in that
+    /// encoding (each shows as U+FFFD), in file order...
+    std::vector<TextPosition> undecodable;
+    /// ...and how many there are in all.
+    std::size_t undecodable_count = 0;
+};
+
+/// Most undecodable places TextFileNotes lists.
+inline constexpr std::size_t kMaxNotedPositions = 10;
+
+/// ReadTextLines(path, max_lines, max_bytes), and what the read left out or
+/// could not decode in `notes` (over the whole text, not only its first
+/// `max_lines` lines).
+StringList ReadTextLines(const std::string& path, std::size_t max_lines, std::size_t max_bytes,
+                         TextFileNotes& notes);
 
 /// The lines of a text file, each decoded only when asked for: for a reader
 /// that wants one line of a file that may hold a million (the quiz pick). The

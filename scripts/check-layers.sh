@@ -12,8 +12,8 @@
 # include no Qt. The operating system's headers are included only in the
 # platform folders (core/os/posix/, core/os/windows/), and the window
 # systems' (xcb, Xlib, Wayland, Qt's private platform headers) with the OS's
-# in the GUI only in widgets/desktop/x11/, widgets/desktop/windows/ and
-# widgets/sound/windows/. Prints every include that breaks a rule, with the
+# in the GUI only in widgets/desktop/x11/, widgets/desktop/windows/,
+# widgets/sound/canberra/ and widgets/sound/windows/. Prints every include that breaks a rule, with the
 # rule; exit status 1 if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -88,7 +88,7 @@ rule "cli/ stands on core/ alone" "$(from widgets timetable clockwindow hourglow
 only_in "core/ and cli/ include the operating system's headers only in its platform folders" \
     "$os_header" "core/os/posix core/os/windows" core cli
 only_in "the GUI includes the window systems' and the OS's headers only in its platform folders" \
-    "$window_system_header|$os_header" "widgets/desktop/x11 widgets/desktop/windows widgets/sound/windows" \
+    "$window_system_header|$os_header" "widgets/desktop/x11 widgets/desktop/windows widgets/sound/canberra widgets/sound/windows" \
     widgets timetable clockwindow hourglow quizglow
 rule "the plain GoogleTest tests and the fuzz targets include no Qt" "$qt" tests/core tests/cli tests/fuzz
 

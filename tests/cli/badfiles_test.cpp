@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -65,21 +66,30 @@ TEST_F(BadFilesCliTest, CheckOutcomes) {
                 break;
             case BadOutcome::kNoAlarms:
                 EXPECT_EQ(run.status, 0);
-                EXPECT_EQ(run.out, StringList{c.path + ": no alarms"});
+                EXPECT_EQ(run.out.back(), c.path + ": no alarms");
+                for (std::size_t i = 0; i + 1 < run.out.size(); ++i) {
+                    EXPECT_NE(run.out[i].find(": warning: "), std::string::npos) << run.out[i];
+                }
                 break;
             case BadOutcome::kUnreadable:
                 EXPECT_EQ(run.status, 1);
                 ASSERT_EQ(run.out.size(), 1u);
                 EXPECT_EQ(run.out[0].rfind(c.path + ": error: " + c.reason, 0), 0u) << run.out[0];
                 break;
-            case BadOutcome::kBadLine:
+            case BadOutcome::kBadLine: {
                 EXPECT_EQ(run.status, 1);
-                EXPECT_EQ(run.out[0].rfind(c.path + ":" + std::to_string(c.line) + ": error: ", 0),
-                          0u)
-                    << run.out[0];
-                EXPECT_NE(run.out[0].find(c.reason), std::string::npos) << run.out[0];
-                EXPECT_LT(run.out[0].size(), kShortMessage);
+                // Warnings about the text itself (bytes that are no text) may
+                // come first.
+                const auto error = std::find_if(run.out.begin(), run.out.end(), [](const auto& l) {
+                    return l.find(": error: ") != std::string::npos;
+                });
+                ASSERT_NE(error, run.out.end());
+                EXPECT_EQ(error->rfind(c.path + ":" + std::to_string(c.line) + ": error: ", 0), 0u)
+                    << *error;
+                EXPECT_NE(error->find(c.reason), std::string::npos) << *error;
+                EXPECT_LT(error->size(), kShortMessage);
                 break;
+            }
             case BadOutcome::kAnyOf:
                 EXPECT_TRUE(run.status == 0 || run.status == 1);
                 break;

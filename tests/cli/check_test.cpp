@@ -63,6 +63,66 @@ TEST_F(CheckTest, LoadFailuresAreErrorsOnEveryBadLine) {
               }));
 }
 
+// What the programs read otherwise than the file holds: a zero byte ends
+// the text, silently losing the alarms behind it, and bytes that are no text
+// show as U+FFFD. Each is a warning at its place; the status stays 0.
+TEST_F(CheckTest, ZeroBytesAndBytesThatAreNoText) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        StringList warnings;  // the lines before the summary
+        const char* summary = "F: 1 alarm: 1 real-time (kind 7)";
+    };
+    const std::string alarm = "1|7|00:00|23:59|0|a|b|";
+    const Case cases[] = {
+        {"zero byte at the start of a line",
+         "header\n" + alarm + "\n" + std::string("\0", 1) + alarm + "\n",
+         {"F:3: warning: a zero byte: the programs stop reading here, and the 24 bytes from it "
+          "to the end of the file are ignored (no alarm there is ever read)"}},
+        {"zero byte in the header",
+         std::string("head\0er\n", 8) + alarm + "\n",
+         {"F:1: warning: a zero byte: the programs stop reading here, and the 27 bytes from it "
+          "to the end of the file are ignored (no alarm there is ever read)"},
+         "F: no alarms"},
+        {"after CR LF and a lone CR",
+         "header\r\n" + alarm + "\r" + std::string("\0", 1),
+         {"F:3: warning: a zero byte: the programs stop reading here, and the 1 byte from it "
+          "to the end of the file is ignored (no alarm there is ever read)"}},
+        {"code page 949 with a byte that is none",
+         "header\n1|7|00:00|23:59|0|\xC7\xD1\xFF|b|\n",
+         {"F:2:20: warning: bytes that are no text in code page 949, which this file is read "
+          "in: they show as \xEF\xBF\xBD"}},
+        {"UTF-8 with a cut character after its mark",
+         "\xEF\xBB\xBFheader\n1|7|00:00|23:59|0|\xED\x95\x9C\xED\x95|b|\n",
+         {"F:2:20: warning: bytes that are no text in UTF-8, which this file is read in: they "
+          "show as \xEF\xBF\xBD"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Check(c.bytes), 0) << c.name;
+        ASSERT_EQ(lines_.size(), c.warnings.size() + 1) << c.name;
+        EXPECT_EQ(StringList(lines_.begin(), lines_.end() - 1), c.warnings) << c.name;
+        EXPECT_EQ(lines_.back(), c.summary) << c.name;
+    }
+
+#ifndef _WIN32
+    // A device has no end to count to.
+    std::filesystem::create_symlink("/dev/zero", folder_.Path("zero.gogo"));
+    EXPECT_EQ(CheckPath(folder_.Path("zero.gogo")), 0);
+    EXPECT_EQ(lines_, (StringList{"F:1: warning: a zero byte: the programs stop reading here, and "
+                                  "what follows it is ignored (no alarm there is ever read)",
+                                  "F: no alarms"}));
+#endif
+
+    std::string many = "header\n";
+    for (int i = 0; i < 12; ++i) {
+        many += "1|7|00:00|23:59|0|\xFF|b|\n";
+    }
+    Check(many);
+    ASSERT_EQ(lines_.size(), 12u);
+    EXPECT_EQ(lines_[9].rfind("F:11:19: warning: bytes that are no text", 0), 0u) << lines_[9];
+    EXPECT_EQ(lines_[10], "F: warning: 2 more places of such bytes");
+}
+
 TEST_F(CheckTest, FilesThatCannotBeRead) {
     EXPECT_EQ(CheckPath(folder_.Path("absent.gogo")), 1);
     EXPECT_EQ(lines_,

@@ -40,6 +40,27 @@ expect "unknown subcommand" 2 - -- bogus
 expect "bad table time" 2 - -- table --at 24:00:00
 expect "simulate, work area without a height" 2 - -- simulate /dev/null --from "2024-06-01 00:00:00" \
   --to "2024-06-01 00:00:01" --work-area 1024
+# Arguments no command takes are named in the order given, each quoted, with
+# control characters escaped (an escape sequence must not reach the terminal).
+stderr_is() {  # name, wanted stderr, args...
+  local name=$1 wanted=$2 err
+  shift 2
+  err=$("${bin[@]}" "$@" 2>&1 >/dev/null)
+  if [ "$err" != "$wanted" ]; then
+    echo "FAIL $name: stderr '$err', wanted '$wanted'"; failures=$((failures + 1))
+  fi
+}
+stderr_is "unexpected arguments in order" \
+  "gameclock: arguments that no command takes: 'b' 'c' 'd'" check a b c d
+stderr_is "unexpected arguments without a command" \
+  "gameclock: arguments that no command takes: 'x' 'y'" x y
+stderr_is "control characters escaped" \
+  "gameclock: arguments that no command takes: '\\x1b[31mred' 'tab\\there' '\\u009b2J'" \
+  check a $'\e[31mred' $'tab\there' $'\xc2\x9b2J'
+stderr_is "control characters escaped in other messages" \
+  "gameclock: '\\x1b]0;title\\x07' is not a time of day (HH:MM:SS, 00:00:00 to 23:59:59)" \
+  at $'\e]0;title\a'
+
 lines=$("${bin[@]}" day | wc -l)
 [ "$lines" -eq 86401 ] || { echo "FAIL day: $lines lines"; failures=$((failures + 1)); }
 

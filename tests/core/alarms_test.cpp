@@ -88,7 +88,13 @@ TEST(LoadAlarmLine, BadLinesNameLineFieldAndText) {
         {"empty number field", "1||20:00|21:00|0|a|b|", 1, P::kNotANumber, ""},
         {"bad end", "1|7|20:00|9pm|0|a|b|", 3, P::kNotANumber, "9pm"},
         {"bad weekday", "1|7|20:00|21:00|sat|a|b|", 4, P::kNotANumber, "sat"},
-        {"beyond 32 bits", "1|7|20:00|21:00|2147483648|a|b|", 4, P::kNotANumber, "2147483648"},
+        {"beyond 32 bits", "1|7|20:00|21:00|2147483648|a|b|", 4, P::kOutOfRange, "2147483648"},
+        {"eleven digits", "1|99999999999|20:00|21:00|0|a|b|", 1, P::kOutOfRange, "99999999999"},
+        {"below 32 bits", "1|-2147483649|20:00|21:00|0|a|b|", 1, P::kOutOfRange, "-2147483649"},
+        {"a time of eleven digits", "1|7|99999:999999|21:00|0|a|b|", 2, P::kOutOfRange,
+         "99999:999999"},
+        {"digits and a letter", "1|99999999999x|20:00|21:00|0|a|b|", 1, P::kNotANumber,
+         "99999999999x"},
         {"blanks only", "   ", 1, P::kMissingField, ""},
         {"stops after the start", "1|7|20:00", 3, P::kMissingField, ""},
         {"message not closed", "1|7|20:00|21:00|0|a|", 6, P::kMissingField, ""},
@@ -119,6 +125,14 @@ TEST(LoadAlarmLine, Messages) {
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(),
                      R"(lunexa.gogo, line 3, field 2 (start time): "20:3x" is not a number)");
+    }
+    try {
+        LoadAlarmLine(a, 2, "1|7|20:00|21:00|2147483648|a|b|", "lunexa.gogo");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(),
+                     "lunexa.gogo, line 3, field 4 (weekday): \"2147483648\" is out of "
+                     "range (-2147483648 to 2147483647)");
     }
     try {
         LoadAlarmLine(a, 5, "1|7|20:00|21:00|0|a|", "/opt/hg/lunexa.gogo");

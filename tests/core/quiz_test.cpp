@@ -152,6 +152,26 @@ TEST_F(QuizTest, UnreadableFileKeepsLineAndWidthAndLeavesQuizModeOn) {
     EXPECT_NE(view_.errors[0].find("lunexa.quiz"), std::string::npos) << view_.errors[0];
 }
 
+// The programs look for "./lunexa.quiz"; the message names the file by its
+// absolute path all the same.
+TEST_F(QuizTest, MessagesNameTheAbsolutePath) {
+    MakeQuizUnreadable();
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.Path(""));
+    QuizStrip strip(view_, kStudyWindowWidths, FileSearch(std::string(kQuizPath)));
+    strip.ShowNextQuestion();
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(view_.errors.size(), 1U);
+    const std::string absolute =
+        std::filesystem::path(folder_.Path("lunexa.quiz")).lexically_normal().string();
+    EXPECT_EQ(view_.errors[0].rfind(absolute + ": ", 0), 0U) << view_.errors[0];
+#ifdef _WIN32
+    EXPECT_EQ(AbsolutePath("C:/a/./b/../c"), "C:\\a\\c");
+#else
+    EXPECT_EQ(AbsolutePath("/a/./b/../c"), "/a/c");
+#endif
+}
+
 TEST_F(QuizTest, UnreadableFileIsReportedOnceByTheMinuteRefresh) {
     WriteQuiz("q\n");
     CreateAndShow();

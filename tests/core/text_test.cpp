@@ -145,6 +145,15 @@ TEST(ParseInt32, PlatformConversion) {
     }
 }
 
+TEST(HasInt32Form, TellsNumbersOutOfRangeFromNoNumbers) {
+    for (const std::string_view number : {"7", " -0", "+2147483648", "99999999999999999999"}) {
+        EXPECT_TRUE(HasInt32Form(number)) << '"' << number << '"';
+    }
+    for (const std::string_view other : {"", " ", "-", "7 ", "1x", "- 5", "9,999"}) {
+        EXPECT_FALSE(HasInt32Form(other)) << '"' << other << '"';
+    }
+}
+
 TEST(ReplaceAll, ReplacesEveryOccurrenceLeftToRight) {
     EXPECT_EQ(ReplaceAll("a//b////c", "//", "\r"), "a\rb\r\rc");
     EXPECT_EQ(ReplaceAll("미시(13:00)", ":00", ""), "미시(13)");

@@ -192,7 +192,48 @@ wait_until 5 "the sound to play out" sounds_played $((played + 1))
 kill -STOP "$pa_pid"
 x_gone gone-idle "the sound server stopped after a sound"
 
-for f in quiet stopped later gone-waiting gone-idle; do
+# 5. The sound server ends under the running clock and a new one starts at
+# the same place: the alarm while none runs is told in one line (ALSA, tried
+# then, says nothing of its own), and the next alarm's sound plays on the new
+# server, told once.
+pulse_restart() {  # ends the server, starts another on its socket
+  kill "$pa_pid"
+  wait "$pa_pid" 2>/dev/null
+  [ "${1:-}" = "start" ] || return 0
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --disallow-module-loading \
+    -L module-null-sink -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/native auth-anonymous=1" \
+    >>"$xvfb_work/pulseaudio.log" 2>&1 &
+  pa_pid=$!
+  xvfb_children+=("$pa_pid")
+  wait_until 10 "the new sound server" sh -c 'pactl info >/dev/null'
+  pactl subscribe >"$xvfb_work/pulse-events-new.log" 2>&1 &
+  xvfb_children+=($!)
+  sleep 0.5  # a real interval: the subscription is made
+}
+output_lines() {  # folder
+  grep -cE 'no sound output|has gone away' "$xvfb_work/$1/app.log"
+}
+played=$(played_out)
+start_app restart "header\n1|7|12:00|12:01|0|first|m|\n2|7|12:05|12:06|0|second|m|\n3|7|12:10|12:11|0|third|m|\n" \
+  "2026-12-19 11:59:57"
+check "restart: the first sound plays out" wait_until 10 "the first sound" sounds_played $((played + 1))
+pulse_restart
+set_clock "2026-12-19 12:04:58"
+check "restart: the alarm without a server is told" \
+  wait_until 10 "a line about the output" sh -c "grep -q 'has gone away' '$xvfb_work/restart/app.log'"
+pulse_restart start
+set_clock "2026-12-19 12:09:58"
+check "restart: the next alarm's sound plays on the new server" \
+  wait_until 10 "a stream on the new server" grep -q "'new' on sink-input" "$xvfb_work/pulse-events-new.log"
+check "restart: ... and that is told" \
+  wait_until 5 "the line" grep -q 'lunexa00.wav: the sound plays again' "$xvfb_work/restart/app.log"
+check_eq "restart: one line while the output was gone" "$(output_lines restart)" 1
+check "restart: the line names the sound by its absolute path" \
+  grep -q "$xvfb_work/restart/lunexa00.wav: the sound server has gone away" "$xvfb_work/restart/app.log"
+check "restart: no line of ALSA's own" bash -c "! grep -q 'ALSA lib' '$xvfb_work/restart/app.log'"
+stop_app
+
+for f in quiet stopped later gone-waiting gone-idle restart; do
   [ "$failures" -eq 0 ] || { echo "--- $f/app.log"; cat "$xvfb_work/$f/app.log"; }
 done
 echo "screenshots: $xvfb_work/stopped.png $xvfb_work/later.png"

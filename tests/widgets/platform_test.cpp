@@ -412,9 +412,10 @@ void PlatformTest::soundMissingOrSilentNeverBlocks() {
     QVERIFY(player.Play(junk));
     QVERIFY(player.Play(wave));
     QVERIFY(elapsed.elapsed() < 2000);
-    // The last sound starts, or the machine has no audio output to start it on.
+    // The last sound starts, or the machine has no sound output to start it
+    // on, which is told as such: the wave is a good one.
     QTRY_VERIFY_WITH_TIMEOUT(started.count() + reports.size() > 0, 10000);
-    QVERIFY2(started.count() > 0 || reports.join('\n').contains("no audio output"),
+    QVERIFY2(started.count() > 0 || reports.join('\n').contains(wave + ": no sound output found"),
              qPrintable(reports.join('\n')));
     const QString maps = MappedFiles();
     QVERIFY(maps.contains(QStringLiteral("libcanberra")));

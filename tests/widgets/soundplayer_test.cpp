@@ -1,6 +1,7 @@
 // The sound player: the sound system never holds up the caller, sounds that
 // cannot start are given up with one line, and failures are told once.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -76,7 +77,78 @@ class SoundPlayerTest : public QObject {
         QVERIFY(player.Play(wave_));
         QTRY_COMPARE(started.count(), 1);
         QCOMPARE(state_->Entered(), 2);
-        QCOMPARE(reports_.size(), 2);
+        QTRY_COMPARE(reports_.size(), 3);  // and once that it plays again
+        QCOMPARE(reports_[2], wave_ + ": the sound plays again");
+        QVERIFY(player.Play(wave_));
+        QTRY_COMPARE(started.count(), 2);
+        QTest::qWait(50);
+        QCOMPARE(reports_.size(), 3);
+    }
+
+    // The output stops (the server gone, then no output found while it stays
+    // away): one line when it stops, one when a sound plays again, and the
+    // same again the next time it stops. A bad file meanwhile is told apart.
+    void outputFailuresAreToldOncePerOutage() {
+        SoundPlayer player;
+        Capture(player);
+        player.SetBackendFactory(HangingSoundFactory(state_));
+        QSignalSpy started(&player, &SoundPlayer::SoundStarted);
+        using Failure = SoundOutcome::Failure;
+        const struct {
+            QString error;  // empty: the sound plays
+            Failure failure;
+            QString told;  // the new line, if any
+        } steps[] = {
+            {"the server has gone away", Failure::kOutput, "the server has gone away"},
+            {"no sound output found", Failure::kOutput, {}},
+            {"the server has gone away", Failure::kOutput, {}},
+            {"not a wave file", Failure::kFile, "not a wave file"},
+            {{}, Failure::kNone, wave_ + ": the sound plays again"},
+            {{}, Failure::kNone, {}},
+            {"no sound output found", Failure::kOutput, "no sound output found"},
+            {{}, Failure::kNone, wave_ + ": the sound plays again"},
+        };
+        int answered = 0;
+        for (const auto& step : steps) {
+            const int before = static_cast<int>(reports_.size());
+            state_->SetError(step.error, step.failure);
+            QVERIFY(player.Play(wave_));
+            ++answered;
+            QTRY_COMPARE(state_->Entered(), answered);
+            QTest::qWait(50);  // the answer comes back by the event loop
+            if (step.told.isEmpty()) {
+                QVERIFY2(reports_.size() == before, qPrintable(reports_.join('\n')));
+            } else {
+                QCOMPARE(reports_.size(), before + 1);
+                QCOMPARE(reports_.back(), step.told);
+            }
+        }
+        QCOMPARE(started.count(), 3);
+    }
+
+    // Whatever path the sound is asked by, the lines name it absolute.
+    void linesNameTheAbsolutePath() {
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_.path()));
+        SoundPlayer player;
+        Capture(player);
+        player.SetBackendFactory(HangingSoundFactory(state_));
+        player.SetStartTimeout(std::chrono::milliseconds(100));
+        QFile file(wave_);
+        QVERIFY(file.resize(kMaxSoundFileBytes + 1));
+        QVERIFY(player.Play(QStringLiteral("./lunexa00.wav")));
+        QTRY_COMPARE(reports_.size(), 1);
+        QVERIFY(file.resize(4));
+        state_->SetHang(true);
+        QVERIFY(player.Play(QStringLiteral("lunexa00.wav")));
+        QTRY_COMPARE(reports_.size(), 2);
+        state_->SetHang(false);
+        QVERIFY(QDir::setCurrent(previous));
+        for (const QString& line : reports_) {
+            QVERIFY2(line.startsWith(wave_ + ": "), qPrintable(line));
+        }
+        QVERIFY2(reports_[0].contains("16 MiB"), qPrintable(reports_[0]));
+        QVERIFY2(reports_[1].contains("did not start"), qPrintable(reports_[1]));
     }
 
     void failuresAreToldOnce_data() {

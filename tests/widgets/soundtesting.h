@@ -12,6 +12,7 @@
 
 using gameclock::sound::SoundBackend;
 using gameclock::sound::SoundBackendFactory;
+using gameclock::sound::SoundOutcome;
 
 /// A sound backend that hangs in Play while told to, as libcanberra does
 /// while the sound server is stopped, and records what it was asked.
@@ -25,6 +26,7 @@ class HangingSoundBackend final : public SoundBackend {
         QStringList started;  // sounds that came out of Play started
         int stops = 0;
         QString error;  // what Play answers; empty: the sound starts
+        SoundOutcome::Failure failure = SoundOutcome::Failure::kOther;  // of a non-empty error
 
         void SetHang(bool on) {
             {
@@ -45,12 +47,18 @@ class HangingSoundBackend final : public SoundBackend {
             const std::lock_guard lock(mutex);
             return started;
         }
+        void SetError(const QString& text, SoundOutcome::Failure kind) {
+            const std::lock_guard lock(mutex);
+            error = text;
+            failure = kind;
+        }
     };
 
     explicit HangingSoundBackend(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
     void Play(const QString& path, Started started) override {
         QString error;
+        SoundOutcome::Failure failure = SoundOutcome::Failure::kOther;
         {
             std::unique_lock lock(state_->mutex);
             ++state_->entered;
@@ -59,11 +67,12 @@ class HangingSoundBackend final : public SoundBackend {
             state_->changed.wait_for(lock, std::chrono::seconds(20),
                                      [this] { return !state_->hang; });
             error = state_->error;
+            failure = state_->failure;
             if (error.isEmpty()) {
                 state_->started.append(path);
             }
         }
-        started(error);
+        started(error.isEmpty() ? SoundOutcome() : SoundOutcome(failure, error));
     }
 
     void Stop() override {

@@ -4,17 +4,36 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace gameclock::sound {
+
+/// What became of a sound that a backend was asked to play.
+struct SoundOutcome {
+    /// Why it does not play: its file, the sound output (no sound server, no
+    /// device, a server gone away), or anything else.
+    enum class Failure { kNone, kFile, kOutput, kOther };
+
+    SoundOutcome() = default;
+    /// An empty text: the sound plays; any other: why not, of no particular
+    /// kind. Not explicit, so that a backend may answer with the line alone.
+    SoundOutcome(QString text)  // NOLINT(google-explicit-constructor)
+        : failure(text.isEmpty() ? Failure::kNone : Failure::kOther), message(std::move(text)) {}
+    SoundOutcome(Failure why, QString text) : failure(why), message(std::move(text)) {}
+
+    bool Plays() const { return failure == Failure::kNone; }
+
+    Failure failure = Failure::kNone;
+    QString message;  // one line for the user; empty when it plays
+};
 
 /// What plays the wave files for the SoundPlayer, inside the player's own
 /// thread (which runs an event loop). The real one uses libcanberra and
 /// lives in a module loaded on the first sound; tests give their own.
 class SoundBackend {
   public:
-    /// Tells whether a sound started: an empty text when it plays, otherwise
-    /// why it does not (one line for the user).
-    using Started = std::function<void(const QString& error)>;
+    /// Tells whether a sound started, and if not, why.
+    using Started = std::function<void(const SoundOutcome& outcome)>;
 
     virtual ~SoundBackend() = default;
 

@@ -15,6 +15,13 @@
 
 namespace gameclock::sound {
 
+/// The outcome of one sound, from the worker to the player.
+struct SoundAnswer {
+    quint64 id = 0;
+    QString path;  // absolute
+    SoundOutcome outcome;
+};
+
 /// What the player's two threads share about the sounds asked for. Every
 /// sound gets exactly one outcome: the worker answers it, or the player gives
 /// it up; whichever comes first under the lock wins. All that passes between
@@ -22,12 +29,12 @@ namespace gameclock::sound {
 /// carry nothing, so that a thread checker sees every hand-off.
 struct SoundRequests {
     std::mutex mutex;
-    quint64 latest = 0;                                // the newest sound asked for
-    QString latest_path;                               // its file
-    quint64 taken = 0;                                 // the newest sound the worker took
-    quint64 given_up = 0;                              // every sound up to this one was given up
-    quint64 answered = 0;                              // every sound up to this one was answered
-    std::vector<std::pair<quint64, QString>> answers;  // not yet read by the player
+    quint64 latest = 0;                // the newest sound asked for
+    QString latest_path;               // its file
+    quint64 taken = 0;                 // the newest sound the worker took
+    quint64 given_up = 0;              // every sound up to this one was given up
+    quint64 answered = 0;              // every sound up to this one was answered
+    std::vector<SoundAnswer> answers;  // not yet read by the player
 };
 
 /// Lives in the player's thread and drives the backend there.
@@ -51,29 +58,34 @@ class SoundWorker : public QObject {
             path = requests_->latest_path;
         }
         const QFileInfo file(path);
+        const QString absolute = file.absoluteFilePath();
         if (!file.isFile()) {
-            Answer(id, QStringLiteral("%1: no such file").arg(path));
+            Answer(
+                id, absolute,
+                {SoundOutcome::Failure::kFile, QStringLiteral("%1: no such file").arg(absolute)});
             return;
         }
         if (file.size() > kMaxSoundFileBytes) {
-            Answer(id, QStringLiteral("%1: %2 bytes, more than the %3 MiB a sound file may hold; "
-                                      "not played")
-                           .arg(path)
-                           .arg(file.size())
-                           .arg(kMaxSoundFileBytes / (qint64{1024} * 1024)));
+            Answer(id, absolute,
+                   {SoundOutcome::Failure::kFile,
+                    QStringLiteral("%1: %2 bytes, more than the %3 MiB a sound file may hold; "
+                                   "not played")
+                        .arg(absolute)
+                        .arg(file.size())
+                        .arg(kMaxSoundFileBytes / (qint64{1024} * 1024))});
             return;
         }
         if (!backend_) {
             QString error;
             backend_ = factory_(error);
             if (!backend_) {
-                Answer(id, error);
+                Answer(id, absolute, error);
                 return;
             }
         }
         playing_id_ = id;
-        backend_->Play(file.absoluteFilePath(), [this, id](const QString& error) {
-            if (!Answer(id, error) && error.isEmpty() && id == playing_id_) {
+        backend_->Play(absolute, [this, id, absolute](const SoundOutcome& outcome) {
+            if (!Answer(id, absolute, outcome) && outcome.Plays() && id == playing_id_) {
                 backend_->Stop();  // started after it was given up: too late to be heard
             }
         });
@@ -91,14 +103,14 @@ class SoundWorker : public QObject {
 
   private:
     /// Answers sound `id` unless it was given up; gives whether it answered.
-    bool Answer(quint64 id, const QString& error) {
+    bool Answer(quint64 id, const QString& path, const SoundOutcome& outcome) {
         {
             const std::lock_guard lock(requests_->mutex);
             if (id <= requests_->given_up) {
                 return false;
             }
             requests_->answered = id;
-            requests_->answers.emplace_back(id, error);
+            requests_->answers.push_back({id, path, outcome});
         }
         emit Answered();
         return true;
@@ -203,7 +215,7 @@ bool SoundPlayer::Play(const QString& path) {
         requests_->given_up = std::max(requests_->given_up, id - 1);
     }
     waiting_id_ = id;
-    waiting_path_ = path;
+    waiting_path_ = QFileInfo(path).absoluteFilePath();
     start_timer_.start(start_timeout_);
     QMetaObject::invokeMethod(worker_, "PlayLatest", Qt::QueuedConnection);
     return true;
@@ -223,26 +235,40 @@ void SoundPlayer::Stop() {
 }
 
 void SoundPlayer::TakeAnswers() {
-    std::vector<std::pair<quint64, QString>> answers;
+    std::vector<SoundAnswer> answers;
     {
         const std::lock_guard lock(requests_->mutex);
         answers.swap(requests_->answers);
     }
-    for (const auto& [id, error] : answers) {
-        Answered(id, error);
+    for (const auto& answer : answers) {
+        Answered(answer);
     }
 }
 
-void SoundPlayer::Answered(quint64 id, const QString& error) {
-    if (id == waiting_id_) {
+void SoundPlayer::Answered(const SoundAnswer& answer) {
+    if (answer.id == waiting_id_) {
         start_timer_.stop();
         waiting_id_ = 0;
     }
-    if (error.isEmpty()) {
+    const SoundOutcome& outcome = answer.outcome;
+    if (outcome.Plays()) {
         failures_.Clear();
+        output_down_ = false;
+        if (trouble_told_) {
+            trouble_told_ = false;
+            report_(QStringLiteral("%1: the sound plays again").arg(answer.path));
+        }
         emit SoundStarted();
+    } else if (outcome.failure == SoundOutcome::Failure::kOutput) {
+        // One line when the output stops working, whatever it says next (the
+        // server gone, then no output found while it stays away).
+        if (!output_down_) {
+            output_down_ = true;
+            trouble_told_ = true;
+            report_(outcome.message);
+        }
     } else {
-        ReportFailure(error);
+        ReportFailure(outcome.message);
     }
 }
 
@@ -261,6 +287,7 @@ void SoundPlayer::TimedOut() {
     }
     // Every sound given up is told: each is one alarm that went unheard.
     failures_.Clear();
+    trouble_told_ = true;
     report_(QStringLiteral("%1: the sound did not start within %2 s (the sound system does not "
                            "answer); skipped")
                 .arg(waiting_path_)

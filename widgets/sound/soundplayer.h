@@ -16,6 +16,7 @@ class QThread;
 namespace gameclock::sound {
 
 class SoundWorker;
+struct SoundAnswer;
 struct SoundRequests;
 
 /// Largest wave file the player loads; a larger one is not played.
@@ -28,10 +29,13 @@ inline constexpr qint64 kMaxSoundFileBytes = qint64{16} * 1024 * 1024;
 ///
 /// A sound that has not started within the start timeout is given up: one
 /// line goes to the report, and it is not played late when the sound system
-/// wakes. The next sound is tried afresh. Other failures (no such module, no
-/// audio output, a file that is too large or no playable wave) are reported
-/// once each, until a sound plays or the failure changes. Nothing is ever
-/// shown in a box.
+/// wakes. The next sound is tried afresh. A failure of the sound output (no
+/// output found, the sound server gone) is told once until a sound plays
+/// again; other failures (no such module, a file that is too large or no
+/// playable wave) once each, until a sound plays or the failure changes. The
+/// first sound to play after a failure of the output or a sound given up is
+/// told too. Every line names the sound file by its absolute path. Nothing is
+/// ever shown in a box.
 class SoundPlayer : public QObject {
     Q_OBJECT
 
@@ -74,7 +78,7 @@ class SoundPlayer : public QObject {
   private:
     void StartThread();
     void TakeAnswers();
-    void Answered(quint64 id, const QString& error);
+    void Answered(const SoundAnswer& answer);
     void TimedOut();
     void ReportFailure(const QString& message);
 
@@ -88,7 +92,9 @@ class SoundPlayer : public QObject {
     quint64 last_id_ = 0;     // the newest sound asked for
     quint64 waiting_id_ = 0;  // the sound whose start is awaited, or 0
     QString waiting_path_;
-    ReportOnce failures_;  // not repeated until it changes
+    ReportOnce failures_;        // not repeated until it changes
+    bool output_down_ = false;   // a failure of the output told, no sound since
+    bool trouble_told_ = false;  // ditto, or a sound given up: the next to play is told
 };
 
 }  // namespace gameclock::sound
