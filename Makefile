@@ -1,8 +1,8 @@
 # The commands of the README: `make run`, `make test`, `make package`.
 # Each build flavour is a preset of CMakePresets.json, in its own folder:
 # release (build/release), debug-asan (build/debug), tsan (build/tsan),
-# fuzz (build/fuzz), bench (build/bench) and windows-core
-# (build/windows-core); `cmake --preset NAME` configures one by hand.
+# fuzz (build/fuzz), bench (build/bench), windows (build/windows) and
+# windows-core (build/windows-core); `cmake --preset NAME` configures one by hand.
 APP ?= hourglow
 JOBS ?= $(shell nproc)
 export JOBS
@@ -19,8 +19,9 @@ FORMAT_FILES = $(shell if [ "$$(git rev-parse --show-toplevel 2>/dev/null)" = "$
 	  find . -path './build*' -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | sort; fi)
 
 PACKAGE_DIR := build/package
+WINDOWS_DIR := build/windows
 
-.PHONY: deps run build package test lint lint-format lint-layers lint-tidy tidy-databases \
+.PHONY: deps run build package windows test lint lint-format lint-layers lint-tidy tidy-databases \
 	format bench fuzz soak tsan test-windows-core test-in-chroot clean
 
 # Each target installs the packages it needs (scripts/install-deps.sh names
@@ -42,13 +43,22 @@ package: deps-package build
 	cmake --build --preset release -j $(JOBS)
 	cd $(RELEASE_DIR) && cpack -G DEB -B $(CURDIR)/$(PACKAGE_DIR)
 
+# The Windows zip, build/windows/gameclock-<version>-windows-x64.zip, cross-built
+# with MinGW-w64 against a Qt for Windows that scripts/build-qt-windows.sh
+# builds from Debian's source once and keeps in ~/.cache.
+windows: deps-windows
+	@qt=$$(scripts/build-qt-windows.sh) && qt=$$(echo "$$qt" | tail -n 1) && \
+	  cmake --preset windows -DCMAKE_PREFIX_PATH="$$qt"
+	cmake --build --preset windows -j $(JOBS)
+
 run: build
 	scripts/run.sh $(RELEASE_DIR) $(APP)
 
 # The fast checks first. clang-tidy reads every Qt header a source includes
 # (about 7 min of two cores for the whole tree without its cache), so here it
 # reads the sources of the plain C++ layers only; `make lint` reads everything.
-# The package is built here, once: the package_deb test only inspects it.
+# The package is built here, once: the package_deb test only inspects it; so
+# is the Windows zip, which the Wine tests unpack.
 # Every test ends what it started: scripts/no-leftovers.py fails the run when
 # ctest leaves a process behind, and ends it.
 test: deps-test lint-format lint-layers
@@ -59,6 +69,7 @@ test: deps-test lint-format lint-layers
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
 	$(MAKE) tsan
 	$(MAKE) test-windows-core
+	$(MAKE) windows
 	scripts/no-leftovers.py ctest --preset debug-asan -j $(JOBS)
 
 # The core, gameclock and their tests cross-built for 64-bit Windows with

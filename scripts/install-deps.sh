@@ -43,9 +43,16 @@ lint_packages=(
 )
 fuzz_packages=(clang libclang-rt-dev)
 bench_packages=(libbenchmark-dev hyperfine x11-apps conky-std xdotool)
-# The Windows cross build of the core and gameclock and its tests under Wine:
-# MinGW-w64 (the posix thread flavour), Wine, GoogleTest's sources.
-windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
+# The Windows build and its tests under Wine: Debian's MinGW-w64 (posix
+# threads), Ninja, dpkg-dev for apt-get source (Qt for Windows is built from
+# Debian's qt6-base source) with Debian's moc/rcc/uic as host tools, the
+# icons' converters, zip, Wine, GoogleTest's sources, and the X tools and
+# compositor of the end-to-end runs.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ninja-build dpkg-dev
+  qt6-base-dev-tools cmake librsvg2-bin icoutils zip unzip googletest
+  wine wine64 xvfb xauth x11-utils xdotool faketime picom hsetroot imagemagick
+)
 # The manual pages, the package and the checks of the installed files.
 package_packages=(
   pandoc gzip file dpkg-dev lintian appstream desktop-file-utils librsvg2-bin man-db
