@@ -15,7 +15,7 @@ app=$xvfb_work/app
 unpack_zip "$zip" "$app"
 
 for file in hourglow.exe quizglow.exe gameclock.exe lunexa.gogo lunexa.quiz lunexa00.wav \
-  README.txt LICENSE.txt platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+  README.txt LICENSE.txt LGPL-3.txt GPL-3.txt platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
   check "the zip holds $file" test -f "$app/$file"
 done
 
