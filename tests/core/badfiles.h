@@ -33,16 +33,16 @@ inline constexpr std::size_t kShortMessage = 400;
 /// Windows has no FIFO in its file system, and ctest's time-out stands in.
 class Watchdog {
   public:
-#ifdef _WIN32
-    explicit Watchdog(unsigned /*seconds*/) {}
-#else
-    explicit Watchdog(unsigned seconds) {
+    explicit Watchdog([[maybe_unused]] unsigned seconds) {
+#ifndef _WIN32
         ::alarm(seconds);
+#endif
     }
     ~Watchdog() {
+#ifndef _WIN32
         ::alarm(0);
-    }
 #endif
+    }
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 };

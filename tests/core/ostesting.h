@@ -46,13 +46,11 @@ class UnreadableFile {
         }
 #endif
     }
-#ifdef _WIN32
     ~UnreadableFile() {
+#ifdef _WIN32
         ::CloseHandle(handle_);
-    }
-#else
-    ~UnreadableFile() = default;
 #endif
+    }
     UnreadableFile(const UnreadableFile&) = delete;
     UnreadableFile& operator=(const UnreadableFile&) = delete;
 
