@@ -146,6 +146,7 @@ std::optional<PopupCascade::Placement> PopupCascade::Place(const PopupLayout& la
 
 std::vector<PixelRect> PopupCascade::OpenPlaces() const {
     std::vector<PixelRect> places;
+    places.reserve(open_.size());
     for (const OpenPopup& popup : open_) {
         places.push_back(popup.rect);
     }
