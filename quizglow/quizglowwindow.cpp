@@ -93,9 +93,11 @@ QuizglowWindow::QuizglowWindow(const gameclock::Clock& clock, const gameclock::P
 QuizglowWindow::~QuizglowWindow() = default;
 
 void QuizglowWindow::BuildControls() {
-    quiz_strip_ = MakePanel(this, "quiz_strip", {2, 27, kDesignWidth - 5, 23}, QString());
-    real_time_ = MakePanel(this, "real_time", {260, 2, 62, 24}, "현재시간");
+    // Made in reading order, which assistive technology follows: the upper
+    // row from the left, then the strip. None overlaps another.
     game_panel_ = MakePanel(this, "game_panel", {2, 2, 257, 24}, "게임시간");
+    real_time_ = MakePanel(this, "real_time", {260, 2, 62, 24}, "현재시간");
+    quiz_strip_ = MakePanel(this, "quiz_strip", {2, 27, kDesignWidth - 5, 23}, QString());
     game_panel_->SetAlignment(Qt::AlignRight);
 
     close_button_ = MakeButton(game_panel_, "close_button", {5, 3, 18, 18}, "×", "창닫기");
@@ -134,6 +136,7 @@ void QuizglowWindow::BuildControls() {
     // shaper lays each out.
     quiz_line_ = new drawing::ShadowLabel(quiz_strip_);
     quiz_line_->setObjectName("quiz_line");
+    quiz_line_->setAccessibleDescription("문답");
     quiz_line_->setFont(drawing::PixelFont(drawing::kGulim, 12));
     quiz_line_->SetFontColor(drawing::ColorFromWin(drawing::wincolor::kWindowText));
     quiz_line_->SetShadowDepth(0);
