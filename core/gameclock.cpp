@@ -7,16 +7,6 @@
 #include "text.h"
 
 namespace gameclock {
-namespace {
-
-// Removes every occurrence of `what`, scanning left to right like ReplaceAll.
-void EraseAll(std::string& text, std::string_view what) {
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at)) {
-        text.erase(at, what.size());
-    }
-}
-
-}  // namespace
 
 GameClockReading ComputeGameClock(const ScheduleRow& current, const ScheduleRow& next,
                                   std::int32_t now_seconds) {
@@ -60,11 +50,12 @@ std::string DoubleHourLabel(const ScheduleRow& row) {
         return m.label;
     }
     // The hours and minutes of game_start; seconds are dropped.
-    std::string label =
-        row.hour_name + "(" +
-        FormatClockFields({row.game_start / 10000, (row.game_start % 10000) / 100}) + ")";
-    EraseAll(label, ":00");
-    EraseAll(label, "시");
+    const std::string label = ReplaceAll(
+        ReplaceAll(row.hour_name + "(" +
+                       FormatClockFields({row.game_start / 10000, (row.game_start % 10000) / 100}) +
+                       ")",
+                   ":00", ""),
+        "시", "");
     m = Memo{row.game_start, row.hour_name, label};
     return label;
 }

@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include <initializer_list>
-#include <iterator>
 #include <string>
 
 #include "core/gameclock.h"
@@ -192,24 +191,26 @@ void QuizglowWindow::BuildOpacityMenu() {
     QMenu* submenu = menu_->addMenu("시계창 투명하게");
     submenu->setObjectName("opacity_menu");
     auto* group = new QActionGroup(submenu);
+    // Each transparency item with the opacity it gives; the first, opaque, is
+    // checked at start.
     const struct {
         const char* caption;
         const char* name;
-    } items[] = {{"불투명", "opacity_opaque"},
-                 {"20%", "opacity_20"},
-                 {"40%", "opacity_40"},
-                 {"60%", "opacity_60"}};
-    for (std::size_t i = 0; i < std::size(items); ++i) {
-        QAction* item = submenu->addAction(items[i].caption);
-        item->setObjectName(items[i].name);
+        int opacity;
+    } items[] = {{"불투명", "opacity_opaque", 255},
+                 {"20%", "opacity_20", 200},
+                 {"40%", "opacity_40", 160},
+                 {"60%", "opacity_60", 120}};
+    for (const auto& entry : items) {
+        QAction* item = submenu->addAction(entry.caption);
+        item->setObjectName(entry.name);
         item->setCheckable(true);
         group->addAction(item);
-        const int opacity = kOpacities[i];
-        connect(item, &QAction::triggered, this, [this, item, opacity] {
+        connect(item, &QAction::triggered, this, [this, item, opacity = entry.opacity] {
             Key().SetOpacity(opacity);
             item->setChecked(true);
         });
-        item->setChecked(i == 0);  // opaque
+        item->setChecked(&entry == &items[0]);
     }
 }
 
