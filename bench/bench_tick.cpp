@@ -49,7 +49,7 @@ void BM_TickOverWholeDay(benchmark::State& state) {
     for (auto _ : state) {
         for (int s = 0; s < 86400; ++s) {
             clock.Set(LocalTime{2026, 12, 19, s / 3600, s / 60 % 60, s % 60, 0});
-            benchmark::DoNotOptimize(tick.Tick());
+            benchmark::DoNotOptimize(tick.Run());
         }
         benchmark::DoNotOptimize(view.line);
     }

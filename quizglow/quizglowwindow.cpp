@@ -215,8 +215,9 @@ void QuizglowWindow::BuildOpacityMenu() {
 }
 
 void QuizglowWindow::OnSecond() {
-    const std::int32_t t = Tick().Tick();
-    quiz_.OnSecond(t);
+    // The quiz step goes by the time the clock's tick read.
+    const std::int32_t tick_hhmmss = Tick().Run();
+    quiz_.OnSecond(tick_hhmmss);
 }
 
 void QuizglowWindow::OnShown() {
