@@ -54,16 +54,6 @@ void ChangeDrawn(const QString& kind, QWidget* widget) {
     }
 }
 
-// On a platform with an accessibility bus (the AT-SPI run turns it on), waits
-// until Qt has seen that a reader listens; the offscreen platform has none.
-#define ExpectListening()                                                          \
-    do {                                                                           \
-        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {       \
-            QSKIP("no assistive technology on this platform: see the AT-SPI run"); \
-        }                                                                          \
-        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);                  \
-    } while (false)
-
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -165,7 +155,12 @@ class AccessibilityTest : public QObject {
         QFETCH(QString, kind);
         QFETCH(int, type);
         const auto event_type = static_cast<QAccessible::Event>(type);
-        ExpectListening();
+        // The offscreen platform has no accessibility bus; the AT-SPI run
+        // turns one on and runs this test there.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            QSKIP("no assistive technology on this platform: see the AT-SPI run");
+        }
+        QVERIFY(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
         const std::unique_ptr<QWidget> heard = MakeDrawn(kind);
         AccessibilityEvents events;
         ChangeDrawn(kind, heard.get());

@@ -107,7 +107,7 @@ QAccessibleInterface* DrawnWidgetAccessible(const QString& class_name, QObject* 
 }  // namespace
 
 void InstallDrawnAccessibility() {
-    [[maybe_unused]] static const bool installed = [] {
+    [[maybe_unused]] static const bool kInstalled = [] {
         QAccessible::installFactory(&DrawnWidgetAccessible);
         return true;
     }();
