@@ -44,7 +44,7 @@ lint_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 fuzz_packages=(clang libclang-rt-dev)
-bench_packages=(libbenchmark-dev hyperfine x11-apps conky-std xdotool)
+bench_packages=(libbenchmark-dev hyperfine x11-apps conky-std xdotool strace)
 # The Windows build and its tests under Wine: Debian's MinGW-w64 (posix
 # threads), Ninja, dpkg-dev for apt-get source (Qt for Windows is built from
 # Debian's qt6-base source) with Debian's moc/rcc/uic as host tools, the
