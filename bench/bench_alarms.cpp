@@ -112,7 +112,7 @@ void BM_TickWeek(benchmark::State& state) {
         const std::int64_t first = SerialSeconds(clock.Now());
         for (std::int64_t s = first; s < first + kTicks; ++s) {
             clock.Set(LocalTimeFromSerial(s));
-            benchmark::DoNotOptimize(tick.Tick());
+            benchmark::DoNotOptimize(tick.Run());
         }
     }
     std::filesystem::remove(path);

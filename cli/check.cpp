@@ -15,6 +15,8 @@
 namespace gameclock::cli {
 namespace {
 
+constexpr int kMinutesPerDay = 24 * 60;
+
 /// Why a time field does not mean the clock time it seems to show; nullopt
 /// when it reads as written ("20:00", "8:05", "2000").
 std::optional<std::string> TimeFieldProblem(std::string_view name, std::string_view text,
@@ -148,16 +150,26 @@ class Linter {
             CheckEmptyLine(file_line, alarm_after);
             return;
         }
-        const std::optional<AlarmSlot> alarm = LoadLine(n, line);
+        const StringList fields = SplitAlarmLine(line);
+        const std::optional<AlarmSlot> alarm = LoadLine(n, fields);
         if (!alarm) {
             return;
         }
         Count(alarm->kind);
-        if (!CheckReachable(file_line, *alarm, alarm_after) || !CheckKind(file_line, *alarm)) {
+        const std::optional<NeverFires> never = WhyNeverFires(*alarm);
+        if (!CheckReachable(file_line, *alarm, never, alarm_after)) {
             return;
         }
-        CheckWeekday(file_line, *alarm);
-        CheckTimes(file_line, line, *alarm);
+        if (never == NeverFires::kNoClock) {
+            ReportWarning(file_line, "kind " + std::to_string(KindNumber(alarm->kind)) +
+                                         " is none of 7 (real time), 5 (game time) and 6 (group "
+                                         "time): this alarm never fires");
+            return;
+        }
+        if (never == NeverFires::kNoMatchingDay) {
+            WarnWeekday(file_line, *alarm);
+        }
+        CheckTimes(file_line, fields, *alarm, never == NeverFires::kEmptyWindow);
     }
 
     /// An empty line ends the list; worth a warning when alarms follow it.
@@ -172,10 +184,10 @@ class Linter {
 
     /// The line loaded as the programs load it; nullopt, with the error
     /// reported, when it does not load.
-    std::optional<AlarmSlot> LoadLine(int n, const std::string& line) {
+    std::optional<AlarmSlot> LoadLine(int n, const StringList& fields) {
         AlarmSlot alarm;
         try {
-            LoadAlarmLine(alarm, n, line, path_);
+            LoadAlarmFields(alarm, n, fields, path_);
         } catch (const AlarmLoadError& e) {
             ReportError(n + 1, e.Detail());
             return std::nullopt;
@@ -185,13 +197,14 @@ class Linter {
 
     /// Whether the alarm comes before the end of the list; a kind of 0 or
     /// less ends it here.
-    bool CheckReachable(int file_line, const AlarmSlot& alarm, bool alarm_after) {
+    bool CheckReachable(int file_line, const AlarmSlot& alarm, std::optional<NeverFires> never,
+                        bool alarm_after) {
         if (end_line_) {
             ReportWarning(file_line, "this alarm never fires: the alarm list ends at line " +
                                          std::to_string(*end_line_));
             return false;
         }
-        if (EndsAlarmPass(alarm.kind)) {
+        if (never == NeverFires::kEndsPass) {
             ReportWarning(file_line, "kind " + std::to_string(KindNumber(alarm.kind)) +
                                          " ends the alarm " +
                                          (alarm.kind == AlarmKind::kEndOfList ? "list" : "pass") +
@@ -203,42 +216,37 @@ class Linter {
         return true;
     }
 
-    /// Whether the kind is one with a clock to follow.
-    bool CheckKind(int file_line, const AlarmSlot& alarm) {
-        if (alarm.kind != AlarmKind::kRealTime && alarm.kind != AlarmKind::kGameTime &&
-            alarm.kind != AlarmKind::kGroupTime) {
-            ReportWarning(file_line, "kind " + std::to_string(KindNumber(alarm.kind)) +
-                                         " is none of 7 (real time), 5 (game time) and 6 (group "
-                                         "time): this alarm never fires");
-            return false;
-        }
-        return true;
-    }
-
-    void CheckWeekday(int file_line, const AlarmSlot& alarm) {
-        if (alarm.kind != AlarmKind::kRealTime && alarm.weekday != 0) {
+    /// A weekday that never matches the alarm's clock, said in its terms.
+    void WarnWeekday(int file_line, const AlarmSlot& alarm) {
+        if (alarm.kind != AlarmKind::kRealTime) {
             ReportWarning(file_line,
                           "weekday " + std::to_string(alarm.weekday) +
                               " on a game-time alarm (kind " +
                               std::to_string(KindNumber(alarm.kind)) +
                               "): it never fires, only weekday 0 matches the game clock");
-        } else if (alarm.weekday < 0 || alarm.weekday > 7) {
+        } else {
             ReportWarning(file_line, "weekday " + std::to_string(alarm.weekday) +
                                          " is none of 0 (every day) and 1 to 7 (Monday to Sunday): "
                                          "this alarm never fires");
         }
     }
 
-    /// The two time fields as written, and a window of one minute left out.
-    void CheckTimes(int file_line, const std::string& line, const AlarmSlot& alarm) {
-        const StringList fields = SplitFields(line, "|", kAlarmLineFields);
+    /// The two time fields as written, and a window that holds no minute or
+    /// leaves out only one.
+    void CheckTimes(int file_line, const StringList& fields, const AlarmSlot& alarm,
+                    bool empty_window) {
         if (auto problem = TimeFieldProblem("start time", fields[2], alarm.start_time)) {
             ReportWarning(file_line, *problem);
         }
         if (auto problem = TimeFieldProblem("end time", fields[3], alarm.end_time)) {
             ReportWarning(file_line, *problem);
         }
-        if (alarm.start_time == alarm.end_time) {
+        if (empty_window) {
+            ReportWarning(file_line, "from " + FormatClockHHMM(alarm.start_time) + " to " +
+                                         FormatClockHHMM(alarm.end_time) +
+                                         " holds no minute of the clock: this alarm never fires");
+        } else if (alarm.start_time == alarm.end_time &&
+                   MinutesInWindow(alarm) == kMinutesPerDay - 1) {
             ReportWarning(file_line,
                           "start and end time are both " + FormatClockHHMM(alarm.start_time) +
                               ": the window is the whole day but that minute, so this alarm "

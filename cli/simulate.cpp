@@ -121,7 +121,7 @@ int RunSimulate(const FileSearch& list, const LocalTime& from, const LocalTime& 
     ClockTick tick(clock, view, notifier, list);
     for (std::int64_t s = first; s <= last; ++s) {
         clock.Set(LocalTimeFromSerial(s));
-        tick.Tick();
+        tick.Run();
         if (view.error) {
             err << "gameclock: " << *view.error << '\n';
             return 1;

@@ -168,7 +168,7 @@ void ClockWindow::StartTimer() {
 }
 
 void ClockWindow::OnSecond() {
-    tick_->Tick();
+    tick_->Run();
     // Qt may not learn that the player has left the table.
     if (table_in_use_ && table_ != nullptr) {
         if (desktop::CurrentWindowSystem().IsActiveWindow(table_.get())) {
@@ -253,7 +253,7 @@ QStringList ClockWindow::DoubleHourLabelTexts() {
 }
 
 void ClockWindow::SetGameTimeText(drawing::BlinkingText* text) {
-    text->SetBlinkColor(drawing::ColorFromWin(kGameTimeBlinkColour));
+    text->SetBlinkColor(drawing::ColorFromWin(kGameTimeBlinkColor));
     game_time_ = text;
 }
 
@@ -321,7 +321,7 @@ void ClockWindow::SetUpSoundSwitch(const SoundMenu& sound) {
     }
 }
 
-ClockWindow::ColourMenu ClockWindow::AddColorMenu(QMenu* menu) {
+ClockWindow::ColorMenu ClockWindow::AddColorMenu(QMenu* menu) {
     QMenu* submenu = menu->addMenu("게임시간 색상 변경");
     submenu->setObjectName("colour_menu");
     auto* group = new QActionGroup(submenu);

@@ -50,7 +50,7 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
   public:
     /// The game time's blink colour in both windows, a Windows colour value
     /// $00BBGGRR: RGB 51, 153, 255.
-    static constexpr std::uint32_t kGameTimeBlinkColour = 0xFF9933;
+    static constexpr std::uint32_t kGameTimeBlinkColor = 0xFF9933;
 
     /// A hidden window with background and colour key `key`, opacity 255.
     /// Loads the schedule and clears the alarm and blink memories (the tick's
@@ -119,7 +119,7 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
         QAction* check;  // the alarm check command
     };
     /// The game time's colour submenu and its items.
-    struct ColourMenu {
+    struct ColorMenu {
         QMenu* menu;
         QAction* white;
         QAction* lime;
@@ -155,7 +155,7 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     /// ("colour_white", "colour_lime", "colour_blue", "colour_yellow",
     /// "colour_fuchsia"), none checked. Choosing an item checks it and gives
     /// the game time text its colour ("Blue" gives aqua).
-    ColourMenu AddColorMenu(QMenu* menu);
+    ColorMenu AddColorMenu(QMenu* menu);
 
     /// Appends "게임시진->현실시간표" ("show_time_table"), which shows the
     /// table window, or brings it to the front when it is open.

@@ -80,9 +80,17 @@ void LoadAlarmLine(AlarmSlot& slot, std::int32_t n, std::string_view line,
         slot.last_fired_hour = kArmed;
         return;
     }
+    LoadAlarmFields(slot, n, SplitAlarmLine(line), file);
+}
+
+StringList SplitAlarmLine(std::string_view line) {
     // Fields after the message are ignored; a line of a million "|" must not
     // become a million strings.
-    const StringList fields = SplitFields(line, "|", kAlarmLineFields);
+    return SplitFields(line, "|", kAlarmLineFields);
+}
+
+void LoadAlarmFields(AlarmSlot& slot, std::int32_t n, const StringList& fields,
+                     const std::string& file) {
     const int file_line = n + 1;
     const auto field = [&](int i) -> const std::string& {
         if (static_cast<std::size_t>(i) >= fields.size()) {
@@ -160,6 +168,9 @@ constexpr bool InWindow(std::int32_t start, std::int32_t end, std::int32_t hhmm)
     return start < end ? start <= hhmm && hhmm <= end : hhmm > start || hhmm < end;
 }
 
+// Each weekday the clock gives, 1 Monday to 7 Sunday.
+constexpr int kWeekdays = 7;
+
 bool IsDue(const AlarmSlot& alarm, const FollowedClock& clock) {
     return InWindow(alarm.start_time, alarm.end_time, clock.hhmm) &&
            alarm.weekday == clock.weekday && alarm.last_fired_hour == kArmed;
@@ -183,6 +194,38 @@ void ReArmAfterItsHour(AlarmSlot& alarm, std::int32_t hour) {
 }
 
 }  // namespace
+
+std::optional<NeverFires> WhyNeverFires(const AlarmSlot& alarm) {
+    if (EndsAlarmPass(alarm.kind)) {
+        return NeverFires::kEndsPass;
+    }
+    // The weekday a slot must name depends on the day, never on the time.
+    bool some_day = false;
+    for (int today = 1; today <= kWeekdays; ++today) {
+        const auto clock = ClockFor(alarm, 0, 0, today);
+        if (!clock) {
+            return NeverFires::kNoClock;
+        }
+        some_day = some_day || clock->weekday == alarm.weekday;
+    }
+    if (!some_day) {
+        return NeverFires::kNoMatchingDay;
+    }
+    if (MinutesInWindow(alarm) == 0) {
+        return NeverFires::kEmptyWindow;
+    }
+    return std::nullopt;
+}
+
+int MinutesInWindow(const AlarmSlot& alarm) {
+    int minutes = 0;
+    for (std::int32_t hour = 0; hour < 24; ++hour) {
+        for (std::int32_t minute = 0; minute < 60; ++minute) {
+            minutes += InWindow(alarm.start_time, alarm.end_time, hour * 100 + minute) ? 1 : 0;
+        }
+    }
+    return minutes;
+}
 
 AlarmPass::AlarmPass(const Clock& clock, AlarmNotifier& notifier, FileSearch alarm_list)
     : clock_(clock),

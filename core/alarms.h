@@ -11,6 +11,7 @@
 #include "clock.h"
 #include "errors.h"
 #include "filesearch.h"
+#include "text.h"
 
 /// The alarm list "lunexa.gogo", its table of 100 slots and the alarm pass that
 /// compares the alarms with the real and the game clock every ten seconds.
@@ -131,6 +132,31 @@ std::string_view AlarmFieldName(int field);
 /// naming `file` and line n + 1 at the first field, in field order, that is
 /// missing or no integer; the slot is then left as it was.
 void LoadAlarmLine(AlarmSlot& slot, std::int32_t n, std::string_view line, const std::string& file);
+
+/// The fields of a non-empty alarm line as the loader reads them: split at
+/// "|", at most kAlarmLineFields of them.
+StringList SplitAlarmLine(std::string_view line);
+
+/// LoadAlarmLine for a non-empty line already split by SplitAlarmLine.
+void LoadAlarmFields(AlarmSlot& slot, std::int32_t n, const StringList& fields,
+                     const std::string& file);
+
+/// Why the alarm pass can never fire a slot, whatever the time and the day.
+enum class NeverFires {
+    kEndsPass,       // its kind is 0 or less: the pass stops at it
+    kNoClock,        // its kind follows no clock
+    kNoMatchingDay,  // its weekday never matches its clock's (any weekday on the game clock)
+    kEmptyWindow,    // no minute of its clock lies in its window
+};
+
+/// Asks the pass's own rules why `alarm` can never fire; nullopt when some
+/// moment fires it. `gameclock check` advises from this, so it cannot drift
+/// from the pass.
+std::optional<NeverFires> WhyNeverFires(const AlarmSlot& alarm);
+
+/// The minutes of a day (00:00 to 23:59) that the window of `alarm` holds,
+/// as the pass reads its start and end time; [0, 1440].
+int MinutesInWindow(const AlarmSlot& alarm);
 
 /// Reads the alarm list at `path` into slots 1 to 100 of `table`; lines after
 /// the 100th alarm line are ignored and slots past the file's last line keep

@@ -1,22 +1,11 @@
 #include "gameclock.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "text.h"
 
 namespace gameclock {
-namespace {
-
-// Removes every occurrence of `what`, scanning left to right like ReplaceAll.
-void EraseAll(std::string& text, std::string_view what) {
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at)) {
-        text.erase(at, what.size());
-    }
-}
-
-}  // namespace
 
 GameClockReading ComputeGameClock(const ScheduleRow& current, const ScheduleRow& next,
                                   std::int32_t now_seconds) {
@@ -46,27 +35,10 @@ GameClockReading ComputeGameClock(const ScheduleRow& current, const ScheduleRow&
 }
 
 std::string DoubleHourLabel(const ScheduleRow& row) {
-    // The clocks ask for the same few labels every second: remember the latest
-    // label of each game hour.
-    struct Memo {
-        std::int32_t game_start = -1;
-        std::string hour_name;
-        std::string label;
-    };
-    thread_local std::array<Memo, 24> memo;
-    const auto slot = static_cast<std::size_t>(((row.game_start / 10000) % 24 + 24) % 24);
-    Memo& m = memo[slot];
-    if (m.game_start == row.game_start && m.hour_name == row.hour_name) {
-        return m.label;
-    }
     // The hours and minutes of game_start; seconds are dropped.
-    std::string label =
-        row.hour_name + "(" +
-        FormatClockFields({row.game_start / 10000, (row.game_start % 10000) / 100}) + ")";
-    EraseAll(label, ":00");
-    EraseAll(label, "시");
-    m = Memo{row.game_start, row.hour_name, label};
-    return label;
+    const std::string time =
+        FormatClockFields({row.game_start / 10000, (row.game_start % 10000) / 100});
+    return ReplaceAll(ReplaceAll(row.hour_name + "(" + time + ")", ":00", ""), "시", "");
 }
 
 std::string DoubleHourLine(std::string_view current, std::string_view time_left,

@@ -1,6 +1,5 @@
 #include "text.h"
 
-#include <array>
 #include <limits>
 
 namespace gameclock {
@@ -30,27 +29,14 @@ std::string PadTwo(std::int64_t n) {
 }
 
 std::string FormatClockFields(std::initializer_list<std::int32_t> fields) {
-    // Written into one buffer: the clocks make a few of these every second.
-    std::array<char, 16> buffer{};
-    std::size_t size = 0;
+    std::string text;
     for (const std::int32_t field : fields) {
-        if (field < 0 || field > 99 || size + 3 > buffer.size()) {
-            std::string slow;
-            for (const std::int32_t f : fields) {
-                if (!slow.empty()) {
-                    slow += ':';
-                }
-                slow += PadTwo(f);
-            }
-            return slow;
+        if (!text.empty()) {
+            text += ':';
         }
-        if (size > 0) {
-            buffer[size++] = ':';
-        }
-        buffer[size++] = static_cast<char>('0' + field / 10);
-        buffer[size++] = static_cast<char>('0' + field % 10);
+        text += PadTwo(field);
     }
-    return std::string(buffer.data(), size);
+    return text;
 }
 
 std::string FormatClockValue(std::int32_t hhmmss) {

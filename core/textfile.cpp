@@ -306,116 +306,97 @@ std::string DecodeAs(std::string_view bytes, bool utf8) {
     return utf8 ? DecodeUtf8(bytes) : DecodeCp949(bytes);
 }
 
+// The one line-end rule of the text files: a line ends at CR LF, at LF or at
+// CR. Where the line that starts at `start` of `text` ends, and where the
+// next one starts; `ended` is false for a last line without a line end. In
+// neither encoding is a CR or LF byte part of a longer character, so the rule
+// holds for the bytes and the decoded text alike.
+struct LineSpan {
+    std::size_t end = 0;
+    std::size_t next = 0;
+    bool ended = false;
+};
+
+LineSpan LineFrom(std::string_view text, std::size_t start) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+        return {text.size(), text.size(), false};
+    }
+    return {end, end + (text.substr(end, 2) == "\r\n" ? 2 : 1), true};
+}
+
+// Calls `on_line` with each line of `text`, without its line end: a last line
+// without a line end counts, a line end at the very end adds no empty line.
+template <typename OnLine>
+void ForEachLine(std::string_view text, OnLine on_line) {
+    for (std::size_t start = 0; start < text.size();) {
+        const LineSpan line = LineFrom(text, start);
+        on_line(text.substr(start, line.end - start));
+        start = line.next;
+    }
+}
+
 // The bytes of the first `max_lines` lines, each with its line end. Cutting
-// before decoding is sound: in neither encoding is a CR or LF byte ever part
-// of a longer character.
+// before decoding is sound: see LineFrom.
 std::string_view FirstLines(std::string_view bytes, std::size_t max_lines) {
-    if (max_lines == 0) {
-        return {};
+    std::size_t start = 0;
+    for (std::size_t n = 0; n < max_lines && start < bytes.size(); ++n) {
+        start = LineFrom(bytes, start).next;
     }
-    std::size_t lines = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') {
-            continue;
-        }
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            ++i;
-        }
-        if (++lines == max_lines) {
-            return bytes.substr(0, i + 1);
-        }
-    }
-    return bytes;
+    return bytes.substr(0, start);
 }
 
 // The number of lines SplitLines makes of `text`.
 std::size_t CountLines(std::string_view text) {
     std::size_t lines = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            ++lines;
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else if (text[i] == '\n') {
-            ++lines;
-        }
-    }
-    if (!text.empty() && text.back() != '\r' && text.back() != '\n') {
-        ++lines;
-    }
+    ForEachLine(text, [&lines](std::string_view /*line*/) { ++lines; });
     return lines;
 }
 
-// Line and column as the text reads, character by character: `next` is
-// called with each character's bytes, or with the bytes of a run that is no
-// character, and counts line ends as SplitLines does.
-class PositionCounter {
-  public:
-    TextPosition Here() const { return {line_, column_}; }
-    void Step(char first) {
-        if (first == '\n' && after_cr_) {
-            after_cr_ = false;  // CR LF is one line end
+// Notes the byte runs of `bytes` that are no character when read as UTF-8 or
+// as code page 949, at their line and column (each character or run one
+// column). Line by line: no character spans a line end (see LineFrom).
+void NoteUndecodable(std::string_view bytes, bool utf8, TextFileNotes& notes) {
+    std::size_t line_number = 0;
+    ForEachLine(bytes, [&](std::string_view line) {
+        ++line_number;
+        std::size_t column = 1;
+        const auto bad = [&] {
+            if (notes.undecodable.size() < kMaxNotedPositions) {
+                notes.undecodable.push_back({line_number, column});
+            }
+            ++notes.undecodable_count;
+        };
+        if (!utf8) {
+            WalkCp949(line, [&](const std::optional<Cp949Char>& c) {
+                if (!c) {
+                    bad();
+                }
+                ++column;
+            });
             return;
         }
-        after_cr_ = first == '\r';
-        if (first == '\r' || first == '\n') {
-            ++line_;
-            column_ = 1;
-        } else {
-            ++column_;
-        }
-    }
-
-  private:
-    std::size_t line_ = 1;
-    std::size_t column_ = 1;
-    bool after_cr_ = false;
-};
-
-// Notes the byte runs of `bytes` that are no character when read as UTF-8 or
-// as code page 949.
-void NoteUndecodable(std::string_view bytes, bool utf8, TextFileNotes& notes) {
-    PositionCounter at;
-    const auto bad = [&] {
-        if (notes.undecodable.size() < kMaxNotedPositions) {
-            notes.undecodable.push_back(at.Here());
-        }
-        ++notes.undecodable_count;
-    };
-    if (!utf8) {
-        WalkCp949(bytes, [&](const std::optional<Cp949Char>& c) {
-            if (!c) {
+        while (!line.empty()) {
+            const Utf8Step step =
+                static_cast<unsigned char>(line[0]) < 0x80 ? Utf8Step{1, true} : NextUtf8(line);
+            if (!step.valid) {
                 bad();
-                at.Step('?');
-            } else {
-                at.Step(c->code < 0x80 ? static_cast<char>(c->code) : '?');
             }
-        });
-        return;
-    }
-    while (!bytes.empty()) {
-        if (static_cast<unsigned char>(bytes[0]) < 0x80) {
-            at.Step(bytes[0]);
-            bytes.remove_prefix(1);
-            continue;
+            ++column;
+            line.remove_prefix(step.len);
         }
-        const Utf8Step step = NextUtf8(bytes);
-        if (!step.valid) {
-            bad();
-        }
-        at.Step('?');
-        bytes.remove_prefix(step.len);
-    }
+    });
 }
 
 // The line (from 1) that the end of `bytes` stands on.
 std::size_t LineAtEnd(std::string_view bytes) {
-    PositionCounter at;
-    for (const char c : bytes) {
-        at.Step(c == '\r' || c == '\n' ? c : '?');
+    std::size_t line = 1;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const LineSpan span = LineFrom(bytes, start);
+        line += span.ended ? 1 : 0;
+        start = span.next;
     }
-    return at.Here().line;
+    return line;
 }
 
 }  // namespace
@@ -428,21 +409,7 @@ std::string DecodeText(std::string_view bytes) {
 StringList SplitLines(std::string_view text) {
     StringList lines;
     lines.reserve(CountLines(text));
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            continue;
-        }
-        lines.emplace_back(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            ++i;
-        }
-        start = i + 1;
-    }
-    if (start < text.size()) {
-        lines.emplace_back(text.substr(start));
-    }
+    ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -484,8 +451,7 @@ TextFileLines::TextFileLines(const std::string& path) : bytes_(ReadFileBytes(pat
     const EncodedText text = ChooseEncoding(bytes_);
     utf8_ = text.utf8;
     bytes_.erase(0, bytes_.size() - text.bytes.size());
-    // The line ends are the same bytes before and after decoding: in neither
-    // encoding is a CR or LF byte part of a longer character.
+    // The line ends are the same bytes before and after decoding (LineFrom).
     count_ = CountLines(bytes_);
 }
 
@@ -493,14 +459,12 @@ std::string TextFileLines::operator[](std::size_t n) const {
     const std::string_view bytes = bytes_;
     std::size_t start = 0;
     for (std::size_t line = 0; line < n; ++line) {
-        start = bytes.find_first_of("\r\n", start);
-        if (start == std::string_view::npos) {
+        if (start >= bytes.size()) {
             return {};
         }
-        start += bytes.substr(start, 2) == "\r\n" ? 2u : 1u;
+        start = LineFrom(bytes, start).next;
     }
-    const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
-    return DecodeAs(bytes.substr(start, end - start), utf8_);
+    return DecodeAs(bytes.substr(start, LineFrom(bytes, start).end - start), utf8_);
 }
 
 bool FileExists(const std::string& path) {

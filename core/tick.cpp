@@ -11,7 +11,7 @@ ClockTick::ClockTick(const Clock& clock, ClockView& view, AlarmNotifier& notifie
       schedule_(BuiltInSchedule()),
       alarms_(clock, notifier, std::move(alarm_list)) {}
 
-std::int32_t ClockTick::Tick() {
+std::int32_t ClockTick::Run() {
     // Each step reads the clock itself, as the windows always have: in a rare
     // tick they fall on both sides of a change of second. The game clock is
     // computed for the reading of t.

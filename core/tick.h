@@ -52,7 +52,7 @@ class ClockTick {
     /// where the alarm step looks for the list it arms from.
     ClockTick(const Clock& clock, ClockView& view, AlarmNotifier& notifier, FileSearch alarm_list);
 
-    /// Runs one tick: shows the real time; finds the schedule rows for the
+    /// Runs the tick of one second: shows the real time; finds the schedule rows for the
     /// tick's HHMMSS number t and shows the game clock for t; reads RealHHMM;
     /// starts, renews or ends the hour-change blink; then the alarm step: on
     /// the first tick and the tick after RequestAlarmCheck, arms the alarms and
@@ -62,7 +62,7 @@ class ClockTick {
     /// A failed arming is reported through ClockView::ShowAlarmError (once per
     /// distinct message) and leaves AlarmsStarted clear, so the next tick loads
     /// again; no pass runs and the tick still returns t.
-    std::int32_t Tick();
+    std::int32_t Run();
 
     /// The alarm check command: the next tick reloads and re-arms the list and
     /// runs a pass.

@@ -18,11 +18,13 @@ namespace gameclock::hourglow {
 
 namespace {
 
-drawing::ShadowLabel* MakeLabel(QWidget* parent, const QString& name, QPoint at,
-                                const QString& text, const QFont& font, std::uint32_t color,
-                                std::uint32_t shadow) {
+drawing::ShadowLabel* MakeLabel(QWidget* parent, const QString& name, const QString& what,
+                                QPoint at, const QString& text, const QFont& font,
+                                std::uint32_t color, std::uint32_t shadow) {
     auto* label = new drawing::ShadowLabel(text, parent);
     label->setObjectName(name);
+    // What a screen reader says the text is; the window shows no hints.
+    label->setAccessibleDescription(what);
     label->setFont(font);
     label->SetFontColor(drawing::ColorFromWin(color));
     label->SetShadowColor(drawing::ColorFromWin(shadow));
@@ -68,18 +70,18 @@ void HourglowWindow::BuildControls() {
     panel_->SetBorderOuter(drawing::FlatPanel::BorderStyle::kFlatRounded);
 
     using namespace drawing::wincolor;
-    game_time_ = MakeLabel(panel_, "game_time", {2, 3}, "00:00:00",
+    game_time_ = MakeLabel(panel_, "game_time", "게임시간", {2, 3}, "00:00:00",
                            drawing::PixelFont(drawing::kGulimChe, 27, true), kWhite, kGray);
     game_time_->resize(185, 37);
     game_time_->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SetGameTimeText(game_time_);
-    real_time_ = MakeLabel(panel_, "real_time", {5, 41}, "00:00:00",
+    real_time_ = MakeLabel(panel_, "real_time", "현재시간", {5, 41}, "00:00:00",
                            drawing::PixelFont(drawing::kGulim, 15, true), kYellow, kBlack);
-    current_double_hour_ = MakeLabel(panel_, "current_double_hour", {74, 43}, "자(00)",
+    current_double_hour_ = MakeLabel(panel_, "current_double_hour", "현재 시진", {74, 43}, "자(00)",
                                      drawing::PixelFont(drawing::kGulim, 12), kLime, kBlack);
-    time_left_ = MakeLabel(panel_, "time_left", {111, 42}, "00:00",
+    time_left_ = MakeLabel(panel_, "time_left", "남은 시간", {111, 42}, "00:00",
                            drawing::PixelFont(drawing::kGulim, 13), kYellow, kBlack);
-    next_double_hour_ = MakeLabel(panel_, "next_double_hour", {146, 43}, "오(00)",
+    next_double_hour_ = MakeLabel(panel_, "next_double_hour", "다음 시진", {146, 43}, "오(00)",
                                   drawing::PixelFont(drawing::kGulim, 12), kLime, kBlack);
     for (drawing::ShadowLabel* label :
          {real_time_, current_double_hour_, time_left_, next_double_hour_}) {

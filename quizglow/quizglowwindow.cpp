@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include <initializer_list>
-#include <iterator>
 #include <string>
 
 #include "core/gameclock.h"
@@ -93,9 +92,11 @@ QuizglowWindow::QuizglowWindow(const gameclock::Clock& clock, const gameclock::P
 QuizglowWindow::~QuizglowWindow() = default;
 
 void QuizglowWindow::BuildControls() {
-    quiz_strip_ = MakePanel(this, "quiz_strip", {2, 27, kDesignWidth - 5, 23}, QString());
-    real_time_ = MakePanel(this, "real_time", {260, 2, 62, 24}, "현재시간");
+    // Made in reading order, which assistive technology follows: the upper
+    // row from the left, then the strip. None overlaps another.
     game_panel_ = MakePanel(this, "game_panel", {2, 2, 257, 24}, "게임시간");
+    real_time_ = MakePanel(this, "real_time", {260, 2, 62, 24}, "현재시간");
+    quiz_strip_ = MakePanel(this, "quiz_strip", {2, 27, kDesignWidth - 5, 23}, QString());
     game_panel_->SetAlignment(Qt::AlignRight);
 
     close_button_ = MakeButton(game_panel_, "close_button", {5, 3, 18, 18}, "×", "창닫기");
@@ -134,6 +135,7 @@ void QuizglowWindow::BuildControls() {
     // shaper lays each out.
     quiz_line_ = new drawing::ShadowLabel(quiz_strip_);
     quiz_line_->setObjectName("quiz_line");
+    quiz_line_->setAccessibleDescription("문답");
     quiz_line_->setFont(drawing::PixelFont(drawing::kGulim, 12));
     quiz_line_->SetFontColor(drawing::ColorFromWin(drawing::wincolor::kWindowText));
     quiz_line_->SetShadowDepth(0);
@@ -189,30 +191,33 @@ void QuizglowWindow::BuildOpacityMenu() {
     QMenu* submenu = menu_->addMenu("시계창 투명하게");
     submenu->setObjectName("opacity_menu");
     auto* group = new QActionGroup(submenu);
+    // Each transparency item with the opacity it gives; the first, opaque, is
+    // checked at start.
     const struct {
         const char* caption;
         const char* name;
-    } items[] = {{"불투명", "opacity_opaque"},
-                 {"20%", "opacity_20"},
-                 {"40%", "opacity_40"},
-                 {"60%", "opacity_60"}};
-    for (std::size_t i = 0; i < std::size(items); ++i) {
-        QAction* item = submenu->addAction(items[i].caption);
-        item->setObjectName(items[i].name);
+        int opacity;
+    } items[] = {{"불투명", "opacity_opaque", 255},
+                 {"20%", "opacity_20", 200},
+                 {"40%", "opacity_40", 160},
+                 {"60%", "opacity_60", 120}};
+    for (const auto& entry : items) {
+        QAction* item = submenu->addAction(entry.caption);
+        item->setObjectName(entry.name);
         item->setCheckable(true);
         group->addAction(item);
-        const int opacity = kOpacities[i];
-        connect(item, &QAction::triggered, this, [this, item, opacity] {
+        connect(item, &QAction::triggered, this, [this, item, opacity = entry.opacity] {
             Key().SetOpacity(opacity);
             item->setChecked(true);
         });
-        item->setChecked(i == 0);  // opaque
+        item->setChecked(&entry == &items[0]);
     }
 }
 
 void QuizglowWindow::OnSecond() {
-    const std::int32_t t = Tick().Tick();
-    quiz_.OnSecond(t);
+    // The quiz step goes by the time the clock's tick read.
+    const std::int32_t tick_hhmmss = Tick().Run();
+    quiz_.OnSecond(tick_hhmmss);
 }
 
 void QuizglowWindow::OnShown() {

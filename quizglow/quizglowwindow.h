@@ -38,8 +38,6 @@ class QuizglowWindow : public clockwindow::ClockWindow, private gameclock::QuizV
     // Narrowest client width (the upper row ends at 322) and the room beside the
     // quiz line for the "N" button and a margin.
     static constexpr gameclock::QuizWidthRule kQuizWidths{325, 40};
-    /// Opacities of the transparency items "불투명", "20%", "40%" and "60%".
-    static constexpr int kOpacities[4] = {255, 200, 160, 120};
 
     /// Creates the window hidden: the schedule, the first quiz line with the
     /// width fitted to it, cleared memories and the sound switch. A quiz file

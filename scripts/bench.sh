@@ -3,7 +3,10 @@
 set -euo pipefail
 build_dir=${1:-build/bench}
 for b in "$build_dir"/bench/bench_*; do
-  [ -x "$b" ] && "$b" --benchmark_min_time=0.5
+  # Programs only, not the folders moc makes beside them.
+  if [ -f "$b" ] && [ -x "$b" ]; then
+    "$b" --benchmark_min_time=0.5
+  fi
 done
 if command -v hyperfine >/dev/null 2>&1; then
   hyperfine --warmup 2 --runs 10 "$build_dir/run/gameclock day > /dev/null"
@@ -13,4 +16,8 @@ fi
 # The programs' idle cost beside their peers, on a virtual display.
 if command -v Xvfb >/dev/null 2>&1; then
   "$(dirname "$0")/../bench/idle.sh" "$build_dir/run" 60 "$build_dir/bench/qt-label-clock"
+  # ...and where their wake-ups come from.
+  if command -v strace >/dev/null 2>&1; then
+    "$(dirname "$0")/../bench/wakeups.sh" "$build_dir/run" 60 "$build_dir/bench/qt-label-clock"
+  fi
 fi

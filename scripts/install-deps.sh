@@ -21,11 +21,13 @@ run_packages=(
   xvfb x11-xserver-utils imagemagick
 )
 # The tests' own tools: GoogleTest, the X tools of the end-to-end runs, a
-# fixed clock (libfaketime), a sound server for the sound's end-to-end run.
+# fixed clock (libfaketime), a sound server for the sound's end-to-end run,
+# the accessibility bus and a D-Bus client for the screen reader's view.
 test_packages=(
   libgtest-dev libgmock-dev python3
   xauth x11-apps x11-utils xdotool faketime fonts-dejavu-core
   pulseaudio pulseaudio-utils libcanberra-pulse
+  dbus at-spi2-core libglib2.0-bin python3-gi
 )
 # The window managers, compositors and Wayland of tests/desktops and the
 # other end-to-end runs under a real desktop: openbox with picom, KWin on X11
@@ -42,7 +44,7 @@ lint_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 fuzz_packages=(clang libclang-rt-dev)
-bench_packages=(libbenchmark-dev hyperfine x11-apps conky-std xdotool)
+bench_packages=(libbenchmark-dev hyperfine x11-apps conky-std xdotool strace)
 # The Windows build and its tests under Wine: Debian's MinGW-w64 (posix
 # threads), Ninja, dpkg-dev for apt-get source (Qt for Windows is built from
 # Debian's qt6-base source) with Debian's moc/rcc/uic as host tools, the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -177,6 +178,10 @@ TEST_F(CheckTest, WarningsForAlarmsThatNeverFireOrMislead) {
          {"1|7|20:00|2000|0|a|b|"},
          {"F:2: warning: start and end time are both 20:00: the window is the whole day but that "
           "minute, so this alarm fires every hour"}},
+        {"window across midnight without a minute",
+         {"1|7|23:59|00:00|0|a|b|"},
+         {"F:2: warning: from 23:59 to 00:00 holds no minute of the clock: this alarm never "
+          "fires"}},
         {"accepted forms", {"1|7|8:05|0930|0|a|b|", "2|7| 23:30|00:30|0|a|b|"}, {}},
     };
     for (const auto& c : cases) {
@@ -184,6 +189,40 @@ TEST_F(CheckTest, WarningsForAlarmsThatNeverFireOrMislead) {
         ASSERT_FALSE(lines_.empty()) << c.name;
         EXPECT_EQ(StringList(lines_.begin(), lines_.end() - 1), c.warnings) << c.name;
         EXPECT_EQ(lines_.back().rfind("F: ", 0), 0u) << c.name;  // the summary
+    }
+}
+
+// The check says an alarm never fires exactly when a week of alarm passes, at
+// every minute of both clocks, never fires it: were the pass to change, the
+// advice would change with it or this would fail.
+TEST_F(CheckTest, NeverFiresExactlyWhenThePassNeverDoes) {
+    const char* const lines[] = {
+        "1|7|20:00|20:30|0|a|b|",  "1|7|20:00|20:30|3|a|b|",  "1|7|20:00|20:30|7|a|b|",
+        "1|7|20:00|20:30|8|a|b|",  "1|7|20:00|20:30|-1|a|b|", "1|5|20:00|20:30|0|a|b|",
+        "1|5|20:00|20:30|3|a|b|",  "1|6|20:00|20:30|0|a|b|",  "1|6|20:00|20:30|7|a|b|",
+        "1|3|20:00|20:30|0|a|b|",  "1|8|20:00|20:30|0|a|b|",  "1|0|20:00|20:30|0|a|b|",
+        "1|-1|20:00|20:30|0|a|b|", "1|7|23:59|00:00|0|a|b|",  "1|5|2359|0000|0|a|b|",
+        "1|7|23:30|00:30|0|a|b|",  "1|7|20:00|2000|0|a|b|",   "1|7|2359|2359|0|a|b|",
+        "1|7|0|0|0|a|b|",          "1|7|00:00|23:59|0|a|b|",  "1|7|25:00|26:00|0|a|b|",
+        "1|5|-5|-1|0|a|b|",        "1|7|23:00|1:00|0|a|b|",   "1|6|12:59|12:00|0|a|b|",
+    };
+    for (const char* line : lines) {
+        Check(AlarmList({line}));
+        const bool check_says_never = std::any_of(lines_.begin(), lines_.end(), [](const auto& l) {
+            return l.find("never fires") != std::string::npos;
+        });
+        FakeClock clock;
+        RecordingNotifier notifier(clock);
+        AlarmPass pass(clock, notifier, FileSearch{folder_.Path("lunexa.gogo")});
+        pass.ArmAlarms();
+        for (int day = 3; day < 3 + 7; ++day) {  // 2024-06-03 was a Monday
+            for (int minute = 0; minute < 24 * 60; ++minute) {
+                clock.Set(At(2024, 6, day, minute / 60, minute % 60, 0));
+                const std::int32_t hhmm = minute / 60 * 100 + minute % 60;
+                pass.CheckAlarms(hhmm, hhmm);
+            }
+        }
+        EXPECT_EQ(check_says_never, notifier.shown.empty()) << line;
     }
 }
 

@@ -5,14 +5,16 @@
 set -u
 bin=("$@")
 failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 expect() {  # expect <name> <status> <stdout-pattern|-> -- args...
   local name=$1 status=$2 pattern=$3
   shift 4
   local out err rc
-  out=$("${bin[@]}" "$@" 2>/tmp/gameclock-cli-err.$$)
+  out=$("${bin[@]}" "$@" 2>"$work/expect-err")
   rc=$?
-  err=$(cat /tmp/gameclock-cli-err.$$)
+  err=$(cat "$work/expect-err")
   if [ "$rc" -ne "$status" ]; then
     echo "FAIL $name: status $rc, wanted $status (stderr: $err)"; failures=$((failures + 1)); return
   fi
@@ -64,7 +66,6 @@ stderr_is "control characters escaped in other messages" \
 lines=$("${bin[@]}" day | wc -l)
 [ "$lines" -eq 86401 ] || { echo "FAIL day: $lines lines"; failures=$((failures + 1)); }
 
-work=$(mktemp -d)
 {
   echo header
   for i in $(seq 100); do echo "$i|7|00:00|23:59|0|title $i|message $i|"; done
@@ -123,8 +124,5 @@ fi
 # simulate takes a leap year at most (the unit test shows a year is taken).
 expect "simulate longer than 366 days" 2 - -- simulate "$work/lunexa.gogo" \
   --from "0001-01-01 00:00:00" --to "9999-12-31 23:59:59"
-rm -rf "$work"
-
-rm -f /tmp/gameclock-cli-err.$$
 [ "$failures" -eq 0 ] && echo "gameclock cli: all checks passed"
 exit $((failures > 0))

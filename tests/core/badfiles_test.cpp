@@ -107,7 +107,7 @@ TickRun RunTicks(const std::string& path, int ticks = 3) {
     RecordingNotifier notifier(clock);
     ClockTick tick(clock, view, notifier, path);
     for (int i = 0; i < ticks; ++i) {
-        tick.Tick();
+        tick.Run();
         clock.Advance(1);
     }
     return {view.errors, notifier.shown.size(), tick.AlarmsStarted()};
@@ -156,7 +156,7 @@ TEST_F(BadFilesTest, HugeTitleAndMessageGiveASmallPopup) {
     ErrorView view;
     RecordingNotifier notifier(clock);
     ClockTick tick(clock, view, notifier, lists_->Case("1 MB title and message").path);
-    tick.Tick();
+    tick.Run();
     ASSERT_EQ(notifier.shown.size(), 1u);
     const AlarmPopup& popup = notifier.shown[0].popup;
     EXPECT_EQ(popup.title, std::string(kMaxPopupTextChars, 'x') + "… ");
@@ -315,7 +315,7 @@ class AlarmListReader : public RacedReader {
             }
             return exists;
         });
-        tick_.Tick();
+        tick_.Run();
         return view_.errors;
     }
     std::string Shown() const override {
@@ -330,7 +330,7 @@ class AlarmListReader : public RacedReader {
     void ExpectNextReadWithoutFile() override {
         // The next tick finds no file: the alarms go off, as at a start without one.
         clock_.Advance(1);
-        tick_.Tick();
+        tick_.Run();
         EXPECT_EQ(view_.errors.size(), 1u);
         EXPECT_TRUE(tick_.AlarmsStarted());
         EXPECT_TRUE(tick_.Alarms().AlarmsOff());

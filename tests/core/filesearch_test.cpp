@@ -312,7 +312,7 @@ TEST(FindProgramFiles, ReadersUseTheFileFound) {
     ClockTick tick(clock, view, notifier, files.alarm_list);
     tick.Alarms().SetSound(files.sound);
     tick.Alarms().SetSoundOn(true);
-    tick.Tick();
+    tick.Run();
     EXPECT_EQ(tick.Alarms().AlarmListFile(), list);
     ASSERT_EQ(notifier.shown.size(), 1u);
     EXPECT_EQ(notifier.shown[0].popup.title, "cfg ");

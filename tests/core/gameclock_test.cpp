@@ -11,12 +11,6 @@
 namespace gameclock {
 namespace {
 
-GameClockReading ReadingAt(const ScheduleTable& table, std::int32_t t) {
-    const auto rows = FindScheduleRows(table, t);
-    EXPECT_TRUE(rows);
-    return ComputeGameClock(rows->current_row, rows->next_row, SecondsOfDay(t));
-}
-
 class GameClockTest : public ::testing::Test {
   protected:
     void SetUp() override { LoadSchedule(table_); }
@@ -49,14 +43,16 @@ TEST_F(GameClockTest, WorkedExamples) {
         {223, 431, 0, "00:00", 100, 10000, 7200, "13:00:00", 1300, "오(11)", "미(13)"},
     };
     for (const auto& c : cases) {
-        const auto r = ReadingAt(table_, c.t);
         SCOPED_TRACE(FormatClockValue(c.t));
+        const auto rows = FindScheduleRows(table_, c.t);
+        ASSERT_TRUE(rows);
+        const auto r = ComputeGameClock(rows->current_row, rows->next_row, SecondsOfDay(c.t));
         EXPECT_EQ(r.real_duration, c.duration);
         EXPECT_EQ(r.remaining_seconds, c.remaining);
         EXPECT_EQ(r.remaining_text, c.remaining_text);
         EXPECT_EQ(r.progress_percent, c.percent);
         EXPECT_EQ(r.elapsed_steps, c.steps);
-        const auto start = SecondsOfDay(FindScheduleRows(table_, c.t)->current_row.game_start);
+        const auto start = SecondsOfDay(rows->current_row.game_start);
         EXPECT_EQ((r.game_seconds - start + 86400) % 86400, c.game_elapsed);
         EXPECT_EQ(r.game_time_text, c.game_time);
         EXPECT_EQ(r.game_hhmm, c.game_hhmm);

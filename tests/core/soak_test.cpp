@@ -256,7 +256,7 @@ TEST(Soak, WeekOfTicksWithAHundredAlarmsAndTheQuiz) {
         const std::int64_t first = SerialSeconds(monday);
         for (std::int64_t s = 0; s < kTicks; ++s) {
             clock.Set(LocalTimeFromSerial(first + s));
-            const std::int32_t t = tick.Tick();
+            const std::int32_t t = tick.Run();
             strip.OnSecond(t);
             if (t % 10000 == 3005) {
                 tick.RequestAlarmCheck();

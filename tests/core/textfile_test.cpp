@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "core/errors.h"
@@ -121,6 +123,64 @@ TEST_F(TextFileTest, ReadsCodePage949Lines) {
 TEST_F(TextFileTest, StopsAtZeroByte) {
     const auto path = Write("zero.txt", std::string("a\nb\0c\nd", 7));
     EXPECT_EQ(ReadTextLines(path), (StringList{"a", "b"}));
+}
+
+// Every reader of a file splits it where SplitLines does: the whole read, the
+// first lines, the lines one by one.
+TEST_F(TextFileTest, EveryReaderSplitsAlike) {
+    const std::string texts[] = {
+        "",       "a",      "a\n", "a\r\n",    "a\r",      "a\r\nb",  "a\rb\nc\r\nd",
+        "a\n\nb", "a\n\rb", "\n",  "\r\n\r\n", "\r\r\n\n", "x\r\ny\r"};
+    int file = 0;
+    for (const std::string& text : texts) {
+        const std::string path = Write("lines" + std::to_string(file++) + ".txt", text);
+        const StringList lines = SplitLines(text);
+        EXPECT_EQ(ReadTextLines(path), lines) << text;
+        const TextFileLines one_by_one(path);
+        ASSERT_EQ(one_by_one.size(), lines.size()) << text;
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            EXPECT_EQ(one_by_one[n], lines[n]) << text << " line " << n;
+        }
+        for (std::size_t first = 0; first <= lines.size() + 1; ++first) {
+            const StringList wanted(
+                lines.begin(),
+                lines.begin() + static_cast<std::ptrdiff_t>(std::min(first, lines.size())));
+            EXPECT_EQ(ReadTextLines(path, first, kMaxTextFileBytes), wanted)
+                << text << " first " << first;
+        }
+    }
+}
+
+// Where `gameclock check` says a byte run is no character, or a zero byte
+// ended the text: the lines counted as the readers split them.
+TEST_F(TextFileTest, NotesPlaceWhatTheyFindOnItsLine) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<TextPosition> undecodable;
+        std::optional<std::size_t> zero_byte_line;
+    };
+    const Case cases[] = {
+        {"after CR LF, LF and CR",
+         "\xB9\xCC\r\n\xFF\n\xC7\xD1\xFF\r\xFF",
+         {{2, 1}, {3, 2}, {4, 1}},
+         std::nullopt},
+        {"cut lead byte before a line end", "\xB9\xCC\xB9\r\n\xB9", {{1, 2}, {2, 1}}, std::nullopt},
+        {"UTF-8 cut before a line end",
+         "\xEF\xBB\xBF\xEA\xB0\n\xEA\xB0\x80\xFF",
+         {{1, 1}, {2, 2}},
+         std::nullopt},
+        {"empty lines count", "\n\r\n\r\xFF", {{4, 1}}, std::nullopt},
+        {"zero byte on the third line", std::string("a\r\nb\rc\0d\n", 9), {}, 3},
+        {"zero byte right after a CR LF", std::string("a\r\n\0", 4), {}, 2},
+    };
+    for (const Case& c : cases) {
+        TextFileNotes notes;
+        ReadTextLines(Write("notes.txt", c.bytes), kMaxTextFileLines, kMaxTextFileBytes, notes);
+        EXPECT_EQ(notes.undecodable, c.undecodable) << c.name;
+        EXPECT_EQ(notes.undecodable_count, c.undecodable.size()) << c.name;
+        EXPECT_EQ(notes.zero_byte_line, c.zero_byte_line) << c.name;
+    }
 }
 
 TEST_F(TextFileTest, ErrorsNameTheFile) {

@@ -38,7 +38,7 @@ class TickTest : public ::testing::Test {
     std::vector<std::string> TickAt(const LocalTime& t) {
         clock_.Set(t);
         view_.events.clear();
-        tick_.Tick();
+        tick_.Run();
         return view_.events;
     }
 
@@ -62,7 +62,7 @@ class TickTest : public ::testing::Test {
 
 TEST_F(TickTest, ShowsBothClocks) {
     clock_.Set(Saturday(13, 5, 7));
-    EXPECT_EQ(tick_.Tick(), 130507);
+    EXPECT_EQ(tick_.Run(), 130507);
     EXPECT_EQ(view_.real_time, "13:05:07");
     EXPECT_EQ(tick_.RealHHMM(), 1305);
     EXPECT_EQ(tick_.GameHHMM(), view_.reading.game_hhmm);
@@ -89,7 +89,7 @@ TEST(ClockTickReads, EachStepReadsTheClockItself) {
     RecordingView view;
     RecordingNotifier notifier(clock);
     ClockTick tick(clock, view, notifier, "/nonexistent/lunexa.gogo");
-    EXPECT_EQ(tick.Tick(), 105959);
+    EXPECT_EQ(tick.Run(), 105959);
     EXPECT_EQ(view.real_time, "10:59:58");
     EXPECT_EQ(tick.RealHHMM(), 1100);
     EXPECT_EQ(clock.reads, 3);  // the pass of a missing list reads no weekday
@@ -145,7 +145,7 @@ TEST_F(TickTest, BlinkTable) {
         ClockTick tick(clock, view, notifier, folder_.Path("none.gogo"));
         for (std::size_t i = 0; i < c.blink_ticks.size(); ++i) {
             view.events.clear();
-            tick.Tick();
+            tick.Run();
             E blink;
             for (const auto& e : view.events) {
                 if (e != "top") {
@@ -225,7 +225,7 @@ TEST_F(TickTest, ExampleLinesFireOncePerHourOfTheirClock) {
     for (auto s = SerialSeconds(Saturday(0, 0, 0)); s <= SerialSeconds(Saturday(23, 59, 59)); ++s) {
         const std::size_t before = notifier_.shown.size();
         clock_.Set(LocalTimeFromSerial(s));
-        if (tick_.Tick() % 10 != 0) {
+        if (tick_.Run() % 10 != 0) {
             ASSERT_EQ(notifier_.shown.size(), before);
             continue;
         }

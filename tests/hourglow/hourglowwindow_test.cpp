@@ -15,6 +15,7 @@
 #include "tests/clockwindow/clockwindowtestcase.h"
 #include "tests/clockwindow/clockwindowtesting.h"
 #include "tests/qtry.h"
+#include "tests/widgets/accessibletree.h"
 #include "tests/widgets/eventcounter.h"
 #include "tests/widgets/soundtesting.h"
 #include "timetable/timetablewindow.h"
@@ -118,6 +119,30 @@ class HourglowWindowTest : public ClockWindowTestCase {
         QCOMPARE(ShownTexts(window), texts);
         QCOMPARE(Part<SmoothProgressBar>(window, "double_hour_progress")->Value(), progress);
         QVERIFY(game_time->IsBlinking());  // the first tick always blinks
+    }
+
+    void screenReaderReadsTheWindow() {
+        gameclock::FakeClock clock(At(0, 10, 0));
+        HourglowWindow window(clock, work_.path().toStdString());
+        window.OnSecond();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The texts as texts, each saying what it is; the bar as a bar.
+        for (const AccessibleNode& node : AccessibleTree(window)) {
+            const QWidget* part = window.findChild<QWidget*>(node.object_name);
+            if (qobject_cast<const ShadowLabel*>(part) != nullptr) {
+                QCOMPARE(node.role, QAccessible::StaticText);
+                QVERIFY2(!part->accessibleDescription().isEmpty(), qPrintable(node.object_name));
+            } else if (qobject_cast<const SmoothProgressBar*>(part) != nullptr) {
+                QCOMPARE(node.role, QAccessible::ProgressBar);
+            }
+        }
+        QCOMPARE(ReadAloud(window),
+                 (QStringList{"14:03:24", "00:10:00", "미(13)", "06:47", "신(15)", "53%", "X"}));
+        clock.Set(At(2, 8, 0));
+        window.OnSecond();
+        QCOMPARE(ReadAloud(window),
+                 (QStringList{"00:20:17", "02:08:00", "자(23)", "01:35", "축(01)", "67%", "X"}));
     }
 
     void firstTickBeforeTheFirstShowing() {

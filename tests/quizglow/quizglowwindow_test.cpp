@@ -18,6 +18,7 @@
 #include "tests/clockwindow/clockwindowtestcase.h"
 #include "tests/clockwindow/clockwindowtesting.h"
 #include "tests/qtry.h"
+#include "tests/widgets/accessibletree.h"
 #include "tests/widgets/eventcounter.h"
 #include "timetable/timetablewindow.h"
 #include "widgets/desktop/colorkey.h"
@@ -115,6 +116,30 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         clock.Set(At(2, 8, 0));
         window.OnSecond();
         QCOMPARE(game_panel->Caption(), "자(23)>01:35>축(01) ");
+    }
+
+    void screenReaderReadsTheWindow() {
+        WriteFile("lunexa.quiz", "문답공부문제 // 답\n");
+        gameclock::FakeClock clock(At(0, 10, 0));
+        QuizglowWindow window(clock, work_.path().toStdString());
+        window.OnSecond();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The upper row from the left, then the strip, as the window reads.
+        QCOMPARE(ReadAloud(window), (QStringList{"미(13)>06:47>신(15)", "×", "M", "14:03:24",
+                                                 "00:10:00", "N", "문답공부문제  답"}));
+        for (const AccessibleNode& node : AccessibleTree(window)) {
+            if (node.object_name == "game_time" || node.object_name == "real_time" ||
+                node.object_name == "quiz_line") {
+                QCOMPARE(node.role, QAccessible::StaticText);
+            }
+        }
+        // In clock mode the hidden strip is not read.
+        Item(window, "toggle_quiz_mode")->trigger();
+        clock.Set(At(2, 8, 0));
+        window.OnSecond();
+        QCOMPARE(ReadAloud(window),
+                 (QStringList{"자(23)>01:35>축(01)", "×", "M", "00:20:17", "02:08:00"}));
     }
 
     void layout() {

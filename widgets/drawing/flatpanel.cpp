@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "widgets/drawing/accessibility.h"
 #include "widgets/drawing/wincolor.h"
 
 namespace gameclock::drawing {
@@ -15,7 +16,9 @@ FlatPanel::FlatPanel(QWidget* parent)
     : QWidget(parent),
       flat_color_(ColorFromWin(wincolor::kBtnShadow)),
       color_(ColorFromWin(wincolor::kBtnFace)),
-      font_color_(ColorFromWin(wincolor::kWindowText)) {}
+      font_color_(ColorFromWin(wincolor::kWindowText)) {
+    InstallDrawnAccessibility();
+}
 
 void FlatPanel::SetBorderOuter(BorderStyle style) {
     border_ = style;
@@ -41,6 +44,7 @@ void FlatPanel::SetCaption(const QString& caption) {
     // Where the caption keeps its width, only the characters that changed.
     const QRect old_area = CaptionArea();
     const QString old_caption = std::exchange(caption_, caption);
+    NotifyDrawnTextChanged(this);
     const std::optional<QRect> changed =
         laid_.TextChanged(old_caption, caption_, font(), CaptionRect(), CaptionFlags());
     update(changed ? *changed & rect() : old_area | CaptionArea());

@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "widgets/drawing/accessibility.h"
+
 namespace gameclock::drawing {
 
 ShadowLabel::ShadowLabel(QWidget* parent) : ShadowLabel(QString(), parent) {}
 
 ShadowLabel::ShadowLabel(QString text, QWidget* parent)
-    : BlinkingText(parent, QColor(0, 0, 0)), text_(std::move(text)) {}
+    : BlinkingText(parent, QColor(0, 0, 0)), text_(std::move(text)) {
+    InstallDrawnAccessibility();
+}
 
 void ShadowLabel::SetText(const QString& text) {
     if (text == text_) {
@@ -26,6 +30,7 @@ void ShadowLabel::SetText(const QString& text) {
     text_ = text;
     text_width_ = -1;
     laid_.TextChanged();
+    NotifyDrawnTextChanged(this);
     if (auto_size_ && size() != sizeHint()) {
         TextLayoutChanged();
         return;

@@ -3,13 +3,16 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
+#include "widgets/drawing/accessibility.h"
 #include "widgets/drawing/wincolor.h"
 
 namespace gameclock::drawing {
 
 SmoothProgressBar::SmoothProgressBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallDrawnAccessibility();
 }
 
 void SmoothProgressBar::SetRange(int minimum, int maximum) {
@@ -24,7 +27,10 @@ void SmoothProgressBar::SetRange(int minimum, int maximum) {
 
 void SmoothProgressBar::SetValue(int value) {
     const int filled = FilledWidthNow();
-    value_ = std::clamp(value, minimum_, maximum_);
+    const int old_value = std::exchange(value_, std::clamp(value, minimum_, maximum_));
+    if (value_ != old_value) {
+        NotifyDrawnValueChanged(this, value_);
+    }
     if (FilledWidthNow() != filled) {
         update();
     }

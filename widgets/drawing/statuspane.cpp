@@ -6,13 +6,16 @@
 #include <optional>
 #include <utility>
 
+#include "widgets/drawing/accessibility.h"
 #include "widgets/drawing/wincolor.h"
 
 namespace gameclock::drawing {
 
 StatusPane::StatusPane(QWidget* parent)
     : BlinkingText(parent, ColorFromWin(wincolor::kWindowText)),
-      fill_color_(ColorFromWin(wincolor::kBtnFace)) {}
+      fill_color_(ColorFromWin(wincolor::kBtnFace)) {
+    InstallDrawnAccessibility();
+}
 
 void StatusPane::SetCaption(const QString& caption) {
     if (caption == caption_) {
@@ -21,6 +24,7 @@ void StatusPane::SetCaption(const QString& caption) {
     // The clocks change a few digits every second: where the text keeps its
     // width, only they are repainted. Hidden, nothing is laid out for it.
     const QString old_caption = std::exchange(caption_, caption);
+    NotifyDrawnTextChanged(this);
     if (!isVisible()) {
         laid_.TextChanged();
         update();
