@@ -29,5 +29,12 @@ if [ ! -f "$prefix/.made" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
+# Wine 10's Wayland driver says on stderr when there is no runtime folder (a
+# fresh container, `env -i`): a private one keeps the programs' own output
+# alone.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$prefix.runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 export WINEPATH="$runtime${WINEPATH:+;$WINEPATH}"
 exec wine "$@"
