@@ -52,9 +52,11 @@ void SmoothProgressBar::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     painter.fillRect(rect(), ColorFromWin(wincolor::kBtnShadow));
-    painter.fillRect(inner, palette().color(QPalette::Base));
+    // The active group's colours: a clock is never the active window, and
+    // Windows' inactive highlight is a pale grey.
+    painter.fillRect(inner, palette().color(QPalette::Active, QPalette::Base));
     painter.fillRect(QRect(inner.left(), inner.top(), FilledWidthNow(), inner.height()),
-                     palette().color(QPalette::Highlight));
+                     palette().color(QPalette::Active, QPalette::Highlight));
 }
 
 }  // namespace gameclock::drawing
