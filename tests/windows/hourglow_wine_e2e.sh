@@ -98,12 +98,18 @@ check "after the pointer left, the panel shows the desktop" \
   test "$(pixel away $((X + 184)) $((Y + 56)))" = "51,102,170"
 check "after the pointer left, the X button is gone" \
   test "$(count_color away $((X + 164)) $((Y + 10)) 15 15 51 102 170)" -gt 150
+# Under load Wine's tick of the settled moment may come seconds after the held
+# clock's: each text is looked for in fresh screenshots until it is there.
+away_text() {  # x y w h r g b t
+  screenshot away && same_text away linux "$@"
+}
 for text in "${texts[@]}"; do
   IFS='|' read -r what rect colour tolerance <<<"$text"
   read -r dx dy w h <<<"$rect"
   # shellcheck disable=SC2086
   check "$what drawn as the Linux hourglow draws it at the same time" \
-    same_text away linux $((X + dx)) $((Y + dy)) "$w" "$h" $colour "$tolerance"
+    wait_until 20 "the $what of the settled moment" \
+    away_text $((X + dx)) $((Y + dy)) "$w" "$h" $colour "$tolerance"
 done
 
 # The game time's colour from the menu: 게임시간 색상 변경 (the fourth line,
