@@ -111,12 +111,15 @@ visited() {
 }
 check "the clock's see-through parts show the desktop after a visit of the pointer" \
   wait_until 10 "the panel to go see-through" visited
-app_clock_write "2026-12-19 00:10:18"
+# The clock runs on: the shapes read twice around each screenshot keep the
+# picture they are compared with.
+app_clock_run_from "2026-12-19 00:10:18"
 ticked() {
   local n
   shows_desktop ticked "$id" || return 1
-  n=$(differing_pixels visited ticked 185x28+$((X + 2))+$((Y + 3)))
-  echo "$n pixels of the game time changed"
+  # The real time's seconds, which do not blink.
+  n=$(differing_pixels visited ticked 64x16+$((X + 4))+$((Y + 41)))
+  echo "$n pixels of the real time changed"
   test "$n" -gt 0
 }
 check "after a tick the see-through parts still show the desktop" \
