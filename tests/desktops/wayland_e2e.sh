@@ -1,20 +1,76 @@
 #!/usr/bin/env bash
 # Both programs started as in a Wayland session, under a headless Weston with
 # Xwayland: they come up through Xwayland, the clock centred and the popups
-# exactly at the corner, as the compositor's own screenshot shows. Asked for
+# exactly at the corner, as the compositor's own screenshot shows; their
+# see-through parts show the desktop, after a visit of the pointer and a
+# tick too, since Weston cuts no window to its X shape. Asked for
 # Wayland itself (QT_QPA_PLATFORM=wayland), or with no X display, they run as
 # native Wayland clients and say once on stderr what cannot work there.
 # Usage: wayland_e2e.sh <run folder> <work dir>. Exit 77: skipped.
 set -uo pipefail
 run_dir=$(cd "$1" && pwd)
-source "$(dirname "$0")/../xvfb_lib.sh"
-xvfb_require xdotool xwininfo xprop convert
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../xvfb_lib.sh"
+xvfb_require xdotool xwininfo xprop convert compare
+if ! /usr/bin/python3 -c 'import Xlib' 2>/dev/null; then
+  echo "SKIP: python3-xlib is not installed"
+  exit 77
+fi
 wayland_start "$2" 1024x768
 notice="native Wayland client"
+xtool() { /usr/bin/python3 "$here/xtool.py" "$@"; }
+xtool move 5 5
+# The desktop alone, for what the see-through parts must show, once the
+# shell has drawn its background (not black) and it has faded in: two
+# screenshots in a row the same below the shell's panel, whose clock runs.
+desktop_drawn() {
+  local n black
+  wayland_screenshot desktop-again || return 1
+  n=$(differing_pixels desktop desktop-again 1024x700+0+68)
+  mv "$xvfb_work/desktop-again.png" "$xvfb_work/desktop.png"
+  black=$(count_color desktop 0 68 1024 700 0 0 0 0)
+  echo "$n pixels changed, $black black"
+  test "$n" = 0 && test "$black" = 0
+}
+wayland_screenshot desktop
+if ! wait_until 30 "the desktop's background" desktop_drawn; then
+  echo "FAIL: Weston drew no background"; exit 1
+fi
 
-# Through Xwayland, at 00:10:17: the first tick shows the three example popups.
+# How many pixels of window $2 that its shapes leave out differ in
+# screenshot $1 from the desktop's. The shapes are the drawn pixels, taken
+# from the same picture as the one shown: a screenshot between two equal
+# readings of them shows that picture, unless the picture changed and
+# changed back meanwhile.
+see_through_differing() {  # screenshot window
+  local X Y WINDOW WIDTH HEIGHT SCREEN before after name
+  IFS=, read -r X Y <<<"$(window_position "$2")"
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  before=$(xtool shape "$2")
+  wayland_screenshot "$1" || return 1
+  after=$(xtool shape "$2")
+  [ "$before" = "$after" ] || { echo "the shape changed during the screenshot"; return 1; }
+  # The drawn pixels painted out in both pictures: the rest must match.
+  for name in "$1" desktop; do
+    convert "$xvfb_work/$name.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -fill black \
+      -draw "${before:-point -1,-1}" "$xvfb_work/$name-seen.png"
+  done
+  # compare exits 1 when the pictures differ, 2 on an error.
+  compare -metric AE "$xvfb_work/$1-seen.png" "$xvfb_work/desktop-seen.png" null: 2>&1 || [ $? = 1 ]
+}
+# Whether the see-through parts of window $2 show the desktop in screenshot $1;
+# prints how many pixels do not.
+shows_desktop() {  # screenshot window
+  local n
+  n=$(see_through_differing "$1" "$2") || { echo "$n"; return 1; }
+  echo "$n see-through pixels differ from the desktop"
+  test "$n" = 0
+}
+
+# Through Xwayland, its clock held at 00:10:17: the first tick shows the
+# three example popups.
 start_on_x() {  # program window-name
-  app_start "$run_dir" "./$1" "2026-12-19 00:10:17" "$1"
+  app_start_held "$run_dir" "./$1" "2026-12-19 00:10:17" "$1"
   if ! id=$(xvfb_wait_window "$2" 300); then
     echo "FAIL: $1 did not come up on Xwayland"; cat "$xvfb_work/$1.log"; exit 1
   fi
@@ -37,7 +93,41 @@ game_time_pixels() {  # screenshot x y w h r g b
 check "the compositor shows the clock in the middle" \
   test "$(game_time_pixels hourglow $((X + 2)) $((Y + 3)) 185 28 255 255 255)" -gt 150
 check_eq "hourglow says nothing on Xwayland" "$(grep -c "$notice" "$xvfb_work/hourglow.log")" 0
+
+# The pointer over the clock and away: its panel, drawn while the pointer is
+# over it, goes see-through; then a second's tick changes the digits. Old
+# pixels would stay where the panel, the close button and the old digits
+# were.
+xtool move $((X + 60)) $((Y + 33))
+sleep 0.5  # a hand's pause over the clock
+xtool move 5 5
+# While the panel is drawn all of the window is, and so in the shape.
+visited() {
+  local n
+  shows_desktop visited "$id" || return 1
+  n=$(count_color visited $((X + 180)) $((Y + 52)) 4 4 0 0 0 0)
+  echo "$n black pixels where the panel was"
+  test "$n" -eq 0
+}
+check "the clock's see-through parts show the desktop after a visit of the pointer" \
+  wait_until 10 "the panel to go see-through" visited
+# The clock runs on: the shapes read twice around each screenshot keep the
+# picture they are compared with.
+app_clock_run_from "2026-12-19 00:10:18"
+ticked() {
+  local n
+  shows_desktop ticked "$id" || return 1
+  # The real time's seconds, which do not blink.
+  n=$(differing_pixels visited ticked 64x16+$((X + 4))+$((Y + 41)))
+  echo "$n pixels of the real time changed"
+  test "$n" -gt 0
+}
+check "after a tick the see-through parts still show the desktop" \
+  wait_until 10 "the tick's digits" ticked
+check "the new digits are drawn" \
+  test "$(game_time_pixels ticked $((X + 2)) $((Y + 3)) 185 28 255 255 255)" -gt 150
 stop_tree "$app_pid"
+wait_until 5 "the clock to close" window_gone '^하운검협록-시간$'
 
 start_on_x quizglow '문답족보'
 check_eq "quizglow on Xwayland, centred" "$(window_position "$id")" "$((511 - (WIDTH - 1) / 2)),359"
@@ -46,6 +136,9 @@ check "quizglow's popups at the corner, 112 px apart" wait_until 10 "the popups'
 wayland_screenshot quizglow
 check "the compositor shows quizglow's game time" \
   test "$(game_time_pixels quizglow $((X + 48)) $((Y + 4)) 85 17 0 255 0 60)" -gt 60
+# Once the compositor has let go of the clock's last picture.
+check "quizglow's see-through gaps show the desktop" \
+  wait_until 10 "quizglow's gaps" shows_desktop quizglow-gaps "$id"
 check_eq "quizglow says nothing on Xwayland" "$(grep -c "$notice" "$xvfb_work/quizglow.log")" 0
 stop_tree "$app_pid"
 
@@ -93,5 +186,5 @@ stop_tree "$app_pid"
 export DISPLAY=$x_display
 
 echo "notice: $(grep -h "$notice" "$xvfb_work/hourglow-native.log")"
-echo "screenshots: $xvfb_work/{hourglow,quizglow,native}.png"
+echo "screenshots: $xvfb_work/{desktop,hourglow,visited,ticked,quizglow,quizglow-gaps,native}.png"
 [ "$failures" -eq 0 ]

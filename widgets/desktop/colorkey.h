@@ -56,11 +56,11 @@ QRegion LogicalRegionCovering(const QRegion& device, qreal ratio);
 /// or without a compositing manager. The opacity needs a compositing manager
 /// on X11: without one the window stays opaque.
 ///
-/// In KWin's Wayland session the window is drawn with an alpha channel
-/// instead (SeeThrough::kAlpha): the key pixels become transparent as they
-/// are drawn, and the shape only lets the pointer through. KWin ignores the
-/// shape of Xwayland's windows and would show whatever the picture last held
-/// where the shape cuts it away.
+/// In KWin's Wayland session and under Weston the window is drawn with an
+/// alpha channel instead (SeeThrough::kAlpha): the key pixels become
+/// transparent as they are drawn, and the shape only lets the pointer
+/// through. Both ignore the shape of Xwayland's windows and would show
+/// whatever the picture last held where the shape cuts it away.
 class ColorKey : public QObject {
     Q_OBJECT
 

@@ -554,10 +554,15 @@ void X11WindowSystem::PrepareCloseOnlyFrame(QWidget* window) {
 }
 
 SeeThrough X11WindowSystem::DefaultSeeThrough() const {
-    // KWin's Wayland session ignores the shape of Xwayland's windows; the
-    // other compositors honour it, where the shape has been tried longest.
-    return ServerIsXwayland() && WindowManagerName() == QLatin1String("KWin") ? SeeThrough::kAlpha
-                                                                              : SeeThrough::kShape;
+    // KWin's Wayland session and Weston ignore the shape of Xwayland's
+    // windows; the other compositors honour it, where the shape has been
+    // tried longest.
+    if (!ServerIsXwayland()) {
+        return SeeThrough::kShape;
+    }
+    const QString wm = WindowManagerName();
+    return wm == QLatin1String("KWin") || wm == QLatin1String("Weston WM") ? SeeThrough::kAlpha
+                                                                           : SeeThrough::kShape;
 }
 
 bool X11WindowSystem::SetWindowShape(QWidget* window, const std::optional<QRegion>& device_region,

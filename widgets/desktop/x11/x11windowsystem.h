@@ -36,8 +36,8 @@ class X11WindowSystem final : public GenericWindowSystem {
     /// the others do, but leaves both off a toolbar's frame.
     void PrepareCloseOnlyFrame(QWidget* window) override;
 
-    /// kAlpha in KWin's Wayland session, which ignores the shape of
-    /// Xwayland's windows; kShape elsewhere.
+    /// kAlpha in KWin's Wayland session and under Weston, which ignore the
+    /// shape of Xwayland's windows; kShape elsewhere.
     SeeThrough DefaultSeeThrough() const override;
     bool SetWindowShape(QWidget* window, const std::optional<QRegion>& device_region,
                         bool shown_parts_drawn, ShapeKind kind) override;
