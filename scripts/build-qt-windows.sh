@@ -54,11 +54,6 @@ options=(
   -DFEATURE_textmarkdownreader=OFF
   -DFEATURE_textmarkdownwriter=OFF
   -DFEATURE_textodfwriter=OFF
-  # The Direct2D platform plugin (the programs run on qwindows), and the
-  # DirectWrite 3 font database that only a qwindows option picks and that
-  # Qt builds only with Direct2D; the default font database stays.
-  -DFEATURE_direct2d=OFF
-  -DFEATURE_directwrite3=OFF
   -DFEATURE_sessionmanager=OFF
   -DFEATURE_freetype=OFF
   -DFEATURE_fontconfig=OFF
@@ -69,6 +64,14 @@ options=(
   -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_zstd=OFF
 )
+# The Direct2D platform plugin (the programs run on qwindows), and the
+# DirectWrite 3 font database that only a qwindows option picks and that Qt
+# builds only with Direct2D; the default font database stays. From Qt 6.8 on
+# that database's font loader is needed with DirectWrite alone (the build
+# fails without Direct2D), so both stay there.
+if dpkg --compare-versions "$qt_version" lt 6.8; then
+  options+=(-DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF)
+fi
 
 # The hash covers what the build depends on: the options, this script and
 # the compiler (its Debian version), not the toolchain file, whose other
