@@ -99,9 +99,11 @@ wait_until 10 "the first popup at the corner" screenshot_count popups -gt "$(at 
 desktop=$(pixel popups 5 5 | tr , ' ')
 check "first popup at the bottom-right corner" \
   test "$(count_color popups "${popup_top[@]}")" -gt "$(at 450)"
+# Its top rows show while it still slides in, which under load takes a while.
+# shellcheck disable=SC2086
 check "popup is 195 x 110 px" \
-  test "$(count_color popups "$(round 813)" "$(round 656)" "$(round 195)" "$(round 110)" $desktop 0)" \
-  -eq 0
+  wait_until 10 "the first popup whole at the corner" screenshot_count popups -eq 0 \
+  "$(round 813)" "$(round 656)" "$(round 195)" "$(round 110)" $desktop 0
 
 app_clock_run_from "2026-12-19 00:09:58"
 # Past the blink that the tick of 00:10:00 starts and the third tick after it
