@@ -23,7 +23,16 @@ mkdir -p "$stage/platforms" "$stage/styles"
 programs=(hourglow.exe quizglow.exe gameclock.exe)
 # The sound module, which the clocks load with their first sound.
 modules=(gameclock-sound.dll)
-plugins=(platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+# The Windows style is qwindowsvistastyle up to Qt 6.6, qmodernwindowsstyle after.
+style=
+for candidate in styles/qwindowsvistastyle.dll styles/qmodernwindowsstyle.dll; do
+  [ -f "$qt_prefix/plugins/$candidate" ] && style=$candidate
+done
+if [ -z "$style" ]; then
+  echo "makezip.sh: no Windows style plugin in $qt_prefix/plugins/styles" >&2
+  exit 1
+fi
+plugins=(platforms/qwindows.dll "$style")
 for program in "${programs[@]}" "${modules[@]}"; do
   cp "$run_dir/$program" "$stage/"
 done

@@ -15,9 +15,12 @@ app=$xvfb_work/app
 unpack_zip "$zip" "$app"
 
 for file in hourglow.exe quizglow.exe gameclock.exe lunexa.gogo lunexa.quiz lunexa00.wav \
-  README.txt LICENSE.txt LGPL-3.txt GPL-3.txt platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+  README.txt LICENSE.txt LGPL-3.txt GPL-3.txt platforms/qwindows.dll; do
   check "the zip holds $file" test -f "$app/$file"
 done
+# The Windows style: qwindowsvistastyle up to Qt 6.6, qmodernwindowsstyle after.
+check "the zip holds the Windows style" \
+  test -f "$app/styles/qwindowsvistastyle.dll" -o -f "$app/styles/qmodernwindowsstyle.dll"
 
 # Each program's icon and version information, and its subsystem: the clocks
 # open no console, gameclock.exe is a console program.
