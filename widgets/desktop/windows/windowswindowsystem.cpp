@@ -445,6 +445,14 @@ std::unique_ptr<WindowSystem> MakeWindowSystem(const QString& platform_name) {
 }
 
 std::optional<std::string> PlatformBeforeApplication() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // From Qt 6.8 the fonts are drawn by DirectWrite unless asked otherwise;
+    // the clocks' small texts are designed for GDI's drawing, which Qt 6.4
+    // gives by default.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        return "windows:fontengine=gdi";
+    }
+#endif
     return std::nullopt;  // one window system, one plugin
 }
 
