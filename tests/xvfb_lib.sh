@@ -62,12 +62,31 @@ xvfb_start() {  # work dir, screen size, [depth]
   export QT_QPA_PLATFORM=xcb
 }
 
+# The windows xdotool search finds with the options given, the window
+# manager's own frames left out: mutter 48 draws its frames in a client of its
+# own (mutter-x11-frames), whose frame windows carry the title of the window
+# they frame.
+named_windows() {  # xdotool search options...
+  local id
+  for id in $(xdotool search "$@" 2>/dev/null); do
+    xprop -id "$id" WM_CLASS 2>/dev/null | grep -q '"mutter-x11-frames"' || echo "$id"
+  done
+}
+
+# Whether the window manager lists the window named $1 (a regular
+# expression) among its clients.
+window_managed() {  # name pattern
+  local id
+  id=$(named_windows --name "$1" | head -n1)
+  [ -n "$id" ] && xprop -root _NET_CLIENT_LIST | grep -qw "$(printf '0x%x' "$id")"
+}
+
 # Waits until a window whose name matches $1 is mapped, up to $2 tenths of a
 # second (100 unless given); prints its id.
 xvfb_wait_window() {
   local id _
   for _ in $(seq "${2:-100}"); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    id=$(named_windows --onlyvisible --name "$1" | head -n1)
     if [ -n "$id" ]; then
       echo "$id"
       return 0
@@ -380,8 +399,7 @@ wait_wm_manages() {  # what
   for try in 1 2 3 4 5; do
     xlogo -name desktop-probe -geometry 10x10+0+0 >/dev/null 2>&1 &
     probe=$!
-    if wait_until 5 "probe $try to be managed" sh -c \
-      'xprop -root _NET_CLIENT_LIST | grep -qw "$(xdotool search --name "^desktop-probe$" | head -n1 | xargs printf "0x%x")"'; then
+    if wait_until 5 "probe $try to be managed" window_managed '^desktop-probe$'; then
       kill "$probe"
       wait "$probe" 2>/dev/null
       return 0
@@ -537,7 +555,7 @@ wayland_screenshot() {  # name
 # Whether no mapped window's name matches $1; prints those that do.
 window_gone() {  # name pattern
   local ids
-  ids=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | paste -sd' ')
+  ids=$(named_windows --onlyvisible --name "$1" | paste -sd' ')
   [ -z "$ids" ] || { echo "still mapped: $ids"; return 1; }
 }
 

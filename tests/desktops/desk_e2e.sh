@@ -30,8 +30,7 @@ panel_start() {  # name, x y width height, then the 12 strut values
   /usr/bin/python3 "$here/strut_panel.py" "$@" >"$xvfb_work/$1.log" 2>&1 &
   panel_pid=$!
   xvfb_children+=("$panel_pid")
-  wait_until 10 "panel $1 to be managed" sh -c \
-    "xprop -root _NET_CLIENT_LIST | grep -qw \"\$(xdotool search --name '^$1\$' | head -n1 | xargs printf '0x%x')\"" ||
+  wait_until 10 "panel $1 to be managed" window_managed "^$1\$" ||
     cat "$xvfb_work/$1.log"
 }
 panel_stop() {  # pid
