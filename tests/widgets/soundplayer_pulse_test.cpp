@@ -33,9 +33,9 @@ namespace {
 
 /// A wave of `ms` milliseconds of a quiet tone, 16-bit mono at 22050 Hz.
 QByteArray Wave(int ms) {
-    WaveSpec spec;
-    spec.ms = ms;
-    return WaveBytes(spec);
+    WaveLayout layout;
+    layout.ms = ms;
+    return WaveBytes(layout);
 }
 
 /// The entries of a /proc folder of this process: its descriptors or threads.
@@ -183,22 +183,17 @@ class SoundPlayerPulseTest : public QObject {
     // again between sounds that play: each is told once, naming what plays,
     // and no descriptor or thread is left behind by any of them.
     void refusedSoundsLeaveNothingBehind() {
-        const auto spec = [](void (*change)(WaveSpec&)) {
-            WaveSpec wave;
-            change(wave);
-            return WaveBytes(wave);
-        };
         const QStringList refused = {
-            Write("24bit.wav", spec([](WaveSpec& s) { s.bits = 24; })),
-            Write("float.wav", spec([](WaveSpec& s) {
+            Write("24bit.wav", WaveBytesWith([](WaveLayout& s) { s.bits = 24; })),
+            Write("float.wav", WaveBytesWith([](WaveLayout& s) {
                       s.format = 3;
                       s.bits = 32;
                   })),
-            Write("mulaw.wav", spec([](WaveSpec& s) {
+            Write("mulaw.wav", WaveBytesWith([](WaveLayout& s) {
                       s.format = 7;
                       s.bits = 8;
                   })),
-            Write("cut.wav", spec([](WaveSpec& s) { s.cut_to = 30; })),
+            Write("cut.wav", WaveBytesWith([](WaveLayout& s) { s.cut_to = 30; })),
             Write("text.wav", "1|7|00:00|23:59|0|a|b|\n"),
         };
         SoundPlayer player;

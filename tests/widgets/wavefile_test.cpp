@@ -11,16 +11,6 @@ using gameclock::sound::WaveVerdict;
 
 Q_DECLARE_METATYPE(WaveVerdict)
 
-namespace {
-
-WaveSpec With(void (*change)(WaveSpec&)) {
-    WaveSpec spec;
-    change(spec);
-    return spec;
-}
-
-}  // namespace
-
 class WaveFileTest : public QObject {
     Q_OBJECT
 
@@ -29,51 +19,51 @@ class WaveFileTest : public QObject {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<WaveVerdict>("verdict");
         QTest::addColumn<QString>("reason");  // a part of it
-        const auto wave = [](void (*change)(WaveSpec&)) { return WaveBytes(With(change)); };
+        const auto wave = WaveBytesWith;
         const auto row = [](const char* name, const QByteArray& bytes, WaveVerdict verdict,
                             const char* reason) {
             QTest::newRow(name) << bytes << verdict << QString::fromUtf8(reason);
         };
         using V = WaveVerdict;
         row("16-bit mono", WaveBytes({}), V::kPlayable, "");
-        row("8-bit stereo", wave([](WaveSpec& s) {
+        row("8-bit stereo", wave([](WaveLayout& s) {
                 s.bits = 8;
                 s.channels = 2;
             }),
             V::kPlayable, "");
-        row("18-byte format chunk", wave([](WaveSpec& s) { s.format_bytes = 18; }), V::kPlayable,
+        row("18-byte format chunk", wave([](WaveLayout& s) { s.format_bytes = 18; }), V::kPlayable,
             "");
-        row("extensible 16-bit PCM", wave([](WaveSpec& s) {
+        row("extensible 16-bit PCM", wave([](WaveLayout& s) {
                 s.format = 0xFFFE;
                 s.format_bytes = 40;
             }),
             V::kPlayable, "");
         row("a chunk before the format",
-            wave([](WaveSpec& s) { s.before_format = Chunk("LIST", 26); }), V::kPlayable, "");
+            wave([](WaveLayout& s) { s.before_format = Chunk("LIST", 26); }), V::kPlayable, "");
 
-        row("24-bit PCM", wave([](WaveSpec& s) { s.bits = 24; }), V::kUnsupported, "24-bit PCM");
-        row("32-bit float", wave([](WaveSpec& s) {
+        row("24-bit PCM", wave([](WaveLayout& s) { s.bits = 24; }), V::kUnsupported, "24-bit PCM");
+        row("32-bit float", wave([](WaveLayout& s) {
                 s.format = 3;
                 s.bits = 32;
             }),
             V::kUnsupported, "floating-point");
-        row("mu-law", wave([](WaveSpec& s) {
+        row("mu-law", wave([](WaveLayout& s) {
                 s.format = 7;
                 s.bits = 8;
             }),
             V::kUnsupported, "\u00B5-law");
-        row("extensible float", wave([](WaveSpec& s) {
+        row("extensible float", wave([](WaveLayout& s) {
                 s.format = 0xFFFE;
                 s.format_bytes = 40;
                 s.float_subformat = true;
                 s.bits = 32;
             }),
             V::kUnsupported, "floating-point");
-        row("PCM tag with an extensible chunk", wave([](WaveSpec& s) { s.format_bytes = 40; }),
+        row("PCM tag with an extensible chunk", wave([](WaveLayout& s) { s.format_bytes = 40; }),
             V::kUnsupported, "format code 0x0001");
-        row("14-byte format chunk", wave([](WaveSpec& s) { s.format_bytes = 14; }), V::kUnsupported,
-            "14 bytes");
-        row("64 channels", wave([](WaveSpec& s) {
+        row("14-byte format chunk", wave([](WaveLayout& s) { s.format_bytes = 14; }),
+            V::kUnsupported, "14 bytes");
+        row("64 channels", wave([](WaveLayout& s) {
                 s.channels = 64;
                 s.ms = 1;
             }),
@@ -86,22 +76,22 @@ class WaveFileTest : public QObject {
                        "AVI ",
                        12),
             V::kNotWave, "not a wave file");
-        row("cut in the header", wave([](WaveSpec& s) { s.cut_to = 10; }), V::kDamaged,
+        row("cut in the header", wave([](WaveLayout& s) { s.cut_to = 10; }), V::kDamaged,
             "cut short in its header");
-        row("cut in the format chunk", wave([](WaveSpec& s) { s.cut_to = 30; }), V::kDamaged,
+        row("cut in the format chunk", wave([](WaveLayout& s) { s.cut_to = 30; }), V::kDamaged,
             "cut short in its format chunk");
-        row("cut before the data", wave([](WaveSpec& s) { s.cut_to = 40; }), V::kDamaged,
+        row("cut before the data", wave([](WaveLayout& s) { s.cut_to = 40; }), V::kDamaged,
             "cut short before its sound data");
-        row("empty data chunk", wave([](WaveSpec& s) { s.ms = 0; }), V::kDamaged,
+        row("empty data chunk", wave([](WaveLayout& s) { s.ms = 0; }), V::kDamaged,
             "a chunk of 0 bytes");
-        row("half a 16-bit sample", wave([](WaveSpec& s) { s.data_bytes = 81; }), V::kDamaged,
+        row("half a 16-bit sample", wave([](WaveLayout& s) { s.data_bytes = 81; }), V::kDamaged,
             "not whole 16-bit samples");
-        row("no channels", wave([](WaveSpec& s) { s.channels = 0; }), V::kDamaged, "0 channels");
+        row("no channels", wave([](WaveLayout& s) { s.channels = 0; }), V::kDamaged, "0 channels");
         row("an empty chunk before the format",
-            wave([](WaveSpec& s) { s.before_format = Chunk("LIST", 0); }), V::kDamaged,
+            wave([](WaveLayout& s) { s.before_format = Chunk("LIST", 0); }), V::kDamaged,
             "a chunk of 0 bytes before its format chunk");
         row("a chunk running past the end",
-            wave([](WaveSpec& s) { s.before_format = QByteArray("junk\xff\xff\x00\x00", 8); }),
+            wave([](WaveLayout& s) { s.before_format = QByteArray("junk\xff\xff\x00\x00", 8); }),
             V::kDamaged, "cut short before its format chunk");
         QByteArray riff_zero = WaveBytes({});
         riff_zero.replace(4, 4, QByteArray(4, '\0'));
