@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -206,47 +207,61 @@ bool IsXwayland(xcb_connection_t* connection) {
     });
 }
 
-bool StackAboveManagedWindows(QWindow* window) {
-    xcb_connection_t* connection = XConnectionOf(window);
-    if (connection == nullptr) {
-        return false;
-    }
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+// The root's children, from the bottom of the stack up.
+std::vector<xcb_window_t> RootChildren(xcb_connection_t* connection, xcb_window_t root) {
     xcb_query_tree_reply_t* tree =
         xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
     if (tree == nullptr) {
-        return true;
+        return {};
     }
-    // The root's children, from the bottom up; ours among them.
     const xcb_window_t* children = xcb_query_tree_children(tree);
-    const int count = xcb_query_tree_children_length(tree);
-    const int ours = static_cast<int>(std::find(children, children + count, id) - children);
-    std::vector<xcb_window_t> above(children + std::min(ours + 1, count), children + count);
+    std::vector<xcb_window_t> list(children, children + xcb_query_tree_children_length(tree));
     std::free(tree);
-    if (ours >= count || above.empty()) {
-        return true;
+    return list;
+}
+
+// The root's children above `window`, from the bottom up; empty when it is
+// not one of them (a managed window inside its frame) or the server fails.
+std::vector<xcb_window_t> ChildrenAbove(xcb_connection_t* connection, xcb_window_t root,
+                                        xcb_window_t window) {
+    const std::vector<xcb_window_t> children = RootChildren(connection, root);
+    const auto ours = std::find(children.begin(), children.end(), window);
+    if (ours == children.end()) {
+        return {};
     }
-    // Our own windows count as ours in the frames window managers put them in.
+    return {ours + 1, children.end()};
+}
+
+// Our visible windows as the root's children: in the frames window managers
+// put them in.
+std::vector<xcb_window_t> OwnTopLevels(xcb_connection_t* connection) {
     std::vector<xcb_window_t> own;
     for (const QWindow* mine : QGuiApplication::allWindows()) {
         if (mine->handle() != nullptr && mine->isVisible()) {
             own.push_back(TopLevelAncestor(connection, static_cast<xcb_window_t>(mine->winId())));
         }
     }
+    return own;
+}
+
+// The highest of `above` that covers part of `window` and is another
+// program's managed window: mapped, not override-redirect, not input-only.
+xcb_window_t HighestCover(xcb_connection_t* connection, xcb_window_t window,
+                          const std::vector<xcb_window_t>& above) {
+    const std::vector<xcb_window_t> own = OwnTopLevels(connection);
     std::vector<xcb_get_window_attributes_cookie_t> attributes;
     std::vector<xcb_get_geometry_cookie_t> geometries;
     for (const xcb_window_t other : above) {
         attributes.push_back(xcb_get_window_attributes(connection, other));
         geometries.push_back(xcb_get_geometry(connection, other));
     }
-    QRect ours_rect;
+    QRect ours;
     if (xcb_get_geometry_reply_t* g =
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr)) {
-        ours_rect = QRect(g->x, g->y, g->width, g->height);
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr)) {
+        ours = QRect(g->x, g->y, g->width, g->height);
         std::free(g);
     }
-    xcb_window_t highest_cover = XCB_WINDOW_NONE;
+    xcb_window_t highest = XCB_WINDOW_NONE;
     for (std::size_t i = 0; i < above.size(); ++i) {
         xcb_get_window_attributes_reply_t* a =
             xcb_get_window_attributes_reply(connection, attributes[i], nullptr);
@@ -255,15 +270,33 @@ bool StackAboveManagedWindows(QWindow* window) {
                             a->map_state == XCB_MAP_STATE_VIEWABLE && a->override_redirect == 0 &&
                             a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT &&
                             std::find(own.begin(), own.end(), above[i]) == own.end() &&
-                            QRect(g->x, g->y, g->width, g->height).intersects(ours_rect);
+                            QRect(g->x, g->y, g->width, g->height).intersects(ours);
         std::free(a);
         std::free(g);
         if (covers) {
-            highest_cover = above[i];
+            highest = above[i];
         }
     }
-    if (highest_cover != XCB_WINDOW_NONE) {
-        const std::uint32_t values[] = {highest_cover, XCB_STACK_MODE_ABOVE};
+    return highest;
+}
+
+// Puts `window`, one of the root's children, just above the highest managed
+// window of another program that covers part of it. False without an X
+// connection.
+bool StackAboveManagedWindows(QWindow* window) {
+    xcb_connection_t* connection = XConnectionOf(window);
+    if (connection == nullptr) {
+        return false;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::vector<xcb_window_t> above = ChildrenAbove(connection, root, id);
+    if (above.empty()) {
+        return true;
+    }
+    const xcb_window_t cover = HighestCover(connection, id, above);
+    if (cover != XCB_WINDOW_NONE) {
+        const std::uint32_t values[] = {cover, XCB_STACK_MODE_ABOVE};
         xcb_configure_window(connection, id,
                              XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
         xcb_flush(connection);
@@ -284,7 +317,45 @@ void StackBelowOf(QWindow* window, QWindow* other) {
     xcb_flush(connection);
 }
 
-void WatchRootRestacking(std::function<void()> restacked) {
+// What a change among the root's children may do to the overlays.
+enum class ChildChange {
+    kMayCover,  // mapped, moved or restacked: it may now stand over one
+    kUncovers,  // unmapped, destroyed, reparented away
+};
+
+// The change that a SubstructureNotify event of the root tells; none for any
+// other event, the root's own ConfigureNotify (a new screen size) included.
+std::optional<ChildChange> RootChildChange(const xcb_generic_event_t* event, xcb_window_t root) {
+    // These events all carry the window asked about and the window that
+    // changed in their first two fields.
+    const auto* notify = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+    switch (event->response_type & 0x7f) {
+        case XCB_CONFIGURE_NOTIFY:
+        case XCB_MAP_NOTIFY:
+        case XCB_CIRCULATE_NOTIFY:
+            if (notify->event == root && notify->window != root) {
+                return ChildChange::kMayCover;
+            }
+            return std::nullopt;
+        case XCB_UNMAP_NOTIFY:
+        case XCB_DESTROY_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+        case XCB_CREATE_NOTIFY:
+        case XCB_GRAVITY_NOTIFY:
+            if (notify->event == root && notify->window != root) {
+                return ChildChange::kUncovers;
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Hands `changed` every change among the root's children. Qt never asks for
+// these events, and they stop here: Qt 6 takes any ConfigureNotify that names
+// the root for a resized screen and reads every monitor again, a dozen round
+// trips for each window another program moves.
+void WatchRootChildren(std::function<void(ChildChange)> changed) {
     xcb_connection_t* connection = XConnection();
     if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
         return;
@@ -297,32 +368,30 @@ void WatchRootRestacking(std::function<void()> restacked) {
 
     class Filter final : public QAbstractNativeEventFilter {
       public:
-        Filter(xcb_window_t root, std::function<void()> restacked)
-            : root_(root), restacked_(std::move(restacked)) {}
+        Filter(xcb_window_t root, std::function<void(ChildChange)> changed)
+            : root_(root), changed_(std::move(changed)) {}
         bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
             if (type != QByteArrayLiteral("xcb_generic_event_t")) {
                 return false;
             }
-            const auto* event = static_cast<const xcb_generic_event_t*>(message);
-            const auto kind = static_cast<std::uint8_t>(event->response_type & 0x7f);
-            if ((kind == XCB_CONFIGURE_NOTIFY &&
-                 reinterpret_cast<const xcb_configure_notify_event_t*>(event)->event == root_) ||
-                (kind == XCB_MAP_NOTIFY &&
-                 reinterpret_cast<const xcb_map_notify_event_t*>(event)->event == root_)) {
-                restacked_();
+            const std::optional<ChildChange> change =
+                RootChildChange(static_cast<const xcb_generic_event_t*>(message), root_);
+            if (!change) {
+                return false;
             }
-            return false;
+            changed_(*change);
+            return true;
         }
 
       private:
         xcb_window_t root_;
-        std::function<void()> restacked_;
+        std::function<void(ChildChange)> changed_;
     };
     static std::unique_ptr<Filter> filter;
     if (filter != nullptr) {
         qGuiApp->removeNativeEventFilter(filter.get());
     }
-    filter = std::make_unique<Filter>(root, std::move(restacked));
+    filter = std::make_unique<Filter>(root, std::move(changed));
     qGuiApp->installNativeEventFilter(filter.get());
 }
 
@@ -411,18 +480,6 @@ xcb_get_property_cookie_t AskProperty(xcb_connection_t* connection, xcb_window_t
     return xcb_get_property(connection, 0, window, name, type, 0, most);
 }
 
-std::vector<xcb_window_t> RootChildren(xcb_connection_t* connection, xcb_window_t root) {
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
-    if (tree == nullptr) {
-        return {};
-    }
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    std::vector<xcb_window_t> list(children, children + xcb_query_tree_children_length(tree));
-    std::free(tree);
-    return list;
-}
-
 // The windows whose struts count: the window manager's clients, or without
 // one the mapped children of the root (a panel nobody manages).
 std::vector<xcb_window_t> StrutWindows(xcb_connection_t* connection, xcb_window_t root) {
@@ -497,6 +554,61 @@ qreal DeskRatio() {
     return screen != nullptr ? screen->devicePixelRatio() : 1.0;
 }
 
+// Starts `settle` when the work area may have changed: the root's client
+// list or work area, or a client's struts.
+class AreaFilter final : public QAbstractNativeEventFilter {
+  public:
+    AreaFilter(xcb_connection_t* connection, xcb_window_t root, QTimer* settle)
+        : connection_(connection), root_(root), settle_(settle) {
+        client_list_ = Atom(connection, "_NET_CLIENT_LIST");
+        work_area_ = Atom(connection, "_NET_WORKAREA");
+        strut_ = Atom(connection, "_NET_WM_STRUT");
+        strut_partial_ = Atom(connection, "_NET_WM_STRUT_PARTIAL");
+        AddEvents(connection, root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        WatchClients();
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != QByteArrayLiteral("xcb_generic_event_t")) {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (property->window == root_ && property->atom == client_list_) {
+            WatchClients();
+            settle_->start();
+        } else if ((property->window == root_ && property->atom == work_area_) ||
+                   property->atom == strut_ || property->atom == strut_partial_) {
+            settle_->start();
+        }
+        return false;
+    }
+
+  private:
+    // A panel that moves changes its own struts only.
+    void WatchClients() {
+        for (const xcb_window_t window : StrutWindows(connection_, root_)) {
+            if (watched_.insert(window).second) {
+                // Only for this connection: the panel's own events stay its own.
+                const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+            }
+        }
+        xcb_flush(connection_);
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    QTimer* settle_;
+    xcb_atom_t client_list_ = XCB_ATOM_NONE;
+    xcb_atom_t work_area_ = XCB_ATOM_NONE;
+    xcb_atom_t strut_ = XCB_ATOM_NONE;
+    xcb_atom_t strut_partial_ = XCB_ATOM_NONE;
+    std::unordered_set<xcb_window_t> watched_;
+};
+
 }  // namespace
 
 X11WindowSystem::X11WindowSystem() {
@@ -517,8 +629,9 @@ void X11WindowSystem::Flush() {
 
 void X11WindowSystem::PrepareOverlay(QWidget* window) {
     if (overlays_.empty()) {
-        WatchRootRestacking([this] {
-            if (!settle_->isActive()) {
+        WatchRootChildren([this](ChildChange change) {
+            ++child_changes_;
+            if (change == ChildChange::kMayCover && !settle_->isActive()) {
                 settle_->start();
             }
         });
@@ -530,15 +643,38 @@ void X11WindowSystem::PrepareOverlay(QWidget* window) {
 void X11WindowSystem::RestackOverlays() {
     for (const QPointer<QWidget>& overlay : overlays_) {
         if (overlay != nullptr && overlay->isVisible()) {
-            StackAboveManagedWindows(overlay->windowHandle());
+            LookAbove(overlay);
         }
     }
 }
 
 void X11WindowSystem::RaiseOverlay(QWidget* window) {
-    if (!StackAboveManagedWindows(window->windowHandle())) {
+    // Whatever stacks a window over the overlay reaches the watch, which puts
+    // the overlay back within the settle time: with no change among the
+    // root's children since the overlay was last put back, nothing stands
+    // over it, and the periodic raise asks the server nothing.
+    const auto looked = std::find_if(looks_.begin(), looks_.end(),
+                                     [window](const Look& look) { return look.window == window; });
+    if (looked != looks_.end() && looked->child_changes == child_changes_ && !settle_->isActive()) {
+        return;
+    }
+    if (!LookAbove(window)) {
         GenericWindowSystem::RaiseOverlay(window);
     }
+}
+
+bool X11WindowSystem::LookAbove(QWidget* window) {
+    if (!StackAboveManagedWindows(window->windowHandle())) {
+        return false;
+    }
+    // Only the watch tells of the changes that make another look worth it.
+    if (!overlays_.empty()) {
+        std::erase_if(looks_, [window](const Look& look) {
+            return look.window == nullptr || look.window == window;
+        });
+        looks_.push_back({window, child_changes_});
+    }
+    return true;
 }
 
 void X11WindowSystem::StackBelow(QWidget* window, QWidget* other) {
@@ -663,60 +799,8 @@ void X11WindowSystem::StartWatchingAreas() {
     }
     const xcb_window_t root = DefaultScreen(connection)->root;
 
-    class Filter final : public QAbstractNativeEventFilter {
-      public:
-        Filter(xcb_connection_t* connection, xcb_window_t root, QTimer* settle)
-            : connection_(connection), root_(root), settle_(settle) {
-            client_list_ = Atom(connection, "_NET_CLIENT_LIST");
-            work_area_ = Atom(connection, "_NET_WORKAREA");
-            strut_ = Atom(connection, "_NET_WM_STRUT");
-            strut_partial_ = Atom(connection, "_NET_WM_STRUT_PARTIAL");
-            AddEvents(connection, root, XCB_EVENT_MASK_PROPERTY_CHANGE);
-            WatchClients();
-        }
-        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-            if (type != QByteArrayLiteral("xcb_generic_event_t")) {
-                return false;
-            }
-            const auto* event = static_cast<const xcb_generic_event_t*>(message);
-            if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
-                return false;
-            }
-            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (property->window == root_ && property->atom == client_list_) {
-                WatchClients();
-                settle_->start();
-            } else if ((property->window == root_ && property->atom == work_area_) ||
-                       property->atom == strut_ || property->atom == strut_partial_) {
-                settle_->start();
-            }
-            return false;
-        }
-
-      private:
-        // A panel that moves changes its own struts only.
-        void WatchClients() {
-            for (const xcb_window_t window : StrutWindows(connection_, root_)) {
-                if (watched_.insert(window).second) {
-                    // Only for this connection: the panel's own events stay its own.
-                    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-                    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
-                }
-            }
-            xcb_flush(connection_);
-        }
-
-        xcb_connection_t* connection_;
-        xcb_window_t root_;
-        QTimer* settle_;
-        xcb_atom_t client_list_ = XCB_ATOM_NONE;
-        xcb_atom_t work_area_ = XCB_ATOM_NONE;
-        xcb_atom_t strut_ = XCB_ATOM_NONE;
-        xcb_atom_t strut_partial_ = XCB_ATOM_NONE;
-        std::unordered_set<xcb_window_t> watched_;
-    };
-    static std::unique_ptr<Filter> filter;
-    filter = std::make_unique<Filter>(connection, root, areas_settle_);
+    static std::unique_ptr<AreaFilter> filter;
+    filter = std::make_unique<AreaFilter>(connection, root, areas_settle_);
     qGuiApp->installNativeEventFilter(filter.get());
 }
 
