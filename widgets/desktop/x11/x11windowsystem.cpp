@@ -655,7 +655,7 @@ void X11WindowSystem::RaiseOverlay(QWidget* window) {
     // over it, and the periodic raise asks the server nothing.
     const auto looked = std::find_if(looks_.begin(), looks_.end(),
                                      [window](const Look& look) { return look.window == window; });
-    if (looked != looks_.end() && looked->child_changes == child_changes_ && !settle_->isActive()) {
+    if (looked != looks_.end() && looked->child_changes == child_changes_) {
         return;
     }
     if (!LookAbove(window)) {
