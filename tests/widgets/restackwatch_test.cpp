@@ -38,6 +38,14 @@ unsigned NextRequest() {
     return cookie.sequence + 1U;
 }
 
+// Whether the application sent no request for 100 ms, twice the watch's
+// settle time.
+bool Quiet() {
+    const unsigned before = NextRequest();
+    QTest::qWait(100);
+    return NextRequest() - before == 1U;
+}
+
 // Another program's plain window, on a connection of its own.
 class OtherProgram {
   public:
@@ -48,16 +56,17 @@ class OtherProgram {
     OtherProgram(const OtherProgram&) = delete;
     OtherProgram& operator=(const OtherProgram&) = delete;
 
-    // Maps a window of `w` x `h` at (x, y), which the server stacks on top.
-    void Map(int x, int y, int w, int h) {
+    // Maps a window of `w` x `h` at (x, y), which the server stacks on top;
+    // an override-redirect one as menus and notifications are.
+    void Map(int x, int y, int w, int h, bool override_redirect = false) {
         window_ = xcb_generate_id(connection_);
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        const std::uint32_t background = screen->black_pixel;
+        const std::uint32_t values[] = {screen->black_pixel, override_redirect ? 1U : 0U};
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_,
                           static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                           static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
-                          &background);
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
         xcb_map_window(connection_, window_);
         Sync(connection_);
     }
@@ -108,6 +117,7 @@ class RestackWatchTest : public QObject {
     void goesBackAboveWindowsStackedOverIt();
     void raiseWithNothingChangedAsksNothing();
     void otherWindowsMovingCostNoReadingOfScreens();
+    void unmanagedWindowsStayAboveAndCostNothing();
 
   private:
     QWidget* overlay_ = nullptr;
@@ -125,6 +135,8 @@ void RestackWatchTest::init() {
     overlay_->setGeometry(100, 100, 120, 60);
     overlay_->show();
     QVERIFY(QTest::qWaitForWindowExposed(overlay_));
+    // What showing it set off is over.
+    QTRY_VERIFY(Quiet());
 }
 
 void RestackWatchTest::cleanup() {
@@ -185,6 +197,21 @@ void RestackWatchTest::otherWindowsMovingCostNoReadingOfScreens() {
     // asked for the monitors again at each move that reached it.
     QVERIFY2(sent < kMoves / 2,
              qPrintable(QStringLiteral("%1 requests for %2 moves").arg(sent).arg(kMoves)));
+}
+
+void RestackWatchTest::unmanagedWindowsStayAboveAndCostNothing() {
+    OtherProgram menu;
+    const unsigned before = NextRequest();
+    menu.Map(80, 80, 200, 200, true);
+    for (int step = 1; step <= 10; ++step) {
+        menu.MoveTo(80 + step, 80);
+    }
+    menu.Raise();
+    menu.Flush();
+    // Past the settle time of a look, had one started.
+    QTest::qWait(300);
+    QVERIFY(!menu.Below(*overlay_));
+    QCOMPARE(NextRequest() - before, 1U);
 }
 
 QTEST_MAIN(RestackWatchTest)

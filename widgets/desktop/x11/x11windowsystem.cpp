@@ -317,11 +317,33 @@ void StackBelowOf(QWindow* window, QWindow* other) {
     xcb_flush(connection);
 }
 
+// Our own top-level windows, to be told apart from the other programs'.
+std::vector<xcb_window_t> OwnWindows() {
+    std::vector<xcb_window_t> own;
+    for (const QWindow* window : QGuiApplication::allWindows()) {
+        if (window->handle() != nullptr) {
+            own.push_back(static_cast<xcb_window_t>(window->winId()));
+        }
+    }
+    return own;
+}
+
 // What a change among the root's children may do to the overlays.
 enum class ChildChange {
     kMayCover,  // mapped, moved or restacked: it may now stand over one
-    kUncovers,  // unmapped, destroyed, reparented away
+    kUncovers,  // unmapped, destroyed, reparented; or created, unmapped
+    kNone,      // another program's override-redirect window, never counted as a cover
 };
+
+// Another program's override-redirect window: only managed windows cover the
+// overlays, and restacking or moving one window moves no other.
+bool OthersUnmanaged(xcb_window_t window, std::uint8_t override_redirect) {
+    if (override_redirect == 0) {
+        return false;
+    }
+    const std::vector<xcb_window_t> own = OwnWindows();
+    return std::find(own.begin(), own.end(), window) == own.end();
+}
 
 // The change that a SubstructureNotify event of the root tells; none for any
 // other event, the root's own ConfigureNotify (a new screen size) included.
@@ -329,23 +351,28 @@ std::optional<ChildChange> RootChildChange(const xcb_generic_event_t* event, xcb
     // These events all carry the window asked about and the window that
     // changed in their first two fields.
     const auto* notify = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+    if (notify->event != root || notify->window == root) {
+        return std::nullopt;
+    }
     switch (event->response_type & 0x7f) {
-        case XCB_CONFIGURE_NOTIFY:
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            return OthersUnmanaged(configure->window, configure->override_redirect)
+                       ? ChildChange::kNone
+                       : ChildChange::kMayCover;
+        }
         case XCB_MAP_NOTIFY:
+            return OthersUnmanaged(notify->window, notify->override_redirect)
+                       ? ChildChange::kNone
+                       : ChildChange::kMayCover;
         case XCB_CIRCULATE_NOTIFY:
-            if (notify->event == root && notify->window != root) {
-                return ChildChange::kMayCover;
-            }
-            return std::nullopt;
+            return ChildChange::kMayCover;
         case XCB_UNMAP_NOTIFY:
         case XCB_DESTROY_NOTIFY:
         case XCB_REPARENT_NOTIFY:
         case XCB_CREATE_NOTIFY:
         case XCB_GRAVITY_NOTIFY:
-            if (notify->event == root && notify->window != root) {
-                return ChildChange::kUncovers;
-            }
-            return std::nullopt;
+            return ChildChange::kUncovers;
         default:
             return std::nullopt;
     }
@@ -379,7 +406,9 @@ void WatchRootChildren(std::function<void(ChildChange)> changed) {
             if (!change) {
                 return false;
             }
-            changed_(*change);
+            if (*change != ChildChange::kNone) {
+                changed_(*change);
+            }
             return true;
         }
 
@@ -534,17 +563,6 @@ std::vector<gameclock::Strut> ReadStruts(xcb_connection_t* connection, xcb_windo
         }
     }
     return struts;
-}
-
-// Our own top-level windows, to be told apart from the other programs'.
-std::vector<xcb_window_t> OwnWindows() {
-    std::vector<xcb_window_t> own;
-    for (const QWindow* window : QGuiApplication::allWindows()) {
-        if (window->handle() != nullptr) {
-            own.push_back(static_cast<xcb_window_t>(window->winId()));
-        }
-    }
-    return own;
 }
 
 // Device pixels of the desk from Qt's logical ones, and back: the clocks'
