@@ -251,6 +251,8 @@ xcb_window_t HighestCover(xcb_connection_t* connection, xcb_window_t window,
     const std::vector<xcb_window_t> own = OwnTopLevels(connection);
     std::vector<xcb_get_window_attributes_cookie_t> attributes;
     std::vector<xcb_get_geometry_cookie_t> geometries;
+    attributes.reserve(above.size());
+    geometries.reserve(above.size());
     for (const xcb_window_t other : above) {
         attributes.push_back(xcb_get_window_attributes(connection, other));
         geometries.push_back(xcb_get_geometry(connection, other));
@@ -522,6 +524,7 @@ std::vector<xcb_window_t> StrutWindows(xcb_connection_t* connection, xcb_window_
     }
     const std::vector<xcb_window_t> children = RootChildren(connection, root);
     std::vector<xcb_get_window_attributes_cookie_t> cookies;
+    cookies.reserve(children.size());
     for (const xcb_window_t child : children) {
         cookies.push_back(xcb_get_window_attributes(connection, child));
     }
@@ -543,6 +546,7 @@ std::vector<gameclock::Strut> ReadStruts(xcb_connection_t* connection, xcb_windo
     const xcb_atom_t partial = Atom(connection, "_NET_WM_STRUT_PARTIAL");
     const xcb_atom_t full = Atom(connection, "_NET_WM_STRUT");
     std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
+    cookies.reserve(windows.size());
     for (const xcb_window_t window : windows) {
         cookies.emplace_back(AskProperty(connection, window, partial, XCB_ATOM_CARDINAL, 12),
                              AskProperty(connection, window, full, XCB_ATOM_CARDINAL, 4));
@@ -862,6 +866,7 @@ OtherClocks X11WindowSystem::OtherClockWindows() {
         }
     }
     std::vector<xcb_get_property_cookie_t> cookies;
+    cookies.reserve(windows.size());
     for (const xcb_window_t window : windows) {
         cookies.push_back(AskProperty(connection, window, desk, XCB_ATOM_CARDINAL, 4 * 256));
     }
