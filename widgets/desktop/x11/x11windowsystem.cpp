@@ -382,8 +382,8 @@ std::optional<ChildChange> RootChildChange(const xcb_generic_event_t* event, xcb
 
 // Hands `changed` every change among the root's children. Qt never asks for
 // these events, and they stop here: Qt 6 takes any ConfigureNotify that names
-// the root for a resized screen and reads every monitor again, a dozen round
-// trips for each window another program moves.
+// the root for a resized screen and asks the server for every monitor again,
+// at each move of another program's window.
 void WatchRootChildren(std::function<void(ChildChange)> changed) {
     xcb_connection_t* connection = XConnection();
     if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
@@ -652,6 +652,8 @@ void X11WindowSystem::Flush() {
 void X11WindowSystem::PrepareOverlay(QWidget* window) {
     if (overlays_.empty()) {
         WatchRootChildren([this](ChildChange change) {
+            // Counted even when it uncovers: a restack of ours above a window
+            // that has just gone fails, and the next raise must look again.
             ++child_changes_;
             if (change == ChildChange::kMayCover && !settle_->isActive()) {
                 settle_->start();
