@@ -119,6 +119,8 @@ class ColorKey : public QObject {
     QImage RenderedPixels();
     void ApplyShape(bool changed);
     void ApplySystemKey();
+    // After a change of the key colour or of its switch.
+    void ApplyKeyChange();
     QRegion QtMask() const;
 
     QWidget* window_;
