@@ -323,7 +323,7 @@ void ClockWindow::SetUpSoundSwitch(const SoundMenu& sound) {
 
 ClockWindow::ColorMenu ClockWindow::AddColorMenu(QMenu* menu) {
     QMenu* submenu = menu->addMenu("게임시간 색상 변경");
-    submenu->setObjectName("colour_menu");
+    submenu->setObjectName("color_menu");
     auto* group = new QActionGroup(submenu);
     struct ColorItem {
         const char* caption;
@@ -332,9 +332,9 @@ ClockWindow::ColorMenu ClockWindow::AddColorMenu(QMenu* menu) {
     };
     using namespace drawing::wincolor;
     const ColorItem items[] = {
-        {"White", "colour_white", kWhite},       {"Lime", "colour_lime", kLime},
-        {"Blue", "colour_blue", kAqua},          {"Yellow", "colour_yellow", kYellow},
-        {"Fuchsia", "colour_fuchsia", kFuchsia},
+        {"White", "color_white", kWhite},       {"Lime", "color_lime", kLime},
+        {"Blue", "color_blue", kAqua},          {"Yellow", "color_yellow", kYellow},
+        {"Fuchsia", "color_fuchsia", kFuchsia},
     };
     QAction* actions[std::size(items)] = {};
     for (std::size_t i = 0; i < std::size(items); ++i) {

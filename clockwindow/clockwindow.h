@@ -43,7 +43,7 @@ namespace gameclock::clockwindow {
 /// may extend OnSecond.
 ///
 /// Controls, menus and items carry object names (the menu "menu", its items
-/// "sound_on", "colour_lime"...; the popups "popups"), by which tests find them.
+/// "sound_on", "color_lime"...; the popups "popups"), by which tests find them.
 class ClockWindow : public QWidget, protected gameclock::ClockView {
     Q_OBJECT
 
@@ -150,10 +150,10 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     /// the first tick.
     void SetGameTimeText(drawing::BlinkingText* text);
 
-    /// Appends the colour submenu "게임시간 색상 변경" ("colour_menu") to
+    /// Appends the colour submenu "게임시간 색상 변경" ("color_menu") to
     /// `menu`: one radio item with a colour dot per game time colour
-    /// ("colour_white", "colour_lime", "colour_blue", "colour_yellow",
-    /// "colour_fuchsia"), none checked. Choosing an item checks it and gives
+    /// ("color_white", "color_lime", "color_blue", "color_yellow",
+    /// "color_fuchsia"), none checked. Choosing an item checks it and gives
     /// the game time text its colour ("Blue" gives aqua).
     ColorMenu AddColorMenu(QMenu* menu);
 
