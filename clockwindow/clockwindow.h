@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "clockwindow/errorbox.h"
 #include "clockwindow/popupalarmnotifier.h"
@@ -127,6 +130,26 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
         QAction* yellow;
         QAction* fuchsia;
     };
+
+    /// One item of a radio submenu: its caption, its object name, what
+    /// choosing it does and its picture, if any.
+    struct RadioItem {
+        QString caption;
+        QString name;
+        std::function<void()> chosen;
+        QIcon icon;
+    };
+    /// A radio submenu and its items, in order.
+    struct RadioMenu {
+        QMenu* menu;
+        std::vector<QAction*> items;
+    };
+
+    /// Appends the submenu `caption`, named `name`, to `menu` with `items` as
+    /// one radio group, none checked. Choosing an item checks it (a radio
+    /// item does not check itself) and runs its `chosen`.
+    RadioMenu AddRadioMenu(QMenu* menu, const QString& caption, const QString& name,
+                           const std::vector<RadioItem>& items);
 
     /// A new popup menu named "menu" whose first item is the disabled
     /// heading `heading` ("menu_heading"), followed by a separator.

@@ -1,6 +1,5 @@
 #include "quizglow/quizglowwindow.h"
 
-#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
@@ -8,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/gameclock.h"
 #include "widgets/desktop/colorkey.h"
@@ -194,30 +194,24 @@ clockwindow::ClockWindow::SoundMenu QuizglowWindow::BuildMenu() {
 }
 
 void QuizglowWindow::BuildOpacityMenu() {
-    QMenu* submenu = menu_->addMenu("시계창 투명하게");
-    submenu->setObjectName("opacity_menu");
-    auto* group = new QActionGroup(submenu);
     // Each transparency item with the opacity it gives; the first, opaque, is
     // checked at start.
     const struct {
         const char* caption;
         const char* name;
         int opacity;
-    } items[] = {{"불투명", "opacity_opaque", 255},
-                 {"20%", "opacity_20", 200},
-                 {"40%", "opacity_40", 160},
-                 {"60%", "opacity_60", 120}};
-    for (const auto& entry : items) {
-        QAction* item = submenu->addAction(entry.caption);
-        item->setObjectName(entry.name);
-        item->setCheckable(true);
-        group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item, opacity = entry.opacity] {
-            Key().SetOpacity(opacity);
-            item->setChecked(true);
-        });
-        item->setChecked(&entry == &items[0]);
+    } opacities[] = {{"불투명", "opacity_opaque", 255},
+                     {"20%", "opacity_20", 200},
+                     {"40%", "opacity_40", 160},
+                     {"60%", "opacity_60", 120}};
+    std::vector<RadioItem> items;
+    for (const auto& entry : opacities) {
+        items.push_back({entry.caption,
+                         entry.name,
+                         [this, opacity = entry.opacity] { Key().SetOpacity(opacity); },
+                         {}});
     }
+    AddRadioMenu(menu_, "시계창 투명하게", "opacity_menu", items).items.front()->setChecked(true);
 }
 
 void QuizglowWindow::OnSecond() {

@@ -206,13 +206,12 @@ QGroupBox* MakeActionBox(const std::function<void()>& show_popup, SoundPlayer& s
     return actions;
 }
 
-}  // namespace
+struct Options {
+    bool popups = false;    // three popups at start
+    bool backdrop = false;  // a striped backdrop first
+};
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("widgets-gallery"));
-    RegisterFontSubstitutes();
-
+Options ParseOptions(const QApplication& app) {
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption popups(QStringLiteral("popups"),
@@ -224,9 +223,19 @@ int main(int argc, char** argv) {
                        "an X server without a desktop."));
     parser.addOption(backdrop);
     parser.process(app);
+    return {parser.isSet(popups), parser.isSet(backdrop)};
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("widgets-gallery"));
+    RegisterFontSubstitutes();
+
+    const Options options = ParseOptions(app);
     std::unique_ptr<QWidget> desktop;
-    if (parser.isSet(backdrop)) {
+    if (options.backdrop) {
         desktop = MakeBackdrop();
         desktop->show();
     }
@@ -264,7 +273,7 @@ int main(int argc, char** argv) {
     keyed->show();
     RaiseTopmost(keyed);
 
-    if (parser.isSet(popups)) {
+    if (options.popups) {
         for (int i = 0; i < 3; ++i) {
             QTimer::singleShot(100 * i, show_popup);
         }
