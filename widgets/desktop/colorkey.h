@@ -114,13 +114,13 @@ class ColorKey : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // After a change of the key colour or of its switch.
+    void ApplyKeyChange();
     void RefreshDirty();
     QImage* StoreImage() const;
     QImage RenderedPixels();
     void ApplyShape(bool changed);
     void ApplySystemKey();
-    // After a change of the key colour or of its switch.
-    void ApplyKeyChange();
     QRegion QtMask() const;
 
     QWidget* window_;
