@@ -18,6 +18,7 @@
 #include "widgets/drawing/wincolor.h"
 
 using gameclock::desktop::ClearKeyPixels;
+using gameclock::desktop::ClearPixels;
 using gameclock::desktop::ColorKey;
 using gameclock::desktop::DeviceRegionCovering;
 using gameclock::desktop::DeviceSize;
@@ -300,6 +301,18 @@ void ColorKeyTest::alphaKeyDrawsTheKeyTransparent() {
     ClearKeyPixels(opaque, Qt::black, opaque.rect());
     QCOMPARE(opaque.pixelColor(0, 0), QColor(Qt::black));
     QCOMPARE(VisibleRegion(opaque, kClockKey), QRegion(0, 0, 4, 1));
+
+    // A covered part goes transparent whatever its colours, nothing else;
+    // without alpha nothing does.
+    ClearPixels(picture, QRegion(5, 1, 2, 2) + QRegion(11, 5, 4, 4));
+    QCOMPARE(picture.pixel(5, 2), 0u);
+    QCOMPARE(picture.pixel(6, 1), 0u);
+    QCOMPARE(picture.pixel(11, 5), 0u);
+    QCOMPARE(picture.pixelColor(4, 2), QColor(200, 0, 0));
+    QCOMPARE(picture.pixelColor(7, 2), QColor(200, 0, 0));
+    QCOMPARE(picture.pixelColor(10, 5), kClockKey);
+    ClearPixels(opaque, opaque.rect());
+    QCOMPARE(opaque.pixelColor(0, 0), QColor(Qt::black));
 }
 
 QTEST_MAIN(ColorKeyTest)

@@ -115,6 +115,18 @@ void ClearKeyPixels(QImage& image, const QColor& key, const QRect& area) {
     }
 }
 
+void ClearPixels(QImage& image, const QRegion& region) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        return;
+    }
+    for (const QRect& r : region& image.rect()) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::fill(row + r.left(), row + r.right() + 1, QRgb{0});
+        }
+    }
+}
+
 QSize DeviceSize(const QSize& logical, qreal ratio) {
     return QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
 }
@@ -228,6 +240,10 @@ void ColorKey::SetCovered(const QRegion& covered) {
     if (covered == covered_) {
         return;
     }
+    if (how_ == SeeThrough::kAlpha) {
+        // Drawn anew where it was or is covered, and cleared there as it is.
+        window_->update(covered_.xored(covered));
+    }
     covered_ = covered;
     ApplyShape(true);
 }
@@ -328,6 +344,13 @@ void ColorKey::RefreshDirty() {
                 }
             }
             visible = (visible - dirty) + fresh;
+        }
+    }
+    // The compositors that take the alpha key ignore the shape: the part a
+    // window of ours stands over is drawn transparent, the key on or off.
+    if (how_ == SeeThrough::kAlpha && in_repaint_ && !covered_.isEmpty()) {
+        if (QImage* store = StoreImage()) {
+            ClearPixels(*store, DeviceRegionCovering(dirty_ & covered_, ratio_) & device_rect);
         }
     }
     dirty_ = QRegion();

@@ -26,6 +26,9 @@ QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area)
 /// Makes the pixels of exactly the key colour within `area` of `image`, an
 /// image with a premultiplied alpha channel, fully transparent.
 void ClearKeyPixels(QImage& image, const QColor& key, const QRect& area);
+/// Makes every pixel of `region` in `image`, an image with a premultiplied
+/// alpha channel, fully transparent, whatever its colour.
+void ClearPixels(QImage& image, const QRegion& region);
 
 /// The size in device pixels of a window of `logical` size at a device pixel
 /// ratio of `ratio`, as Qt sizes its native window and its backing store:
@@ -91,7 +94,9 @@ class ColorKey : public QObject {
     /// The part of the window, in window coordinates, that a window of the
     /// application the player works in stands over: left out of the shape,
     /// so that it shows whole where a compositor draws unmanaged windows
-    /// above every managed one (KWin, mutter). Empty: none.
+    /// above every managed one (KWin, mutter). With SeeThrough::kAlpha it is
+    /// also drawn transparent, as the compositors that ignore the shape
+    /// would show it. Empty: none.
     void SetCovered(const QRegion& covered);
     QRegion Covered() const { return covered_; }
 
