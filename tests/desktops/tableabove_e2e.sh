@@ -68,6 +68,10 @@ check "the table stands over the clock (table ${TW}x$TH+$TX+$TY, clock at $X,$Y)
   test "$TX" -le "$X" -a $((TX + TW)) -ge $((X + 187)) -a "$TY" -le "$Y" -a $((TY + TH)) -ge $((Y + 62))
 check "the table drawn above the clock while it is active" \
   wait_until 10 "no clock over the table" yellow table -eq 0
+# The double-hour bar too, which Qt repaints on its own, without the rest of
+# the clock.
+check_eq "the clock's bar not drawn over the table" \
+  "$(count_color table $((X + 6)) $((Y + 31)) 175 6 48 140 198 8)" 0
 
 if [ "$desktop" = weston ]; then
   # The table's close button, as the compositor's frame asks the window.

@@ -1,6 +1,7 @@
 #include "widgets/desktop/colorkey.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QPaintEvent>
@@ -241,11 +242,45 @@ void ColorKey::SetCovered(const QRegion& covered) {
         return;
     }
     if (how_ == SeeThrough::kAlpha) {
-        // Drawn anew where it was or is covered, and cleared there as it is.
-        window_->update(covered_.xored(covered));
+        // Drawn anew where it was or is covered, and cleared there as it is,
+        // child by child: Qt keeps the pixels of an opaque child when its
+        // parent alone is repainted, and repaints such a child on its own,
+        // without the step above all others.
+        const QRegion changed = covered_.xored(covered);
+        window_->update(changed);
+        for (QWidget* child : window_->findChildren<QWidget*>()) {
+            if (child == last_painted_ || child->isWindow()) {
+                continue;
+            }
+            if (covered.isEmpty()) {
+                child->removeEventFilter(this);
+            } else if (covered_.isEmpty()) {
+                child->installEventFilter(this);
+            }
+            const QRegion own =
+                changed.translated(-child->mapTo(window_, QPoint())) & child->rect();
+            if (!own.isEmpty()) {
+                child->update(own);
+            }
+        }
     }
     covered_ = covered;
     ApplyShape(true);
+}
+
+bool ColorKey::ClearAfterPainting(QWidget* child, QPaintEvent* event) {
+    if (redispatching_ || rendering_ || covered_.isEmpty()) {
+        return false;
+    }
+    // Painted here, then cleared where covered, before Qt sends the picture.
+    redispatching_ = true;
+    QCoreApplication::sendEvent(child, event);
+    redispatching_ = false;
+    if (QImage* store = StoreImage()) {
+        const QRegion painted = event->region().translated(child->mapTo(window_, QPoint()));
+        ClearPixels(*store, DeviceRegionCovering(painted & covered_, ratio_));
+    }
+    return true;
 }
 
 void ColorKey::Refresh() {
@@ -436,6 +471,9 @@ bool ColorKey::eventFilter(QObject* watched, QEvent* event) {
                 } else {
                     refresh_timer_.start();
                 }
+            } else if (watched != window_ && watched != last_painted_) {
+                return ClearAfterPainting(static_cast<QWidget*>(watched),
+                                          static_cast<QPaintEvent*>(event));
             }
             break;
         case QEvent::ChildAdded:

@@ -10,6 +10,7 @@
 
 #include "widgets/desktop/windowsystem.h"
 
+class QPaintEvent;
 class QWidget;
 
 namespace gameclock::desktop {
@@ -124,6 +125,9 @@ class ColorKey : public QObject {
     QImage RenderedPixels();
     void ApplyShape(bool changed);
     void ApplySystemKey();
+    // Sends `event` to `child`, a widget of the window under a cover, and
+    // clears the covered part it painted; false where it is not sent here.
+    bool ClearAfterPainting(QWidget* child, QPaintEvent* event);
     QRegion QtMask() const;
 
     QWidget* window_;
@@ -140,6 +144,7 @@ class ColorKey : public QObject {
     QRegion repaint_;          // painted in the repaint under way, window coordinates
     bool in_repaint_ = false;  // the shape is taken inside a repaint, before its flush
     bool rendering_ = false;
+    bool redispatching_ = false;  // a child's paint event sent on by ClearAfterPainting
     bool store_painted_ = false;  // the backing store holds the window as drawn
     // The device-pixel shape last set, and on which native window.
     std::optional<QRegion> native_shape_;
