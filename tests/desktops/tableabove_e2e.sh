@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The table above the clock while the player uses it, on a desktop whose
 # compositor draws unmanaged windows over every managed one (KWin, mutter,
-# also KWin's Wayland session and Weston, where the clock is see-through by
-# its alpha channel): hourglow's table, opened from its menu over the clock,
-# hides the clock where it stands over it; clicked away into another window
-# (closed under the headless Weston, which has no seat to activate a window
-# with), the clock shows whole again.
+# also KWin's Wayland session, where the clock is see-through by its alpha
+# channel): hourglow's table, opened from its menu over the clock, hides the
+# clock where it stands over it; clicked away into another window, the clock
+# shows whole again. Under Weston, which puts the table at the top-left
+# corner itself, the clock stays whole beside it, and again once the table
+# is closed (the headless Weston has no seat to activate a window with).
 # Usage: tableabove_e2e.sh <run folder> <work dir> <desktop>. Exit 77: skipped.
 set -uo pipefail
 run_dir=$(cd "$1" && pwd)
@@ -62,16 +63,33 @@ point 5 5
 if [ "$desktop" != weston ]; then
   check "the table active" wait_until 10 "the table to be active" is_active "$table"
 fi
-frame=$(toplevel_of "$table")
-eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print "TX=" $4} /Absolute upper-left Y/ {print "TY=" $4} /Width:/ {print "TW=" $2} /Height:/ {print "TH=" $2}')"
-check "the table stands over the clock (table ${TW}x$TH+$TX+$TY, clock at $X,$Y)" \
-  test "$TX" -le "$X" -a $((TX + TW)) -ge $((X + 187)) -a "$TY" -le "$Y" -a $((TY + TH)) -ge $((Y + 62))
-check "the table drawn above the clock while it is active" \
-  wait_until 10 "no clock over the table" yellow table -eq 0
-# The double-hour bar too, which Qt repaints on its own, without the rest of
-# the clock.
-check_eq "the clock's bar not drawn over the table" \
-  "$(count_color table $((X + 6)) $((Y + 31)) 175 6 48 140 198 8)" 0
+if [ "$desktop" = weston ]; then
+  # Weston's X window manager puts the table at the top-left corner itself,
+  # away from the centred clock, which stays whole beside it.
+  table_shown() {  # screenshot
+    local n
+    "$screenshot_command" "$1" || return 1
+    n=$(count_color "$1" 40 100 400 150 255 255 255 8)
+    echo "$n white pixels of the table's grid at the top-left corner"
+    test "$n" -gt 20000
+  }
+  check "Weston shows the table at the top-left corner" \
+    wait_until 10 "the table at the top-left corner" table_shown table
+  check "the clock whole beside the table" wait_until 10 "the clock drawn" yellow table -gt 20
+  check "the clock's bar drawn beside the table" \
+    test "$(count_color table $((X + 6)) $((Y + 31)) 175 6 48 140 198 8)" -gt 100
+else
+  frame=$(toplevel_of "$table")
+  eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print "TX=" $4} /Absolute upper-left Y/ {print "TY=" $4} /Width:/ {print "TW=" $2} /Height:/ {print "TH=" $2}')"
+  check "the table stands over the clock (table ${TW}x$TH+$TX+$TY, clock at $X,$Y)" \
+    test "$TX" -le "$X" -a $((TX + TW)) -ge $((X + 187)) -a "$TY" -le "$Y" -a $((TY + TH)) -ge $((Y + 62))
+  check "the table drawn above the clock while it is active" \
+    wait_until 10 "no clock over the table" yellow table -eq 0
+  # The double-hour bar too, which Qt repaints on its own, without the rest
+  # of the clock.
+  check_eq "the clock's bar not drawn over the table" \
+    "$(count_color table $((X + 6)) $((Y + 31)) 175 6 48 140 198 8)" 0
+fi
 
 if [ "$desktop" = weston ]; then
   # The table's close button, as the compositor's frame asks the window.
