@@ -577,7 +577,49 @@ weston_seated_start() {  # work dir, width x height
   screenshot_command=seat_screenshot
 }
 
-# A screenshot of the Xvfb display that weston_seated_start's Weston draws on.
+# GNOME's compositor, mutter, as a Wayland session with Xwayland, drawing into
+# a window on a private Xvfb display (its nested mode) as weston_seated_start
+# has Weston do: that display's input is mutter's seat, and its root shows the
+# composited picture. mutter runs the session until its command ends: the
+# command hands over the session's environment and waits.
+mutter_wayland_start() {  # work dir, width x height
+  xvfb_require mutter Xwayland Xvfb import dbus-run-session
+  xvfb_start "$1" "$2"
+  seat_display=$DISPLAY
+  export XDG_RUNTIME_DIR="$xvfb_work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  cat >"$xvfb_work/session.sh" <<SESSION
+#!/bin/sh
+env >"$xvfb_work/session.env.part" && mv "$xvfb_work/session.env.part" "$xvfb_work/session.env"
+exec sleep 86400
+SESSION
+  chmod +x "$xvfb_work/session.sh"
+  env -u WAYLAND_DISPLAY MUTTER_DEBUG_DUMMY_MODE_SPECS="$2" dbus-run-session -- \
+    mutter --nested --wayland --wayland-display="gameclock-$$" -- "$xvfb_work/session.sh" \
+    >"$xvfb_work/mutter.log" 2>&1 &
+  xvfb_children+=($!)
+  local _ name
+  for _ in $(seq 300); do
+    [ -s "$xvfb_work/session.env" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$xvfb_work/session.env" ]; then
+    echo "SKIP: mutter's Wayland session did not start"
+    tail -n 20 "$xvfb_work/mutter.log"
+    exit 77
+  fi
+  for name in DISPLAY WAYLAND_DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS; do
+    export "$name=$(sed -n "s/^$name=//p" "$xvfb_work/session.env")"
+  done
+  export XDG_SESSION_TYPE=wayland
+  unset QT_QPA_PLATFORM
+  screenshot_command=seat_screenshot
+  # mutter takes a moment after the session starts before it manages windows.
+  wait_wm_manages mutter
+}
+
+# A screenshot of the Xvfb display that weston_seated_start's Weston or
+# mutter_wayland_start's mutter draws on.
 seat_screenshot() {  # name
   DISPLAY=$seat_display screenshot "$1"
 }

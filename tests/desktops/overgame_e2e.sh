@@ -32,6 +32,9 @@ case $desktop in
   weston)
     weston_seated_start "$2" 1024x768
     ;;
+  mutter_wayland)
+    mutter_wayland_start "$2" 1024x768
+    ;;
   openbox)
     xvfb_start "$2" 1024x768
     desktop_start_wm '#3366aa'
@@ -217,7 +220,7 @@ check "the dragged clock is drawn over the game" clock_drawn dragged "$clock"
 # mutter draws a drop shadow along a shaped window's edges, the texts'
 # included: there the game shows darkened, still no black, no old picture.
 see_through_tolerance=4
-[ "$desktop" = mutter_x11 ] && see_through_tolerance=48
+case $desktop in mutter_*) see_through_tolerance=48 ;; esac
 clock_see_through() {  # screenshot window
   local X Y
   IFS=, read -r X Y <<<"$(window_position "$2")"

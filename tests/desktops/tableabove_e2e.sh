@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The table above the clock while the player uses it, on a desktop whose
 # compositor draws unmanaged windows over every managed one (KWin, mutter,
-# also KWin's Wayland session, where the clock is see-through by its alpha
-# channel): hourglow's table, opened from its menu over the clock, hides the
+# on X11 and in their Wayland sessions; in KWin's the clock is see-through by
+# its alpha channel): hourglow's table, opened from its menu over the clock, hides the
 # clock where it stands over it; clicked away into another window, the clock
 # shows whole again. Under Weston, which puts the table at the top-left
 # corner itself, the clock stays whole beside it, and again once the table
@@ -17,6 +17,7 @@ xvfb_require xdotool xprop xwininfo convert xlogo
 case $desktop in
   kwin_wayland) kwin_wayland_start "$2" 1024x768 ;;
   weston) wayland_start "$2" 1024x768 ;;
+  mutter_wayland) mutter_wayland_start "$2" 1024x768 ;;
   *)
     xvfb_require Xvfb import
     xvfb_start "$2" 1024x768
@@ -27,12 +28,13 @@ case $desktop in
     ;;
 esac
 # The pointer moved by XTEST under Weston, whose headless Xwayland a warp
-# brings down.
+# brings down; elsewhere by the player's hand (the compositor's seat where it
+# has one of its own).
 point() {  # x y
   if [ "$desktop" = weston ]; then
     /usr/bin/python3 "$here/xtool.py" move "$1" "$2"
   else
-    xdotool mousemove "$1" "$2"
+    player mousemove "$1" "$2"
   fi
 }
 point 5 5
@@ -51,7 +53,7 @@ check "the clock's real time drawn before the table opens" \
   wait_until 10 "the clock drawn" yellow before -gt 20
 
 point $((X + 60)) $((Y + 33))
-xdotool click 3
+player click 3
 if ! menu=$(wait_until 5 "the menu of pid $pid" program_menu "$pid" "$id"); then
   check "menu opened for the table window ($menu)" false
 fi
@@ -103,7 +105,7 @@ else
   other=$(xvfb_wait_window '^xlogo$')
   # A click, as the player gives it: some window managers refuse a program's
   # request to activate a window.
-  xdotool mousemove 100 100 click 1 mousemove 5 5
+  player mousemove 100 100 click 1 mousemove 5 5
   check "the other window active" wait_until 10 "the other window to be active" is_active "$other"
   check "the clock whole again once the table is left" \
     wait_until 10 "the clock drawn again" yellow after -gt 20
