@@ -1,6 +1,7 @@
 #include "widgets/desktop/colorkey.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QPaintEvent>
@@ -123,6 +124,18 @@ void ClearKeyPixels(QImage& image, const QColor& key, const QRect& area) {
     }
 }
 
+void ClearPixels(QImage& image, const QRegion& region) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        return;
+    }
+    for (const QRect& r : region& image.rect()) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::fill(row + r.left(), row + r.right() + 1, QRgb{0});
+        }
+    }
+}
+
 QSize DeviceSize(const QSize& logical, qreal ratio) {
     return QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
 }
@@ -234,8 +247,46 @@ void ColorKey::SetCovered(const QRegion& covered) {
     if (covered == covered_) {
         return;
     }
+    if (how_ == SeeThrough::kAlpha) {
+        // Drawn anew where it was or is covered, and cleared there as it is,
+        // child by child: Qt keeps the pixels of an opaque child when its
+        // parent alone is repainted, and repaints such a child on its own,
+        // without the step above all others.
+        const QRegion changed = covered_.xored(covered);
+        window_->update(changed);
+        for (QWidget* child : window_->findChildren<QWidget*>()) {
+            if (child == last_painted_ || child->isWindow()) {
+                continue;
+            }
+            if (covered.isEmpty()) {
+                child->removeEventFilter(this);
+            } else if (covered_.isEmpty()) {
+                child->installEventFilter(this);
+            }
+            const QRegion own =
+                changed.translated(-child->mapTo(window_, QPoint())) & child->rect();
+            if (!own.isEmpty()) {
+                child->update(own);
+            }
+        }
+    }
     covered_ = covered;
     ApplyShape(true);
+}
+
+bool ColorKey::ClearAfterPainting(QWidget* child, QPaintEvent* event) {
+    if (redispatching_ || rendering_ || covered_.isEmpty()) {
+        return false;
+    }
+    // Painted here, then cleared where covered, before Qt sends the picture.
+    redispatching_ = true;
+    QCoreApplication::sendEvent(child, event);
+    redispatching_ = false;
+    if (QImage* store = StoreImage()) {
+        const QRegion painted = event->region().translated(child->mapTo(window_, QPoint()));
+        ClearPixels(*store, DeviceRegionCovering(painted & covered_, ratio_));
+    }
+    return true;
 }
 
 void ColorKey::Refresh() {
@@ -336,6 +387,13 @@ void ColorKey::RefreshDirty() {
             visible = (visible - dirty) + fresh;
         }
     }
+    // The compositors that take the alpha key ignore the shape: the part a
+    // window of ours stands over is drawn transparent, the key on or off.
+    if (how_ == SeeThrough::kAlpha && in_repaint_ && !covered_.isEmpty()) {
+        if (QImage* store = StoreImage()) {
+            ClearPixels(*store, DeviceRegionCovering(dirty_ & covered_, ratio_) & device_rect);
+        }
+    }
     dirty_ = QRegion();
     const bool changed = visible != device_visible_;
     device_visible_ = visible;
@@ -419,6 +477,9 @@ bool ColorKey::eventFilter(QObject* watched, QEvent* event) {
                 } else {
                     refresh_timer_.start();
                 }
+            } else if (watched != window_ && watched != last_painted_) {
+                return ClearAfterPainting(static_cast<QWidget*>(watched),
+                                          static_cast<QPaintEvent*>(event));
             }
             break;
         case QEvent::ChildAdded:

@@ -555,14 +555,17 @@ void X11WindowSystem::PrepareCloseOnlyFrame(QWidget* window) {
 
 SeeThrough X11WindowSystem::DefaultSeeThrough() const {
     // KWin's Wayland session and Weston ignore the shape of Xwayland's
-    // windows; the other compositors honour it, where the shape has been
-    // tried longest.
+    // windows; mutter's shows a window whole whose shape leaves out all of
+    // it, as under a table. The other compositors honour it, where the shape
+    // has been tried longest.
     if (!ServerIsXwayland()) {
         return SeeThrough::kShape;
     }
     const QString wm = WindowManagerName();
-    return wm == QLatin1String("KWin") || wm == QLatin1String("Weston WM") ? SeeThrough::kAlpha
-                                                                           : SeeThrough::kShape;
+    return wm == QLatin1String("KWin") || wm == QLatin1String("Weston WM") ||
+                   wm == QLatin1String("Mutter") || wm == QLatin1String("GNOME Shell")
+               ? SeeThrough::kAlpha
+               : SeeThrough::kShape;
 }
 
 bool X11WindowSystem::SetWindowShape(QWidget* window, const std::optional<QRegion>& device_region,
