@@ -34,6 +34,26 @@ xcb_connection_t* XConnection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// The screen of the display the application opened ($DISPLAY's ":N.S").
+const xcb_screen_t* DefaultScreen(xcb_connection_t* connection) {
+    int number = 0;
+    char* host = nullptr;
+    int display_number = 0;
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || xcb_parse_display(display, &host, &display_number, &number) == 0) {
+        number = 0;
+    }
+    std::free(host);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    const xcb_screen_t* first = it.data;
+    for (int i = 0; it.rem > 0; ++i, xcb_screen_next(&it)) {
+        if (i == number) {
+            return it.data;
+        }
+    }
+    return first;
+}
+
 // The application's X connection where `window` has a native X11 window.
 xcb_connection_t* XConnectionOf(const QWindow* window) {
     if (window == nullptr || window->handle() == nullptr ||
@@ -136,7 +156,7 @@ QString WindowManagerNameOf(xcb_connection_t* connection) {
         std::free(reply);
         return value;
     };
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = DefaultScreen(connection)->root;
     const QByteArray check = property(root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (check.size() != sizeof(xcb_window_t)) {
         return {};
@@ -175,7 +195,7 @@ bool ButtonHeld(xcb_connection_t* connection, Qt::MouseButton button) {
     if (connection == nullptr || number == 0) {
         return true;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = DefaultScreen(connection)->root;
     xcb_query_pointer_reply_t* reply =
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
     if (reply == nullptr) {
@@ -212,7 +232,14 @@ bool StackAboveManagedWindows(QWindow* window) {
         return false;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // The window's own root: the first screen's is another on ":N.1".
+    xcb_query_tree_reply_t* own_tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr);
+    if (own_tree == nullptr) {
+        return true;
+    }
+    const xcb_window_t root = own_tree->root;
+    std::free(own_tree);
     xcb_query_tree_reply_t* tree =
         xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
     if (tree == nullptr) {
@@ -291,7 +318,7 @@ void WatchRootRestacking(std::function<void()> restacked) {
     }
     // The root's children report their maps and restacks to the root; the
     // events the application already asks of the root stay asked for.
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = DefaultScreen(connection)->root;
     AddEvents(connection, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     xcb_flush(connection);
 
@@ -366,26 +393,6 @@ bool SetShape(QWindow* window, const std::optional<QRegion>& device_region, bool
         xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
     }
     return true;
-}
-
-// The screen of the display the application opened ($DISPLAY's ":N.S").
-const xcb_screen_t* DefaultScreen(xcb_connection_t* connection) {
-    int number = 0;
-    char* host = nullptr;
-    int display_number = 0;
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || xcb_parse_display(display, &host, &display_number, &number) == 0) {
-        number = 0;
-    }
-    std::free(host);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    const xcb_screen_t* first = it.data;
-    for (int i = 0; it.rem > 0; ++i, xcb_screen_next(&it)) {
-        if (i == number) {
-            return it.data;
-        }
-    }
-    return first;
 }
 
 // The 32-bit values of a property, of any length up to `most`; empty when it
