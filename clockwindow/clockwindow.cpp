@@ -135,9 +135,9 @@ QRect ClockWindow::GrabbablePart() const {
 }
 
 QPoint ClockWindow::GrabbablePlace(const QPoint& top_left) const {
-    const gameclock::PixelRect kept = gameclock::KeepGrabbable(
-        Pixels(QRect(top_left, size())), Pixels(GrabbablePart()), MonitorRects(*this),
-        kLeastGrabbable);
+    const gameclock::PixelRect kept =
+        gameclock::KeepGrabbable(Pixels(QRect(top_left, size())), Pixels(GrabbablePart()),
+                                 MonitorRects(*this), kLeastGrabbable);
     return {kept.x, kept.y};
 }
 
