@@ -25,6 +25,32 @@ QRgb HeldKey(QImage::Format format, const QColor& key) {
     return pixel.convertToFormat(QImage::Format_RGB32).pixel(0, 0) & RGB_MASK;
 }
 
+using Run = std::pair<int, int>;  // [start, end) of a run of pixels in a row
+
+// The runs of the `width` pixels of `row` that are neither `key_rgb` nor
+// fully transparent, into `runs`.
+void VisibleRuns(const QRgb* row, int width, QRgb key_rgb, std::vector<Run>& runs) {
+    runs.clear();
+    // A pixel without alpha reads 0xFF in the top byte: only a fully
+    // transparent one is 0.
+    const auto hidden = [key_rgb](QRgb pixel) {
+        return (pixel & RGB_MASK) == key_rgb || pixel == 0;
+    };
+    int x = 0;
+    while (x < width) {
+        while (x < width && hidden(row[x])) {
+            ++x;
+        }
+        const int start = x;
+        while (x < width && !hidden(row[x])) {
+            ++x;
+        }
+        if (x > start) {
+            runs.emplace_back(start, x);
+        }
+    }
+}
+
 }  // namespace
 
 QRegion VisibleRegion(const QImage& image, const QColor& key) {
@@ -53,8 +79,8 @@ QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area)
     // Runs of non-key pixels per row; rows with the same runs form one band,
     // which gives the region in the canonical form QRegion itself keeps.
     std::vector<QRect> rects;
-    std::vector<std::pair<int, int>> band;  // [start, end) of each run
-    std::vector<std::pair<int, int>> runs;
+    std::vector<Run> band;
+    std::vector<Run> runs;
     // A row has at most one run for each two pixels.
     const auto most_runs = static_cast<std::size_t>(width) / 2 + 1;
     band.reserve(most_runs);
@@ -67,26 +93,8 @@ QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area)
         }
     };
     for (int y = 0; y < scanned.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(from.y() + y)) + from.x();
-        runs.clear();
-        int x = 0;
-        // A pixel without alpha reads 0xFF in the top byte: only a fully
-        // transparent one is 0.
-        const auto hidden = [key_rgb](QRgb pixel) {
-            return (pixel & RGB_MASK) == key_rgb || pixel == 0;
-        };
-        while (x < width) {
-            while (x < width && hidden(row[x])) {
-                ++x;
-            }
-            const int start = x;
-            while (x < width && !hidden(row[x])) {
-                ++x;
-            }
-            if (x > start) {
-                runs.emplace_back(start, x);
-            }
-        }
+        VisibleRuns(reinterpret_cast<const QRgb*>(rgb.constScanLine(from.y() + y)) + from.x(),
+                    width, key_rgb, runs);
         if (runs != band) {
             flush(y);
             std::swap(band, runs);
@@ -193,24 +201,22 @@ void ColorKey::ApplySystemKey() {
 
 void ColorKey::SetKeyColor(const QColor& key) {
     key_ = key;
-    if (how_ == SeeThrough::kSystem) {
-        ApplySystemKey();
-        return;
-    }
-    Refresh();
-    if (how_ == SeeThrough::kAlpha) {
-        window_->update();  // the pixels made transparent are the old key's
-    }
+    ApplyKeyChange();
 }
 
 void ColorKey::SetEnabled(bool on) {
     enabled_ = on;
+    ApplyKeyChange();
+}
+
+void ColorKey::ApplyKeyChange() {
     if (how_ == SeeThrough::kSystem) {
         ApplySystemKey();
         return;
     }
     Refresh();
     if (how_ == SeeThrough::kAlpha) {
+        // The pixels made transparent are those of the old key, or of none.
         window_->update();
     }
 }

@@ -114,6 +114,8 @@ class ColorKey : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // After a change of the key colour or of its switch.
+    void ApplyKeyChange();
     void RefreshDirty();
     QImage* StoreImage() const;
     QImage RenderedPixels();
