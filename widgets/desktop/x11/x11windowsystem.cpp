@@ -226,22 +226,39 @@ bool IsXwayland(xcb_connection_t* connection) {
     });
 }
 
+// The root of the screen that `window` stands on: on ":N.1" not the first
+// screen's. None when the window is gone.
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+    xcb_window_t root = XCB_WINDOW_NONE;
+    if (tree != nullptr) {
+        root = tree->root;
+    }
+    std::free(tree);
+    return root;
+}
+
+// The application's shown top-level windows, each as the frame a window
+// manager put it in, where there is one.
+std::vector<xcb_window_t> OwnTopLevels(xcb_connection_t* connection) {
+    std::vector<xcb_window_t> own;
+    for (const QWindow* mine : QGuiApplication::allWindows()) {
+        if (mine->handle() != nullptr && mine->isVisible()) {
+            own.push_back(TopLevelAncestor(connection, static_cast<xcb_window_t>(mine->winId())));
+        }
+    }
+    return own;
+}
+
 bool StackAboveManagedWindows(QWindow* window) {
     xcb_connection_t* connection = XConnectionOf(window);
     if (connection == nullptr) {
         return false;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
-    // The window's own root: the first screen's is another on ":N.1".
-    xcb_query_tree_reply_t* own_tree =
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr);
-    if (own_tree == nullptr) {
-        return true;
-    }
-    const xcb_window_t root = own_tree->root;
-    std::free(own_tree);
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
+        connection, xcb_query_tree(connection, RootOf(connection, id)), nullptr);
     if (tree == nullptr) {
         return true;
     }
@@ -254,13 +271,7 @@ bool StackAboveManagedWindows(QWindow* window) {
     if (ours >= count || above.empty()) {
         return true;
     }
-    // Our own windows count as ours in the frames window managers put them in.
-    std::vector<xcb_window_t> own;
-    for (const QWindow* mine : QGuiApplication::allWindows()) {
-        if (mine->handle() != nullptr && mine->isVisible()) {
-            own.push_back(TopLevelAncestor(connection, static_cast<xcb_window_t>(mine->winId())));
-        }
-    }
+    const std::vector<xcb_window_t> own = OwnTopLevels(connection);
     std::vector<xcb_get_window_attributes_cookie_t> attributes;
     std::vector<xcb_get_geometry_cookie_t> geometries;
     for (const xcb_window_t other : above) {
@@ -658,6 +669,65 @@ void X11WindowSystem::AreasChanged() {
     }
 }
 
+namespace {
+
+// Starts `settle` when a panel appears, moves or goes on the screen of
+// `root`, or the desktop's work area changes there.
+class AreasFilter final : public QAbstractNativeEventFilter {
+  public:
+    AreasFilter(xcb_connection_t* connection, xcb_window_t root, QTimer* settle)
+        : connection_(connection), root_(root), settle_(settle) {
+        client_list_ = Atom(connection, "_NET_CLIENT_LIST");
+        work_area_ = Atom(connection, "_NET_WORKAREA");
+        strut_ = Atom(connection, "_NET_WM_STRUT");
+        strut_partial_ = Atom(connection, "_NET_WM_STRUT_PARTIAL");
+        AddEvents(connection, root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        WatchClients();
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != QByteArrayLiteral("xcb_generic_event_t")) {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (property->window == root_ && property->atom == client_list_) {
+            WatchClients();
+            settle_->start();
+        } else if ((property->window == root_ && property->atom == work_area_) ||
+                   property->atom == strut_ || property->atom == strut_partial_) {
+            settle_->start();
+        }
+        return false;
+    }
+
+  private:
+    // A panel that moves changes its own struts only.
+    void WatchClients() {
+        for (const xcb_window_t window : StrutWindows(connection_, root_)) {
+            if (watched_.insert(window).second) {
+                // Only for this connection: the panel's own events stay its own.
+                const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+            }
+        }
+        xcb_flush(connection_);
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    QTimer* settle_;
+    xcb_atom_t client_list_ = XCB_ATOM_NONE;
+    xcb_atom_t work_area_ = XCB_ATOM_NONE;
+    xcb_atom_t strut_ = XCB_ATOM_NONE;
+    xcb_atom_t strut_partial_ = XCB_ATOM_NONE;
+    std::unordered_set<xcb_window_t> watched_;
+};
+
+}  // namespace
+
 void X11WindowSystem::StartWatchingAreas() {
     // A panel comes with several property changes at once: one look after them.
     areas_settle_ = new QTimer(qApp);
@@ -669,61 +739,8 @@ void X11WindowSystem::StartWatchingAreas() {
         return;
     }
     const xcb_window_t root = DefaultScreen(connection)->root;
-
-    class Filter final : public QAbstractNativeEventFilter {
-      public:
-        Filter(xcb_connection_t* connection, xcb_window_t root, QTimer* settle)
-            : connection_(connection), root_(root), settle_(settle) {
-            client_list_ = Atom(connection, "_NET_CLIENT_LIST");
-            work_area_ = Atom(connection, "_NET_WORKAREA");
-            strut_ = Atom(connection, "_NET_WM_STRUT");
-            strut_partial_ = Atom(connection, "_NET_WM_STRUT_PARTIAL");
-            AddEvents(connection, root, XCB_EVENT_MASK_PROPERTY_CHANGE);
-            WatchClients();
-        }
-        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-            if (type != QByteArrayLiteral("xcb_generic_event_t")) {
-                return false;
-            }
-            const auto* event = static_cast<const xcb_generic_event_t*>(message);
-            if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
-                return false;
-            }
-            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (property->window == root_ && property->atom == client_list_) {
-                WatchClients();
-                settle_->start();
-            } else if ((property->window == root_ && property->atom == work_area_) ||
-                       property->atom == strut_ || property->atom == strut_partial_) {
-                settle_->start();
-            }
-            return false;
-        }
-
-      private:
-        // A panel that moves changes its own struts only.
-        void WatchClients() {
-            for (const xcb_window_t window : StrutWindows(connection_, root_)) {
-                if (watched_.insert(window).second) {
-                    // Only for this connection: the panel's own events stay its own.
-                    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-                    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
-                }
-            }
-            xcb_flush(connection_);
-        }
-
-        xcb_connection_t* connection_;
-        xcb_window_t root_;
-        QTimer* settle_;
-        xcb_atom_t client_list_ = XCB_ATOM_NONE;
-        xcb_atom_t work_area_ = XCB_ATOM_NONE;
-        xcb_atom_t strut_ = XCB_ATOM_NONE;
-        xcb_atom_t strut_partial_ = XCB_ATOM_NONE;
-        std::unordered_set<xcb_window_t> watched_;
-    };
-    static std::unique_ptr<Filter> filter;
-    filter = std::make_unique<Filter>(connection, root, areas_settle_);
+    static std::unique_ptr<AreasFilter> filter;
+    filter = std::make_unique<AreasFilter>(connection, root, areas_settle_);
     qGuiApp->installNativeEventFilter(filter.get());
 }
 
