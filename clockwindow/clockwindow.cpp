@@ -81,9 +81,17 @@ gameclock::PixelRect Pixels(const QRect& r) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-std::vector<gameclock::PixelRect> MonitorRects() {
+// The monitors of the X screen (or the desk) that `window` stands on: a
+// display of two X screens (":N.0", ":N.1") has monitors at the same
+// coordinates on each, and the window can reach only its own screen's.
+QList<QScreen*> DeskScreens(const QWidget& window) {
+    const QScreen* own = window.screen();
+    return own != nullptr ? own->virtualSiblings() : QGuiApplication::screens();
+}
+
+std::vector<gameclock::PixelRect> MonitorRects(const QWidget& window) {
     std::vector<gameclock::PixelRect> monitors;
-    for (const QScreen* screen : QGuiApplication::screens()) {
+    for (const QScreen* screen : DeskScreens(window)) {
         monitors.push_back(Pixels(screen->geometry()));
     }
     return monitors;
@@ -127,19 +135,20 @@ QRect ClockWindow::GrabbablePart() const {
 }
 
 QPoint ClockWindow::GrabbablePlace(const QPoint& top_left) const {
-    const gameclock::PixelRect kept = gameclock::KeepGrabbable(
-        Pixels(QRect(top_left, size())), Pixels(GrabbablePart()), MonitorRects(), kLeastGrabbable);
+    const gameclock::PixelRect kept =
+        gameclock::KeepGrabbable(Pixels(QRect(top_left, size())), Pixels(GrabbablePart()),
+                                 MonitorRects(*this), kLeastGrabbable);
     return {kept.x, kept.y};
 }
 
 void ClockWindow::KeepOnMonitors() {
     const gameclock::PixelRect window = Pixels(geometry());
     const gameclock::PixelRect grab = Pixels(GrabbablePart());
-    if (gameclock::IsGrabbable(window, grab, MonitorRects(), kLeastGrabbable)) {
+    if (gameclock::IsGrabbable(window, grab, MonitorRects(*this), kLeastGrabbable)) {
         return;
     }
     std::vector<gameclock::PixelRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens()) {
+    for (const QScreen* screen : DeskScreens(*this)) {
         areas.push_back(desktop::CurrentWindowSystem().Areas(*screen).available);
     }
     const gameclock::PixelRect back = gameclock::BringBack(window, grab, areas, kLeastGrabbable);
@@ -147,9 +156,12 @@ void ClockWindow::KeepOnMonitors() {
 }
 
 QScreen* ClockWindow::Monitor() const {
-    QScreen* best = QGuiApplication::primaryScreen();
+    const QList<QScreen*> screens = DeskScreens(*this);
+    QScreen* best = screens.contains(QGuiApplication::primaryScreen())
+                        ? QGuiApplication::primaryScreen()
+                        : screen();
     long long most = 0;
-    for (QScreen* screen : QGuiApplication::screens()) {
+    for (QScreen* screen : screens) {
         const QRect shown = screen->geometry() & geometry();
         const long long area = static_cast<long long>(shown.width()) * shown.height();
         if (!shown.isEmpty() && area > most) {
