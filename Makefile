@@ -57,6 +57,9 @@ run: build
 # The fast checks first. clang-tidy reads every Qt header a source includes
 # (about 7 min of two cores for the whole tree without its cache), so here it
 # reads the sources of the plain C++ layers only; `make lint` reads everything.
+# The length limit alone is cheap (some 3 s of a core per Qt source), so the
+# Qt layers are held to it here too, and the Windows-only sources, which only
+# the Windows build's database holds, once that is built.
 # The package is built here, once: the package_deb test only inspects it; so
 # is the Windows zip, which the Wine tests unpack.
 # Every test ends what it started: scripts/no-leftovers.py fails the run when
@@ -65,11 +68,14 @@ test: deps-test lint-format lint-layers
 	cmake --preset debug-asan
 	cmake --build --preset debug-asan -j $(JOBS)
 	$(MAKE) lint-tidy TIDY_SOURCES='^(core|cli)/'
+	$(MAKE) lint-tidy TIDY_CHECKS='-*,readability-function-size' \
+	  TIDY_SOURCES='^(widgets|clockwindow|timetable|hourglow|quizglow)/'
 	$(MAKE) package
 	scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS)
 	$(MAKE) tsan
 	$(MAKE) test-windows-core
 	$(MAKE) windows
+	TIDY_CHECKS='-*,readability-function-size' TIDY_SOURCES='/windows/' scripts/tidy.sh $(WINDOWS_DIR)
 	scripts/no-leftovers.py ctest --preset debug-asan -j $(JOBS)
 
 # The core, gameclock and their tests cross-built for 64-bit Windows with

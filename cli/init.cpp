@@ -102,6 +102,72 @@ std::string FileLine(std::string_view name, std::string_view outcome, std::strin
     return line + std::string(outcome) + ": " + std::string(role) + "\n";
 }
 
+/// The folder of the first of `example_folders` that holds the alarm list,
+/// or nullopt with `error` naming the places looked in.
+std::optional<std::string> FindExamples(const FileSearch& example_folders, std::string& error) {
+    std::vector<std::string> example_lists;
+    for (const auto& folder : example_folders.Places()) {
+        example_lists.push_back(Join(folder, kAlarmListName));
+    }
+    const FileSearch example_list(std::move(example_lists));
+    const auto found = example_list.Find();
+    if (!found) {
+        error = "no example files (looked for " + example_list.PlacesText() + ")";
+        return std::nullopt;
+    }
+    return FolderOf(*found);
+}
+
+/// Copies each of kExampleFiles from `examples` into `config` unless one is
+/// there already, naming each on `out`, and syncs `config` when it wrote any.
+/// The message of the first failure, naming the file, or nullopt; `out` is
+/// flushed before a failure is reported.
+std::optional<std::string> CopyExamples(const std::string& examples, const std::string& config,
+                                        std::ostream& out) {
+    bool copied = false;
+    for (std::size_t i = 0; i < kExampleFiles.size(); ++i) {
+        const std::string_view name = kExampleFiles[i];
+        const std::string source = Join(examples, name);
+        std::string error;
+        std::optional<Written> written = Written::kAlreadyThere;
+        if (!os::Stands(Join(config, name))) {
+            if (!os::Stands(source)) {
+                out << FileLine(name, "not among the examples", kExampleRoles[i]);
+                continue;
+            }
+            const auto bytes = ReadBytes(source, error);
+            written = bytes ? WriteNewFile(config, name, *bytes, error) : std::nullopt;
+        }
+        if (!written) {
+            out.flush();
+            return error;
+        }
+        copied = copied || *written == Written::kNew;
+        out << FileLine(name,
+                        *written == Written::kNew ? "copied" : "left alone, one is there already",
+                        kExampleRoles[i]);
+    }
+    if (copied) {
+        os::SyncFolder(config);
+    }
+    return std::nullopt;
+}
+
+/// How to check the list in `config`: with its path when the programs of
+/// `env` would read another list first.
+void WriteCheckHint(const ProgramEnvironment& env, const std::string& config, std::ostream& out) {
+    const std::string list = Join(config, kAlarmListName);
+    const auto programs_list = FindProgramFiles(env).alarm_list.Find();
+    if (programs_list == list) {
+        out << "Check the alarm list after each edit with: gameclock check\n";
+    } else {
+        out << "Check the alarm list after each edit with: gameclock check " << list << '\n';
+        if (programs_list) {
+            out << "(a program started as this one was reads " << *programs_list << " first)\n";
+        }
+    }
+}
+
 }  // namespace
 
 FileSearch ExampleFolders(const std::string& program_file, const ExampleLocations& examples) {
@@ -134,58 +200,20 @@ int RunInit(const ProgramEnvironment& env, const FileSearch& example_folders, st
                         : "no configuration folder: neither XDG_CONFIG_HOME nor HOME is an "
                           "absolute folder");
     }
-    std::vector<std::string> example_lists;
-    for (const auto& folder : example_folders.Places()) {
-        example_lists.push_back(Join(folder, kAlarmListName));
+    std::string error;
+    const std::optional<std::string> examples = FindExamples(example_folders, error);
+    if (!examples) {
+        return fail(error);
     }
-    const FileSearch example_list(std::move(example_lists));
-    const auto found = example_list.Find();
-    if (!found) {
-        return fail("no example files (looked for " + example_list.PlacesText() + ")");
-    }
-    const std::string examples = FolderOf(*found);
     if (auto problem = MakeFolders(config)) {
         return fail(*problem);
     }
 
-    out << "From " << examples << " into " << config << os::kPathSeparator << ":\n";
-    bool copied = false;
-    for (std::size_t i = 0; i < kExampleFiles.size(); ++i) {
-        const std::string_view name = kExampleFiles[i];
-        const std::string source = Join(examples, name);
-        std::string error;
-        std::optional<Written> written = Written::kAlreadyThere;
-        if (!os::Stands(Join(config, name))) {
-            if (!os::Stands(source)) {
-                out << FileLine(name, "not among the examples", kExampleRoles[i]);
-                continue;
-            }
-            const auto bytes = ReadBytes(source, error);
-            written = bytes ? WriteNewFile(config, name, *bytes, error) : std::nullopt;
-        }
-        if (!written) {
-            out.flush();
-            return fail(error);
-        }
-        copied = copied || *written == Written::kNew;
-        out << FileLine(name,
-                        *written == Written::kNew ? "copied" : "left alone, one is there already",
-                        kExampleRoles[i]);
+    out << "From " << *examples << " into " << config << os::kPathSeparator << ":\n";
+    if (auto problem = CopyExamples(*examples, config, out)) {
+        return fail(*problem);
     }
-    if (copied) {
-        os::SyncFolder(config);
-    }
-
-    const std::string list = Join(config, kAlarmListName);
-    const auto programs_list = FindProgramFiles(env).alarm_list.Find();
-    if (programs_list == list) {
-        out << "Check the alarm list after each edit with: gameclock check\n";
-    } else {
-        out << "Check the alarm list after each edit with: gameclock check " << list << '\n';
-        if (programs_list) {
-            out << "(a program started as this one was reads " << *programs_list << " first)\n";
-        }
-    }
+    WriteCheckHint(env, config, out);
     return 0;
 }
 

@@ -42,8 +42,7 @@ class SimulationNotifier final : public AlarmNotifier {
             return;
         }
         out_ << now.DateTimeText() << '\t' << popup.slot << '\t' << KindNumber(popup.kind) << '\t'
-             << AlarmPopupColour(popup.kind) << '\t' << popup.title << '\t' << popup.message
-             << '\n';
+             << AlarmPopupColor(popup.kind) << '\t' << popup.title << '\t' << popup.message << '\n';
     }
     void PlaySound(const std::string&) override {}
 

@@ -81,9 +81,17 @@ gameclock::PixelRect Pixels(const QRect& r) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-std::vector<gameclock::PixelRect> MonitorRects() {
+// The monitors of the X screen (or the desk) that `window` stands on: a
+// display of two X screens (":N.0", ":N.1") has monitors at the same
+// coordinates on each, and the window can reach only its own screen's.
+QList<QScreen*> DeskScreens(const QWidget& window) {
+    const QScreen* own = window.screen();
+    return own != nullptr ? own->virtualSiblings() : QGuiApplication::screens();
+}
+
+std::vector<gameclock::PixelRect> MonitorRects(const QWidget& window) {
     std::vector<gameclock::PixelRect> monitors;
-    for (const QScreen* screen : QGuiApplication::screens()) {
+    for (const QScreen* screen : DeskScreens(window)) {
         monitors.push_back(Pixels(screen->geometry()));
     }
     return monitors;
@@ -127,19 +135,20 @@ QRect ClockWindow::GrabbablePart() const {
 }
 
 QPoint ClockWindow::GrabbablePlace(const QPoint& top_left) const {
-    const gameclock::PixelRect kept = gameclock::KeepGrabbable(
-        Pixels(QRect(top_left, size())), Pixels(GrabbablePart()), MonitorRects(), kLeastGrabbable);
+    const gameclock::PixelRect kept =
+        gameclock::KeepGrabbable(Pixels(QRect(top_left, size())), Pixels(GrabbablePart()),
+                                 MonitorRects(*this), kLeastGrabbable);
     return {kept.x, kept.y};
 }
 
 void ClockWindow::KeepOnMonitors() {
     const gameclock::PixelRect window = Pixels(geometry());
     const gameclock::PixelRect grab = Pixels(GrabbablePart());
-    if (gameclock::IsGrabbable(window, grab, MonitorRects(), kLeastGrabbable)) {
+    if (gameclock::IsGrabbable(window, grab, MonitorRects(*this), kLeastGrabbable)) {
         return;
     }
     std::vector<gameclock::PixelRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens()) {
+    for (const QScreen* screen : DeskScreens(*this)) {
         areas.push_back(desktop::CurrentWindowSystem().Areas(*screen).available);
     }
     const gameclock::PixelRect back = gameclock::BringBack(window, grab, areas, kLeastGrabbable);
@@ -147,9 +156,12 @@ void ClockWindow::KeepOnMonitors() {
 }
 
 QScreen* ClockWindow::Monitor() const {
-    QScreen* best = QGuiApplication::primaryScreen();
+    const QList<QScreen*> screens = DeskScreens(*this);
+    QScreen* best = screens.contains(QGuiApplication::primaryScreen())
+                        ? QGuiApplication::primaryScreen()
+                        : screen();
     long long most = 0;
-    for (QScreen* screen : QGuiApplication::screens()) {
+    for (QScreen* screen : screens) {
         const QRect shown = screen->geometry() & geometry();
         const long long area = static_cast<long long>(shown.width()) * shown.height();
         if (!shown.isEmpty() && area > most) {
@@ -283,34 +295,40 @@ ClockWindow::MenuWithHeading ClockWindow::NewPopupMenu(const QString& heading) {
     return {menu, heading_item};
 }
 
-ClockWindow::SoundMenu ClockWindow::AddSoundMenu(QMenu* menu, const QString& check_caption) {
-    QMenu* submenu = menu->addMenu("알림팝업 소리");
-    submenu->setObjectName("sound_menu");
-    submenu->setEnabled(false);
+ClockWindow::RadioMenu ClockWindow::AddRadioMenu(QMenu* menu, const QString& caption,
+                                                 const QString& name,
+                                                 const std::vector<RadioItem>& items) {
+    QMenu* submenu = menu->addMenu(caption);
+    submenu->setObjectName(name);
     auto* group = new QActionGroup(submenu);
-    QAction* on = submenu->addAction("켜기");
-    on->setObjectName("sound_on");
-    QAction* off = submenu->addAction("끄기");
-    off->setObjectName("sound_off");
-    for (QAction* item : {on, off}) {
+    RadioMenu radio{submenu, {}};
+    for (const RadioItem& entry : items) {
+        QAction* item = submenu->addAction(entry.icon, entry.caption);
+        item->setObjectName(entry.name);
         item->setCheckable(true);
         group->addAction(item);
+        connect(item, &QAction::triggered, this, [item, chosen = entry.chosen] {
+            item->setChecked(true);
+            chosen();
+        });
+        radio.items.push_back(item);
     }
-    off->setChecked(true);
-    submenu->addSeparator();
-    QAction* check = submenu->addAction(check_caption);
-    check->setObjectName("alarm_check");
+    return radio;
+}
 
-    connect(on, &QAction::triggered, this, [this, on] {
-        on->setChecked(true);
-        tick_->Alarms().SetSoundOn(true);
-    });
-    connect(off, &QAction::triggered, this, [this, off] {
-        off->setChecked(true);
-        tick_->Alarms().SetSoundOn(false);
-    });
+ClockWindow::SoundMenu ClockWindow::AddSoundMenu(QMenu* menu, const QString& check_caption) {
+    const RadioMenu sound =
+        AddRadioMenu(menu, "알림팝업 소리", "sound_menu",
+                     {{"켜기", "sound_on", [this] { tick_->Alarms().SetSoundOn(true); }, {}},
+                      {"끄기", "sound_off", [this] { tick_->Alarms().SetSoundOn(false); }, {}}});
+    sound.menu->setEnabled(false);
+    QAction* off = sound.items[1];
+    off->setChecked(true);
+    sound.menu->addSeparator();
+    QAction* check = sound.menu->addAction(check_caption);
+    check->setObjectName("alarm_check");
     connect(check, &QAction::triggered, this, [this] { tick_->RequestAlarmCheck(); });
-    return {submenu, on, off, check};
+    return {sound.menu, sound.items[0], off, check};
 }
 
 void ClockWindow::SetUpSoundSwitch(const SoundMenu& sound) {
@@ -322,37 +340,32 @@ void ClockWindow::SetUpSoundSwitch(const SoundMenu& sound) {
 }
 
 ClockWindow::ColorMenu ClockWindow::AddColorMenu(QMenu* menu) {
-    QMenu* submenu = menu->addMenu("게임시간 색상 변경");
-    submenu->setObjectName("colour_menu");
-    auto* group = new QActionGroup(submenu);
     struct ColorItem {
         const char* caption;
         const char* name;
         std::uint32_t color;
     };
     using namespace drawing::wincolor;
-    const ColorItem items[] = {
-        {"White", "colour_white", kWhite},       {"Lime", "colour_lime", kLime},
-        {"Blue", "colour_blue", kAqua},          {"Yellow", "colour_yellow", kYellow},
-        {"Fuchsia", "colour_fuchsia", kFuchsia},
+    const ColorItem colors[] = {
+        {"White", "color_white", kWhite},       {"Lime", "color_lime", kLime},
+        {"Blue", "color_blue", kAqua},          {"Yellow", "color_yellow", kYellow},
+        {"Fuchsia", "color_fuchsia", kFuchsia},
     };
-    QAction* actions[std::size(items)] = {};
-    for (std::size_t i = 0; i < std::size(items); ++i) {
+    std::vector<RadioItem> items;
+    for (const ColorItem& entry : colors) {
         // The sample is the very colour the item applies ("Blue" gives aqua).
-        const QColor color = drawing::ColorFromWin(items[i].color);
-        QAction* item = submenu->addAction(drawing::ColorDotIcon(color), items[i].caption);
-        item->setObjectName(items[i].name);
-        item->setCheckable(true);
-        group->addAction(item);
-        actions[i] = item;
-        connect(item, &QAction::triggered, this, [this, item, color] {
-            if (game_time_ != nullptr) {
-                game_time_->SetFontColor(color);
-            }
-            item->setChecked(true);
-        });
+        const QColor color = drawing::ColorFromWin(entry.color);
+        items.push_back({entry.caption, entry.name,
+                         [this, color] {
+                             if (game_time_ != nullptr) {
+                                 game_time_->SetFontColor(color);
+                             }
+                         },
+                         drawing::ColorDotIcon(color)});
     }
-    return {submenu, actions[0], actions[1], actions[2], actions[3], actions[4]};
+    const RadioMenu radio = AddRadioMenu(menu, "게임시간 색상 변경", "color_menu", items);
+    return {radio.menu,     radio.items[0], radio.items[1],
+            radio.items[2], radio.items[3], radio.items[4]};
 }
 
 QAction* ClockWindow::AddTimeTableItem(QMenu* menu) {

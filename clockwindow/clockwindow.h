@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "clockwindow/errorbox.h"
 #include "clockwindow/popupalarmnotifier.h"
@@ -43,7 +46,7 @@ namespace gameclock::clockwindow {
 /// may extend OnSecond.
 ///
 /// Controls, menus and items carry object names (the menu "menu", its items
-/// "sound_on", "colour_lime"...; the popups "popups"), by which tests find them.
+/// "sound_on", "color_lime"...; the popups "popups"), by which tests find them.
 class ClockWindow : public QWidget, protected gameclock::ClockView {
     Q_OBJECT
 
@@ -128,6 +131,26 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
         QAction* fuchsia;
     };
 
+    /// One item of a radio submenu: its caption, its object name, what
+    /// choosing it does and its picture, if any.
+    struct RadioItem {
+        QString caption;
+        QString name;
+        std::function<void()> chosen;
+        QIcon icon;
+    };
+    /// A radio submenu and its items, in order.
+    struct RadioMenu {
+        QMenu* menu;
+        std::vector<QAction*> items;
+    };
+
+    /// Appends the submenu `caption`, named `name`, to `menu` with `items` as
+    /// one radio group, none checked. Choosing an item checks it (a radio
+    /// item does not check itself) and runs its `chosen`.
+    RadioMenu AddRadioMenu(QMenu* menu, const QString& caption, const QString& name,
+                           const std::vector<RadioItem>& items);
+
     /// A new popup menu named "menu" whose first item is the disabled
     /// heading `heading` ("menu_heading"), followed by a separator.
     MenuWithHeading NewPopupMenu(const QString& heading);
@@ -150,10 +173,10 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
     /// the first tick.
     void SetGameTimeText(drawing::BlinkingText* text);
 
-    /// Appends the colour submenu "게임시간 색상 변경" ("colour_menu") to
+    /// Appends the colour submenu "게임시간 색상 변경" ("color_menu") to
     /// `menu`: one radio item with a colour dot per game time colour
-    /// ("colour_white", "colour_lime", "colour_blue", "colour_yellow",
-    /// "colour_fuchsia"), none checked. Choosing an item checks it and gives
+    /// ("color_white", "color_lime", "color_blue", "color_yellow",
+    /// "color_fuchsia"), none checked. Choosing an item checks it and gives
     /// the game time text its colour ("Blue" gives aqua).
     ColorMenu AddColorMenu(QMenu* menu);
 

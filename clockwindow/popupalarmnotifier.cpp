@@ -16,7 +16,7 @@ popups::PopupStyle AlarmPopupStyle(gameclock::AlarmKind kind) {
     popups::PopupStyle style;
     style.layout = gameclock::kAlarmPopupLayout;
     style.timing = gameclock::kAlarmPopupTiming;
-    style.look.gradient_top = drawing::ColorFromWin(gameclock::AlarmPopupColour(kind));
+    style.look.gradient_top = drawing::ColorFromWin(gameclock::AlarmPopupColor(kind));
     style.look.gradient_bottom = drawing::ColorFromWin(drawing::wincolor::kWhite);
     style.look.font = drawing::PixelFont(drawing::kGulim, 12);
     style.look.font_color = drawing::ColorFromWin(drawing::wincolor::kBlack);

@@ -21,7 +21,7 @@ inline constexpr PopupTiming kAlarmPopupTiming{9, std::chrono::milliseconds(25),
 
 /// The top gradient colour of a popup of `kind`, a Windows colour value
 /// $00BBGGRR; 0 for a number that is no kind (such alarms never fire).
-constexpr std::uint32_t AlarmPopupColour(AlarmKind kind) {
+constexpr std::uint32_t AlarmPopupColor(AlarmKind kind) {
     switch (kind) {
         case AlarmKind::kRealTime:
             return 10092441;  // $0099FF99, light green

@@ -68,33 +68,7 @@ void HourglowWindow::BuildControls() {
     panel_->setGeometry(0, 0, 187, 62);
     panel_->SetColor(Qt::black);
     panel_->SetBorderOuter(drawing::FlatPanel::BorderStyle::kFlatRounded);
-
-    using namespace drawing::wincolor;
-    game_time_ = MakeLabel(panel_, "game_time", "게임시간", {2, 3}, "00:00:00",
-                           drawing::PixelFont(drawing::kGulimChe, 27, true), kWhite, kGray);
-    game_time_->resize(185, 37);
-    game_time_->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SetGameTimeText(game_time_);
-    real_time_ = MakeLabel(panel_, "real_time", "현재시간", {5, 41}, "00:00:00",
-                           drawing::PixelFont(drawing::kGulim, 15, true), kYellow, kBlack);
-    current_double_hour_ = MakeLabel(panel_, "current_double_hour", "현재 시진", {74, 43}, "자(00)",
-                                     drawing::PixelFont(drawing::kGulim, 12), kLime, kBlack);
-    time_left_ = MakeLabel(panel_, "time_left", "남은 시간", {111, 42}, "00:00",
-                           drawing::PixelFont(drawing::kGulim, 13), kYellow, kBlack);
-    next_double_hour_ = MakeLabel(panel_, "next_double_hour", "다음 시진", {146, 43}, "오(00)",
-                                  drawing::PixelFont(drawing::kGulim, 12), kLime, kBlack);
-    for (drawing::ShadowLabel* label :
-         {real_time_, current_double_hour_, time_left_, next_double_hour_}) {
-        label->SetAutoSize(true);
-    }
-    // Whatever font stands in for "굴림", no text outgrows its room.
-    const QStringList times = drawing::EveryDigit("00:00:00");
-    const QStringList double_hours = DoubleHourLabelTexts();
-    FitLabel(game_time_, times, kGameTimeRoom);
-    FitLabel(real_time_, times, kRealTimeRoom);
-    FitLabel(current_double_hour_, double_hours, kDoubleHourRoom);
-    FitLabel(time_left_, drawing::EveryDigit("00:00"), kTimeLeftRoom);
-    FitLabel(next_double_hour_, double_hours, kDoubleHourRoom);
+    BuildLabels();
 
     progress_ = new drawing::SmoothProgressBar(panel_);
     progress_->setObjectName("double_hour_progress");
@@ -103,7 +77,62 @@ void HourglowWindow::BuildControls() {
     progress_->SetValue(0);
     progress_->setToolTip("게임 내 시간 진행표시");
     progress_->installEventFilter(this);
+    BuildCloseButton();
 
+    // The panel, the labels and the bar move the window; the button does not.
+    dragger_ = new desktop::WindowDragger(this);
+    dragger_->SetPlaceRule([this](const QPoint& top_left) { return GrabbablePlace(top_left); });
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{panel_, game_time_, real_time_, current_double_hour_,
+                                         time_left_, next_double_hour_, progress_}) {
+        dragger_->Attach(w);
+    }
+}
+
+void HourglowWindow::BuildLabels() {
+    using namespace drawing::wincolor;
+    game_time_ = MakeLabel(panel_, "game_time", "게임시간", {2, 3}, "00:00:00",
+                           drawing::PixelFont(drawing::kGulimChe, 27, true), kWhite, kGray);
+    game_time_->resize(185, 37);
+    game_time_->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SetGameTimeText(game_time_);
+    // Whatever font stands in for "굴림", no text outgrows its room.
+    const QStringList times = drawing::EveryDigit("00:00:00");
+    const QStringList double_hours = DoubleHourLabelTexts();
+    FitLabel(game_time_, times, kGameTimeRoom);
+
+    // The lower row, from the left; each label as wide as its text.
+    const QStringList minutes = drawing::EveryDigit("00:00");
+    const struct {
+        drawing::ShadowLabel* HourglowWindow::*label;
+        const char* name;
+        const char* what;
+        QPoint at;
+        const char* text;
+        QFont font;
+        std::uint32_t color;
+        const QStringList& widest;  // the texts it must have room for
+        int room;
+    } lower_row[] = {
+        {&HourglowWindow::real_time_, "real_time", "현재시간", QPoint(5, 41), "00:00:00",
+         drawing::PixelFont(drawing::kGulim, 15, true), kYellow, times, kRealTimeRoom},
+        {&HourglowWindow::current_double_hour_, "current_double_hour", "현재 시진", QPoint(74, 43),
+         "자(00)", drawing::PixelFont(drawing::kGulim, 12), kLime, double_hours, kDoubleHourRoom},
+        {&HourglowWindow::time_left_, "time_left", "남은 시간", QPoint(111, 42), "00:00",
+         drawing::PixelFont(drawing::kGulim, 13), kYellow, minutes, kTimeLeftRoom},
+        {&HourglowWindow::next_double_hour_, "next_double_hour", "다음 시진", QPoint(146, 43),
+         "오(00)", drawing::PixelFont(drawing::kGulim, 12), kLime, double_hours, kDoubleHourRoom},
+    };
+    for (const auto& design : lower_row) {
+        drawing::ShadowLabel* label = MakeLabel(panel_, design.name, design.what, design.at,
+                                                design.text, design.font, design.color, kBlack);
+        label->SetAutoSize(true);
+        FitLabel(label, design.widest, design.room);
+        this->*design.label = label;
+    }
+}
+
+void HourglowWindow::BuildCloseButton() {
     close_button_ = new QPushButton("X", panel_);
     close_button_->setObjectName("close_button");
     close_button_->setGeometry(164, 10, 15, 15);
@@ -118,15 +147,6 @@ void HourglowWindow::BuildControls() {
     close_button_->setToolTip("창접어 시간만보이기 토글");
     close_button_->installEventFilter(this);
     connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
-
-    // The panel, the labels and the bar move the window; the button does not.
-    dragger_ = new desktop::WindowDragger(this);
-    dragger_->SetPlaceRule([this](const QPoint& top_left) { return GrabbablePlace(top_left); });
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{panel_, game_time_, real_time_, current_double_hour_,
-                                         time_left_, next_double_hour_, progress_}) {
-        dragger_->Attach(w);
-    }
 }
 
 clockwindow::ClockWindow::SoundMenu HourglowWindow::BuildMenu() {

@@ -45,6 +45,8 @@ class HourglowWindow : public clockwindow::ClockWindow {
 
   private:
     void BuildControls();
+    void BuildLabels();
+    void BuildCloseButton();
     SoundMenu BuildMenu();
 
     // gameclock::ClockView

@@ -1,6 +1,5 @@
 #include "quizglow/quizglowwindow.h"
 
-#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
@@ -8,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/gameclock.h"
 #include "widgets/desktop/colorkey.h"
@@ -98,7 +98,26 @@ void QuizglowWindow::BuildControls() {
     real_time_ = MakePanel(this, "real_time", {260, 2, 62, 24}, "현재시간");
     quiz_strip_ = MakePanel(this, "quiz_strip", {2, 27, kDesignWidth - 5, 23}, QString());
     game_panel_->SetAlignment(Qt::AlignRight);
+    BuildGamePanel();
+    BuildQuizStrip();
 
+    // Tab order: the strip's "N" first, then "×" and "M" on the upper row.
+    setTabOrder(next_question_button_, close_button_);
+    setTabOrder(close_button_, menu_button_);
+
+    dragger_ = new desktop::WindowDragger(this);
+    dragger_->SetPlaceRule([this](const QPoint& top_left) { return GrabbablePlace(top_left); });
+    for (QWidget* w : std::initializer_list<QWidget*>{this, game_panel_, quiz_strip_, real_time_,
+                                                      quiz_line_, game_time_}) {
+        dragger_->Attach(w);
+    }
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{game_panel_, quiz_strip_, real_time_, quiz_line_}) {
+        w->installEventFilter(this);
+    }
+}
+
+void QuizglowWindow::BuildGamePanel() {
     close_button_ = MakeButton(game_panel_, "close_button", {5, 3, 18, 18}, "×", "창닫기");
     connect(close_button_, &QPushButton::clicked, this, &QWidget::close);
     menu_button_ = MakeButton(game_panel_, "menu_button", {25, 3, 18, 18}, "M", "투명하게");
@@ -124,7 +143,9 @@ void QuizglowWindow::BuildControls() {
     real_time_->setFont(drawing::FitFont(font(), times, kRealTimeRoom));
     close_button_->setFont(font());
     menu_button_->setFont(font());
+}
 
+void QuizglowWindow::BuildQuizStrip() {
     next_question_button_ =
         MakeButton(quiz_strip_, "next_question_button", {5, 3, 17, 17}, "N", "다른문제");
     next_question_button_->setFont(drawing::PixelFont(drawing::kGulim, 11));
@@ -142,21 +163,6 @@ void QuizglowWindow::BuildControls() {
     quiz_line_->SetGlyphCache(false);
     quiz_line_->SetAutoSize(true);
     quiz_line_->move(25, 6);
-
-    // Tab order: the strip's "N" first, then "×" and "M" on the upper row.
-    setTabOrder(next_question_button_, close_button_);
-    setTabOrder(close_button_, menu_button_);
-
-    dragger_ = new desktop::WindowDragger(this);
-    dragger_->SetPlaceRule([this](const QPoint& top_left) { return GrabbablePlace(top_left); });
-    for (QWidget* w : std::initializer_list<QWidget*>{this, game_panel_, quiz_strip_, real_time_,
-                                                      quiz_line_, game_time_}) {
-        dragger_->Attach(w);
-    }
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{game_panel_, quiz_strip_, real_time_, quiz_line_}) {
-        w->installEventFilter(this);
-    }
 }
 
 clockwindow::ClockWindow::SoundMenu QuizglowWindow::BuildMenu() {
@@ -188,30 +194,24 @@ clockwindow::ClockWindow::SoundMenu QuizglowWindow::BuildMenu() {
 }
 
 void QuizglowWindow::BuildOpacityMenu() {
-    QMenu* submenu = menu_->addMenu("시계창 투명하게");
-    submenu->setObjectName("opacity_menu");
-    auto* group = new QActionGroup(submenu);
     // Each transparency item with the opacity it gives; the first, opaque, is
     // checked at start.
     const struct {
         const char* caption;
         const char* name;
         int opacity;
-    } items[] = {{"불투명", "opacity_opaque", 255},
-                 {"20%", "opacity_20", 200},
-                 {"40%", "opacity_40", 160},
-                 {"60%", "opacity_60", 120}};
-    for (const auto& entry : items) {
-        QAction* item = submenu->addAction(entry.caption);
-        item->setObjectName(entry.name);
-        item->setCheckable(true);
-        group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item, opacity = entry.opacity] {
-            Key().SetOpacity(opacity);
-            item->setChecked(true);
-        });
-        item->setChecked(&entry == &items[0]);
+    } opacities[] = {{"불투명", "opacity_opaque", 255},
+                     {"20%", "opacity_20", 200},
+                     {"40%", "opacity_40", 160},
+                     {"60%", "opacity_60", 120}};
+    std::vector<RadioItem> items;
+    for (const auto& entry : opacities) {
+        items.push_back({entry.caption,
+                         entry.name,
+                         [this, opacity = entry.opacity] { Key().SetOpacity(opacity); },
+                         {}});
     }
+    AddRadioMenu(menu_, "시계창 투명하게", "opacity_menu", items).items.front()->setChecked(true);
 }
 
 void QuizglowWindow::OnSecond() {

@@ -70,6 +70,10 @@ class QuizglowWindow : public clockwindow::ClockWindow, private gameclock::QuizV
 
   private:
     void BuildControls();
+    // The upper row's game panel: "×", "M" and the game time; the fonts of
+    // the upper row.
+    void BuildGamePanel();
+    void BuildQuizStrip();
     SoundMenu BuildMenu();
     void BuildOpacityMenu();
     void AnchorStrip();

@@ -13,6 +13,8 @@
 # (relative to this tree) matches it are read.
 # TIDY_NOT_FATAL, a comma-separated list of checks, counts their findings
 # without listing them or failing (the cache is shared with a full run).
+# The Windows build's folder can be read too: its MinGW g++ commands are
+# read as clang's for the same target, with g++'s C++ headers.
 #
 # clang-tidy reads every Qt header a source includes, 5 to 60 s of CPU for
 # each of our Qt sources. Like ccache, each result is kept in a cache
@@ -61,6 +63,30 @@ def relative(text):
     return text.replace(root + "/", "@/")
 
 
+mingw = re.compile(r"^(?:.*/)?([\w-]+-w64-mingw32)-g\+\+[\w.-]*$")
+gcc_search = {}
+
+
+def for_clang(entry):
+    """`entry` as clang reads it: a MinGW g++ command (the Windows build's)
+    becomes clang's for the same target, with g++'s own C++ headers and
+    without the flag only g++ knows."""
+    args = entry.get("arguments") or shlex.split(entry["command"])
+    m = mingw.match(args[0])
+    if not m:
+        return entry
+    if args[0] not in gcc_search:
+        listing = subprocess.run([args[0], "-E", "-x", "c++", "-", "-v"], capture_output=True,
+                                 text=True, stdin=subprocess.DEVNULL).stderr
+        found = re.search(r"search starts here:\n(.*?)End of search list", listing, re.S)
+        gcc_search[args[0]] = [d for d in (found.group(1).split() if found else [])
+                               if "/include/c++" in d]
+    cxx = [flag for d in gcc_search[args[0]] for flag in ("-isystem", d)]
+    flags = [a for a in args[1:] if a != "-fno-keep-inline-dllexport"]
+    return {"directory": entry["directory"], "file": entry["file"],
+            "arguments": ["clang++", "--target=" + m.group(1), "-nostdinc++", *cxx, *flags]}
+
+
 entries, seen = [], set()
 for folder in sys.argv[1:]:
     with open(os.path.join(folder, "compile_commands.json")) as f:
@@ -68,7 +94,7 @@ for folder in sys.argv[1:]:
             if (ours.match(entry["file"]) and entry["file"] not in seen
                     and only.search(os.path.relpath(entry["file"], root))):
                 seen.add(entry["file"])
-                entries.append(entry)
+                entries.append(for_clang(entry))
 
 common = hashlib.sha256()
 common.update(subprocess.run(["clang-tidy", "--version"], capture_output=True).stdout)

@@ -15,6 +15,7 @@ xvfb_require() {
 
 xvfb_work=""
 xvfb_pid=""
+seat_display=""
 xvfb_children=()
 failures=0
 
@@ -544,6 +545,85 @@ wayland_start() {  # work dir, width x height
   screenshot_command=wayland_screenshot
 }
 
+# Weston with Xwayland as wayland_start gives it, drawing into a window on a
+# private Xvfb display instead of headless: that display's input is Weston's
+# seat, so a click there activates a window and keys typed there reach it.
+# Sets seat_display; the player's pointer and keys go there (xdotool on it),
+# and the Xvfb root shows the composited picture.
+weston_seated_start() {  # work dir, width x height
+  xvfb_require weston Xwayland Xvfb import
+  xvfb_start "$1" "$2"
+  seat_display=$DISPLAY
+  export XDG_RUNTIME_DIR="$xvfb_work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  local socket="gameclock-$$" display=""
+  weston --backend=x11-backend.so --use-pixman --xwayland --socket="$socket" \
+    --width="${2%x*}" --height="${2#*x}" --idle-time=0 \
+    --log="$xvfb_work/weston.log" >"$xvfb_work/weston.out" 2>&1 &
+  xvfb_children+=($!)
+  local _
+  for _ in $(seq 100); do
+    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$xvfb_work/weston.log" 2>/dev/null)
+    [ -n "$display" ] && [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+    sleep 0.1
+  done
+  if [ -z "$display" ]; then
+    echo "SKIP: Weston with Xwayland did not start"
+    cat "$xvfb_work/weston.log" "$xvfb_work/weston.out"
+    exit 77
+  fi
+  export WAYLAND_DISPLAY=$socket DISPLAY=$display XDG_SESSION_TYPE=wayland
+  unset QT_QPA_PLATFORM
+  screenshot_command=seat_screenshot
+}
+
+# GNOME's compositor, mutter, as a Wayland session with Xwayland, drawing into
+# a window on a private Xvfb display (its nested mode) as weston_seated_start
+# has Weston do: that display's input is mutter's seat, and its root shows the
+# composited picture. mutter runs the session until its command ends: the
+# command hands over the session's environment and waits.
+mutter_wayland_start() {  # work dir, width x height
+  xvfb_require mutter Xwayland Xvfb import dbus-run-session
+  xvfb_start "$1" "$2"
+  seat_display=$DISPLAY
+  export XDG_RUNTIME_DIR="$xvfb_work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  cat >"$xvfb_work/session.sh" <<SESSION
+#!/bin/sh
+env >"$xvfb_work/session.env.part" && mv "$xvfb_work/session.env.part" "$xvfb_work/session.env"
+exec sleep 86400
+SESSION
+  chmod +x "$xvfb_work/session.sh"
+  env -u WAYLAND_DISPLAY MUTTER_DEBUG_DUMMY_MODE_SPECS="$2" dbus-run-session -- \
+    mutter --nested --wayland --wayland-display="gameclock-$$" -- "$xvfb_work/session.sh" \
+    >"$xvfb_work/mutter.log" 2>&1 &
+  xvfb_children+=($!)
+  local _ name
+  for _ in $(seq 300); do
+    [ -s "$xvfb_work/session.env" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$xvfb_work/session.env" ]; then
+    echo "SKIP: mutter's Wayland session did not start"
+    tail -n 20 "$xvfb_work/mutter.log"
+    exit 77
+  fi
+  for name in DISPLAY WAYLAND_DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS; do
+    export "$name=$(sed -n "s/^$name=//p" "$xvfb_work/session.env")"
+  done
+  export XDG_SESSION_TYPE=wayland
+  unset QT_QPA_PLATFORM
+  screenshot_command=seat_screenshot
+  # mutter takes a moment after the session starts before it manages windows.
+  wait_wm_manages mutter
+}
+
+# A screenshot of the Xvfb display that weston_seated_start's Weston or
+# mutter_wayland_start's mutter draws on.
+seat_screenshot() {  # name
+  DISPLAY=$seat_display screenshot "$1"
+}
+
 # A screenshot from the compositor itself: $xvfb_work/<name>.png.
 wayland_screenshot() {  # name
   local dir="$xvfb_work/screenshooter"
@@ -567,17 +647,27 @@ window_at() {  # window, X,Y
   test "$at" = "$2"
 }
 
+# xdotool as the player's hands: on the display of Weston's seat where
+# weston_seated_start set one, else on $DISPLAY.
+player() {  # xdotool arguments...
+  if [ -n "${seat_display:-}" ]; then
+    DISPLAY=$seat_display xdotool "$@"
+  else
+    xdotool "$@"
+  fi
+}
+
 # Drags window $1 from x, y within it by dx, dy with the left button, and
 # waits until it stands there. The press, the moves and the release are
 # paced as a hand makes them: the pauses are part of the input, no waits.
 drag_window() {  # window x y dx dy
   local X Y step
   IFS=, read -r X Y <<<"$(window_position "$1")"
-  xdotool mousemove $((X + $2)) $((Y + $3)) sleep 0.3 mousedown 1 sleep 0.2
+  player mousemove $((X + $2)) $((Y + $3)) sleep 0.3 mousedown 1 sleep 0.2
   for step in 1 2 3 4 5; do
-    xdotool mousemove $((X + $2 + $4 * step / 5)) $((Y + $3 + $5 * step / 5)) sleep 0.1
+    player mousemove $((X + $2 + $4 * step / 5)) $((Y + $3 + $5 * step / 5)) sleep 0.1
   done
-  xdotool mouseup 1
+  player mouseup 1
   wait_until 3 "window $1 to move by $4,$5" window_at "$1" "$((X + $4)),$((Y + $5))"
 }
 

@@ -228,6 +228,7 @@ TEST(SharedCascadeTest, NoRoomCountsTheOtherProgramsPopups) {
     PopupCascade theirs;
     theirs.Follow(screen);
     std::vector<PixelRect> open;
+    open.reserve(6);
     for (int i = 0; i < 6; ++i) {
         open.push_back(theirs.Place(kPopup)->rect);
     }

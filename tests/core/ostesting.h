@@ -46,11 +46,12 @@ class UnreadableFile {
         }
 #endif
     }
-    ~UnreadableFile() {
 #ifdef _WIN32
+    ~UnreadableFile() {
+        // The file opens to everyone again.
         ::CloseHandle(handle_);
-#endif
     }
+#endif
     UnreadableFile(const UnreadableFile&) = delete;
     UnreadableFile& operator=(const UnreadableFile&) = delete;
 

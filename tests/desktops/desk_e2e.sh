@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The player's desk: one Xvfb screen of 3840 x 1080 split into two monitors
-# (the left one primary) under openbox, with panels that reserve space
-# (dock windows with _NET_WM_STRUT_PARTIAL). The popups stand above a panel
-# at the bottom, below one at the top and beside one on the left of the
-# primary monitor, unmoved by a deeper panel on the other monitor, and follow
-# a panel that moves; a clock whose monitor is removed comes back; a drag to
-# the screen's corner leaves the clock grabbable; the table opens centred on
-# the clock's monitor; hourglow and quizglow started together cover neither
-# each other nor each other's popups.
-# Usage: desk_e2e.sh <run folder> <work dir>. Exit 77: skipped.
+# (the left one primary) under a window manager (openbox unless given), with
+# panels that reserve space (dock windows with _NET_WM_STRUT_PARTIAL). The
+# popups stand above a panel at the bottom, below one at the top and beside
+# one on the left of the primary monitor, unmoved by a deeper panel on the
+# other monitor, and follow a panel that moves; a clock whose monitor is
+# removed comes back; a drag to the screen's corner leaves the clock
+# grabbable; the table opens centred on the clock's monitor; hourglow and
+# quizglow started together cover neither each other nor each other's popups.
+# Usage: desk_e2e.sh <run folder> <work dir> [desktop: openbox, kwin_x11...].
+# Exit 77: skipped.
 set -uo pipefail
 run_dir=$(cd "$1" && pwd)
+desktop=${3:-openbox}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../xvfb_lib.sh"
 xvfb_require Xvfb xrandr xdotool xprop xwininfo import convert python3
@@ -21,7 +23,13 @@ xvfb_start "$2" 3840x1080
 xrandr --setmonitor '*left' 1920/508x1080/286+0+0 screen &&
   xrandr --setmonitor right 1920/508x1080/286+1920+0 none ||
   { echo "SKIP: xrandr cannot set monitors"; exit 77; }
-desktop_start_wm '#3366aa'  # the desktop: 51,102,170
+case $desktop in
+  openbox) desktop_start_wm '#3366aa' ;;  # the desktop: 51,102,170
+  *)
+    desktop_start_named "$desktop"
+    hsetroot -solid '#3366aa' >/dev/null
+    ;;
+esac
 xdotool mousemove 5 5
 
 # A panel named $1 with the strut values after it (strut_panel.py); waits
@@ -113,9 +121,10 @@ xdotool mouseup 1 mousemove 5 5
 sleep 0.5  # the away look, then the picture
 IFS=, read -r X Y <<<"$(window_position "$id")"
 screenshot corner
-# Pixels of the clock left on the screen that are not the desktop's colour.
+# Pixels of the clock left on the screen that are not the desktop's colour
+# (KWin's compositor draws no root picture: black there).
 shown=$(convert "$xvfb_work/corner.png" -crop "$((3840 - X))x$((1080 - Y))+$X+$Y" +repage -depth 8 txt:- |
-  awk 'NR > 1 && $0 !~ /#3366AA/ { n++ } END { print n + 0 }')
+  awk 'NR > 1 && $0 !~ /#3366AA/ && $0 !~ /#000000/ { n++ } END { print n + 0 }')
 check "dropped at the corner, the clock stands inside the screen (at $X,$Y)" \
   test "$X" -lt 3840 -a "$Y" -lt 1080
 check "drawn texts of the clock left on the screen ($shown pixels)" test "$shown" -gt 150

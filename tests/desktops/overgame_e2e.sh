@@ -8,6 +8,12 @@
 # focus and every key typed through raises, the hour's blink and two rounds
 # of popups; a drag still moves the clock. Then the clock starts anew over the
 # fullscreen game, and the game goes borderless at the size of the screen.
+# Weston draws a fullscreen X11 window above every other X11 window: there the
+# run checks what Weston does, the clocks hidden under the fullscreen game
+# while it keeps every key, and then both clocks and the popups of a clock
+# started anew above the borderless game, which Weston places as a window of
+# its own below its panel. Weston draws into an Xvfb window there, whose
+# input is its seat: the player's pointer and keys go through Weston.
 # Usage: overgame_e2e.sh <run folder> <work dir> <desktop>. Exit 77: skipped.
 set -uo pipefail
 run_dir=$(cd "$1" && pwd)
@@ -24,7 +30,10 @@ case $desktop in
     kwin_wayland_start "$2" 1024x768
     ;;
   weston)
-    wayland_start "$2" 1024x768
+    weston_seated_start "$2" 1024x768
+    ;;
+  mutter_wayland)
+    mutter_wayland_start "$2" 1024x768
     ;;
   openbox)
     xvfb_start "$2" 1024x768
@@ -35,13 +44,14 @@ case $desktop in
     desktop_start_named "$desktop"
     ;;
 esac
-xdotool mousemove 5 5
+player mousemove 5 5
 # Screenshots from the X server, or from the Wayland compositor itself.
 shoot() { "$screenshot_command" "$1"; }
 
-# The game's colour, 0,96,48, fills the screen.
+# The game's colour, 0,96,48, fills the screen (under Weston's panel and off
+# the edges where Weston places a borderless game).
 game_shown() {  # screenshot
-  test "$(count_color "$1" 20 20 40 40 0 96 48 4)" -eq 1600
+  test "$(count_color "$1" 60 80 40 40 0 96 48 4)" -eq 1600
 }
 # The clock's game time in its colour or, in the blink, the blink colour.
 clock_drawn() {  # screenshot window
@@ -85,7 +95,7 @@ type_until() {  # seconds [for]
       [ "$(app_minute_seconds)" -ge "$1" ] && break
     fi
     key=${letters:$((${#sent} % 26)):1}
-    xdotool key "$key"
+    player key "$key"
     sent+=$key
     is_active "$game" >/dev/null || lost_active=$((lost_active + 1))
     [ "$(xdotool getwindowfocus)" = "$game" ] || lost_focus=$((lost_focus + 1))
@@ -111,6 +121,10 @@ check_keys() {  # what
   check_eq "$1: the game got every key typed" "$(keys_got)" "$sent"
   check_eq "$1: the game stayed the active window" "$lost_active" 0
   check_eq "$1: the game kept the input focus" "$lost_focus" 0
+}
+# The player clicks into the game.
+enter_game() {
+  player mousemove 100 700 click 1 mousemove 5 5
 }
 # Both programs above the game, in the stacking order and on the screen.
 check_above() {  # what screenshot
@@ -144,7 +158,7 @@ check "the clock is in no client list" \
   sh -c "! xprop -root _NET_CLIENT_LIST | grep -qw $(hex "$clock")"
 
 start_game
-xdotool mousemove 100 700 click 1 mousemove 5 5
+enter_game
 check "the game is fullscreen and active" \
   wait_until 5 "the game to be active" is_active "$game"
 app_clock_run_from "2026-12-19 01:59:48"
@@ -153,7 +167,22 @@ lost_active=0
 lost_focus=0
 type_until 54
 shoot over
-check_above "fullscreen game" over
+if [ "$desktop" = weston ]; then
+  check "fullscreen game: the clocks stand above it in the X stacking order" \
+    test "$(stack_depth "$clock")" -lt "$(stack_depth "$game")" -a \
+    "$(stack_depth "$study")" -lt "$(stack_depth "$game")"
+  # What Weston does: the game where the clocks stand, and no clock.
+  hidden_under_game() {  # screenshot window
+    local X Y W H
+    IFS=, read -r X Y <<<"$(window_position "$2")"
+    eval "$(xdotool getwindowgeometry --shell "$2" | sed -n 's/^WIDTH=/W=/p; s/^HEIGHT=/H=/p')"
+    test "$(count_color "$1" "$X" "$Y" "$W" "$H" 0 96 48 4)" -eq $((W * H))
+  }
+  check "fullscreen game: Weston draws it over the clock" hidden_under_game over "$clock"
+  check "fullscreen game: Weston draws it over quizglow" hidden_under_game over "$study"
+else
+  check_above "fullscreen game" over
+fi
 type_until 73  # past 02:00:00 and the popups of 02:00:10
 check_keys "across raises, the blink and popups"
 # The popups of 02:00:10 stay 15 s: they are looked for until then.
@@ -171,6 +200,7 @@ for id in "$clock" "$study"; do
     sh -c "! xprop -id $id _NET_WM_STATE | grep -q DEMANDS_ATTENTION"
 done
 
+if [ "$desktop" != weston ]; then
 # quizglow, dragged down by the left end of its strip, which the clock does
 # not cover, moves off the clock; then a drag by the clock's bar moves the
 # clock, still clear of quizglow.
@@ -178,7 +208,7 @@ done
 check "a drag moves quizglow" drag_window "$study" 40 40 0 150
 check "a drag moves the clock" drag_window "$clock" 60 33 100 60
 
-xdotool mousemove 5 5
+player mousemove 5 5
 type_until 2 for
 check_keys "after a drag of the clock"
 shoot dragged
@@ -190,7 +220,7 @@ check "the dragged clock is drawn over the game" clock_drawn dragged "$clock"
 # mutter draws a drop shadow along a shaped window's edges, the texts'
 # included: there the game shows darkened, still no black, no old picture.
 see_through_tolerance=4
-[ "$desktop" = mutter_x11 ] && see_through_tolerance=48
+case $desktop in mutter_*) see_through_tolerance=48 ;; esac
 clock_see_through() {  # screenshot window
   local X Y
   IFS=, read -r X Y <<<"$(window_position "$2")"
@@ -205,28 +235,34 @@ if [ "$desktop" != kwin_wayland ] && [ "$desktop" != weston ]; then
   check "the clock's see-through parts show the game" clock_see_through dragged "$clock"
 fi
 check "quizglow's see-through margins show the game" study_see_through dragged "$study"
+fi
 
 # The clock started anew while the fullscreen game is in front.
+restart_clock() {  # log
 stop_tree "$hourglow_pid"
 wait_until 5 "the clock to close" window_gone '^하운검협록-시간$'
-app_start "$run_dir" ./hourglow "2026-12-19 02:05:44" hourglow-again
+app_start "$run_dir" ./hourglow "2026-12-19 02:05:44" "$1"
 hourglow_pid=$app_pid
 if ! clock=$(xvfb_wait_window '^하운검협록-시간$' 300); then
-  echo "FAIL: the clock did not come up again"; cat "$xvfb_work/hourglow-again.log"; exit 1
+  echo "FAIL: the clock did not come up again"; cat "$xvfb_work/$1.log"; exit 1
 fi
+}
+if [ "$desktop" != weston ]; then
+restart_clock hourglow-again
 type_until 3 for
 check_keys "a clock started over the game"
 shoot restarted
 check "the clock started over the game stands above it" \
   test "$(stack_depth "$clock")" -lt "$(stack_depth "$game")"
 check "the clock started over the game is drawn over it" clock_drawn restarted "$clock"
+fi
 
 # A borderless game the size of the screen, clicked into.
 stop_tree "$game_pid"
 wait_until 5 "the game to close" window_gone '^game$'
 : >"$xvfb_work/game.keys"
 start_game --borderless
-xdotool mousemove 100 700 click 1 mousemove 5 5
+enter_game
 check "the borderless game is active" wait_until 5 "the game to be active" is_active "$game"
 sent=""
 lost_active=0
@@ -235,6 +271,31 @@ type_until 3 for
 check_keys "borderless game"
 shoot borderless
 check_above "borderless game" borderless
+if [ "$desktop" = weston ]; then
+  # The clock started anew over the borderless game, with the three popups
+  # of its first tick.
+  restart_clock hourglow-again
+  type_until 3 for
+  check_keys "a clock started over the borderless game"
+  # Both programs' popups open now (quizglow's game-time alarms fire in
+  # this game hour too), each drawn where it stands, none the game.
+  popups_drawn() {  # screenshot
+    local id X Y n=0 hidden=""
+    "$screenshot_command" "$1" || return 1
+    for id in $(unmanaged_windows "$hourglow_pid" NOTIFICATION) \
+      $(unmanaged_windows "$quizglow_pid" NOTIFICATION); do
+      IFS=, read -r X Y <<<"$(window_position "$id")"
+      n=$((n + 1))
+      [ "$(count_color "$1" $((X + 2)) $((Y + 2)) 191 106 0 96 48 4)" -eq 0 ] || hidden+=" $X,$Y"
+    done
+    echo "$n popups, the game shown in those at:${hidden:- none}"
+    test "$n" -ge 3 && test -z "$hidden"
+  }
+  check "the popups drawn over the borderless game" \
+    wait_until 10 "the popups drawn" popups_drawn restarted
+  check "the clock started over the borderless game is drawn over it" \
+    clock_drawn restarted "$clock"
+fi
 
 echo "screenshots: $xvfb_work/{over,dragged,restarted,borderless}.png"
 [ "$failures" -eq 0 ]

@@ -291,7 +291,7 @@ class HourglowWindowTest : public ClockWindowTestCase {
         QFETCH(QColor, color);
         gameclock::FakeClock clock(At(12, 0, 0));
         HourglowWindow window(clock, work_.path().toStdString());
-        QMenu* colours = Menu(window, "colour_menu");
+        QMenu* colours = Menu(window, "color_menu");
         const auto* game_time = Part<ShadowLabel>(window, "game_time");
         QAction* chosen = nullptr;
         for (QAction* action : colours->actions()) {
@@ -300,7 +300,7 @@ class HourglowWindowTest : public ClockWindowTestCase {
                 chosen = action;
         }
         QVERIFY(chosen != nullptr);
-        Item(window, "colour_yellow")->trigger();
+        Item(window, "color_yellow")->trigger();
         chosen->trigger();
         QCOMPARE(game_time->FontColor(), color);
         for (QAction* action : colours->actions()) {
@@ -313,8 +313,8 @@ class HourglowWindowTest : public ClockWindowTestCase {
         // As the menu draws it, the item's sample is the colour it applies,
         // and it bears a dark check mark while the item is checked.
         const QImage checked = MenuRow(colours, chosen);
-        QAction* lime = Item(window, "colour_lime");
-        (chosen == lime ? Item(window, "colour_white") : lime)->trigger();
+        QAction* lime = Item(window, "color_lime");
+        (chosen == lime ? Item(window, "color_white") : lime)->trigger();
         const QImage unchecked = MenuRow(colours, chosen);
         QVERIFY2(PixelsOf(unchecked, color) >= 40, qPrintable(item));
         QVERIFY2(PixelsOf(checked, color) >= 20, qPrintable(item));
@@ -454,7 +454,7 @@ class HourglowWindowTest : public ClockWindowTestCase {
         QCOMPARE(sound[1].checked, !files);
         QCOMPARE(sound[2].caption, "-");
         QCOMPARE(sound[3].caption, "일림체크");
-        const QList<MenuEntry> colours = Entries(Menu(window, "colour_menu"));
+        const QList<MenuEntry> colours = Entries(Menu(window, "color_menu"));
         QCOMPARE(colours.size(), 5);
         const QStringList names = {"White", "Lime", "Blue", "Yellow", "Fuchsia"};
         for (int i = 0; i < 5; ++i) {

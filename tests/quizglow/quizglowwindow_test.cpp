@@ -321,24 +321,24 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         gameclock::FakeClock clock(At(12, 0, 0));
         QuizglowWindow window(clock, work_.path().toStdString());
         auto* game_time = Part<StatusPane>(window, "game_time");
-        QCOMPARE(Checked(Menu(window, "colour_menu")),
+        QCOMPARE(Checked(Menu(window, "color_menu")),
                  (QList<bool>{false, true, false, false, false}));
         QCOMPARE(game_time->FontColor(), QColor(0, 255, 0));
         const struct {
             QAction* item;
             QColor color;
         } choices[] = {
-            {Item(window, "colour_blue"), QColor(0, 255, 255)},  // cyan, not blue
-            {Item(window, "colour_white"), QColor(255, 255, 255)},
-            {Item(window, "colour_yellow"), QColor(255, 255, 0)},
-            {Item(window, "colour_fuchsia"), QColor(255, 0, 255)},
-            {Item(window, "colour_lime"), QColor(0, 255, 0)},
+            {Item(window, "color_blue"), QColor(0, 255, 255)},  // cyan, not blue
+            {Item(window, "color_white"), QColor(255, 255, 255)},
+            {Item(window, "color_yellow"), QColor(255, 255, 0)},
+            {Item(window, "color_fuchsia"), QColor(255, 0, 255)},
+            {Item(window, "color_lime"), QColor(0, 255, 0)},
         };
         for (const auto& choice : choices) {
             QVERIFY(!choice.item->icon().isNull());
             choice.item->trigger();
             QCOMPARE(game_time->FontColor(), choice.color);
-            QCOMPARE(Checked(Menu(window, "colour_menu")).count(true), 1);
+            QCOMPARE(Checked(Menu(window, "color_menu")).count(true), 1);
             QVERIFY(choice.item->isChecked());
             QCOMPARE(game_time->BlinkColor(), QColor(51, 153, 255));
         }
@@ -573,7 +573,7 @@ class QuizglowWindowTest : public ClockWindowTestCase {
         QCOMPARE(Checked(Menu(window, "sound_menu")), (QList<bool>{files, !files, false}));
         QCOMPARE(Captions(Menu(window, "opacity_menu")),
                  (QStringList{"불투명", "20%", "40%", "60%"}));
-        QCOMPARE(Captions(Menu(window, "colour_menu")),
+        QCOMPARE(Captions(Menu(window, "color_menu")),
                  (QStringList{"White", "Lime", "Blue", "Yellow", "Fuchsia"}));
     }
 };

@@ -2,6 +2,7 @@
 // the arithmetic between logical and device pixels, and a keyed window at the
 // scale the test runs at (ctest runs it at QT_SCALE_FACTOR 1, 1.25, 1.5, 2).
 #include <QApplication>
+#include <QBackingStore>
 #include <QMenu>
 #include <QTest>
 #include <QWindow>
@@ -18,6 +19,7 @@
 #include "widgets/drawing/wincolor.h"
 
 using gameclock::desktop::ClearKeyPixels;
+using gameclock::desktop::ClearPixels;
 using gameclock::desktop::ColorKey;
 using gameclock::desktop::DeviceRegionCovering;
 using gameclock::desktop::DeviceSize;
@@ -76,6 +78,7 @@ class ColorKeyTest : public QObject {
     void shapeFollowsARepaint();
     void menusAreLaidOutWhenTheyOpen();
     void alphaKeyDrawsTheKeyTransparent();
+    void alphaKeyDrawsTheCoveredPartTransparent();
 
   private:
     qreal ratio_ = 1.0;
@@ -300,6 +303,67 @@ void ColorKeyTest::alphaKeyDrawsTheKeyTransparent() {
     ClearKeyPixels(opaque, Qt::black, opaque.rect());
     QCOMPARE(opaque.pixelColor(0, 0), QColor(Qt::black));
     QCOMPARE(VisibleRegion(opaque, kClockKey), QRegion(0, 0, 4, 1));
+
+    // A covered part goes transparent whatever its colours, nothing else;
+    // without alpha nothing does.
+    ClearPixels(picture, QRegion(5, 1, 2, 2) + QRegion(11, 5, 4, 4));
+    QCOMPARE(picture.pixel(5, 2), 0u);
+    QCOMPARE(picture.pixel(6, 1), 0u);
+    QCOMPARE(picture.pixel(11, 5), 0u);
+    QCOMPARE(picture.pixelColor(4, 2), QColor(200, 0, 0));
+    QCOMPARE(picture.pixelColor(7, 2), QColor(200, 0, 0));
+    QCOMPARE(picture.pixelColor(10, 5), kClockKey);
+    ClearPixels(opaque, opaque.rect());
+    QCOMPARE(opaque.pixelColor(0, 0), QColor(Qt::black));
+}
+
+void ColorKeyTest::alphaKeyDrawsTheCoveredPartTransparent() {
+    // The clock under the table, where the compositor ignores the shape: what
+    // the table covers goes transparent in the picture sent, key and drawn
+    // parts alike, the key on or off, an opaque part repainted on its own
+    // too (Qt repaints it without the rest), and shows again once uncovered.
+    // Needs a backing store with an alpha channel: an X display's, not the
+    // offscreen platform's.
+    auto window = KeyedWindow(QSize(120, 60), kClockKey);
+    Block(window.get(), window->rect(), kClockKey);  // the clock's panel
+    FlatPanel* block = Block(window.get(), QRect(10, 10, 60, 20), QColor(200, 0, 0));
+    block->setAttribute(Qt::WA_OpaquePaintEvent);  // as the double-hour bar
+    auto* colorkey = new ColorKey(window.get(), kClockKey, ColorKey::SeeThrough::kAlpha);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The store's picture as it is now: a new one may come with the screen.
+    const auto store = [&window] {
+        return dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+    };
+    if (store() == nullptr || store()->format() != QImage::Format_ARGB32_Premultiplied) {
+        QSKIP("this platform's backing store holds no alpha channel");
+    }
+    // In logical pixels, inside the parts, off the device pixels that a
+    // fractional ratio shares across the cut's edge.
+    const auto pixel = [&](int x, int y) {
+        return store()->pixel(static_cast<int>(x * ratio_), static_cast<int>(y * ratio_));
+    };
+    const QRgb red = qRgb(200, 0, 0);
+    const QRgb key = kClockKey.rgb();
+    QTRY_COMPARE(pixel(20, 20), red);
+    QTRY_COMPARE(pixel(100, 50), 0u);
+
+    colorkey->SetCovered(QRegion(50, 0, 70, 60));
+    QTRY_COMPARE(pixel(60, 20), 0u);
+    QCOMPARE(pixel(20, 20), red);
+    block->update();
+    QTRY_COMPARE(pixel(20, 20), red);
+    QTest::qWait(100);  // a repaint of the block alone would show it here
+    QCOMPARE(pixel(60, 20), 0u);
+
+    colorkey->SetEnabled(false);
+    QTRY_COMPARE(pixel(20, 40), key);
+    QCOMPARE(pixel(100, 50), 0u);
+    QCOMPARE(pixel(60, 20), 0u);
+
+    colorkey->SetCovered(QRegion());
+    QTRY_COMPARE(pixel(60, 20), red);
+    QTRY_COMPARE(pixel(100, 50), key);
 }
 
 QTEST_MAIN(ColorKeyTest)

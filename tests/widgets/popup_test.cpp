@@ -12,8 +12,8 @@
 #include "widgets/drawing/fonts.h"
 #include "widgets/drawing/wincolor.h"
 #include "widgets/popups/notificationpopup.h"
-#include "widgets/popups/popupcascade.h"
 #include "widgets/popups/popuplook.h"
+#include "widgets/popups/popupslide.h"
 #include "widgets/popups/popupstack.h"
 
 using gameclock::ScreenAreas;

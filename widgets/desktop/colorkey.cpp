@@ -1,6 +1,7 @@
 #include "widgets/desktop/colorkey.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QPaintEvent>
@@ -23,6 +24,32 @@ QRgb HeldKey(QImage::Format format, const QColor& key) {
     QImage pixel(1, 1, format);
     pixel.fill(key);
     return pixel.convertToFormat(QImage::Format_RGB32).pixel(0, 0) & RGB_MASK;
+}
+
+using Run = std::pair<int, int>;  // [start, end) of a run of pixels in a row
+
+// The runs of the `width` pixels of `row` that are neither `key_rgb` nor
+// fully transparent, into `runs`.
+void VisibleRuns(const QRgb* row, int width, QRgb key_rgb, std::vector<Run>& runs) {
+    runs.clear();
+    // A pixel without alpha reads 0xFF in the top byte: only a fully
+    // transparent one is 0.
+    const auto hidden = [key_rgb](QRgb pixel) {
+        return (pixel & RGB_MASK) == key_rgb || pixel == 0;
+    };
+    int x = 0;
+    while (x < width) {
+        while (x < width && hidden(row[x])) {
+            ++x;
+        }
+        const int start = x;
+        while (x < width && !hidden(row[x])) {
+            ++x;
+        }
+        if (x > start) {
+            runs.emplace_back(start, x);
+        }
+    }
 }
 
 }  // namespace
@@ -53,8 +80,8 @@ QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area)
     // Runs of non-key pixels per row; rows with the same runs form one band,
     // which gives the region in the canonical form QRegion itself keeps.
     std::vector<QRect> rects;
-    std::vector<std::pair<int, int>> band;  // [start, end) of each run
-    std::vector<std::pair<int, int>> runs;
+    std::vector<Run> band;
+    std::vector<Run> runs;
     // A row has at most one run for each two pixels.
     const auto most_runs = static_cast<std::size_t>(width) / 2 + 1;
     band.reserve(most_runs);
@@ -67,26 +94,8 @@ QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area)
         }
     };
     for (int y = 0; y < scanned.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(from.y() + y)) + from.x();
-        runs.clear();
-        int x = 0;
-        // A pixel without alpha reads 0xFF in the top byte: only a fully
-        // transparent one is 0.
-        const auto hidden = [key_rgb](QRgb pixel) {
-            return (pixel & RGB_MASK) == key_rgb || pixel == 0;
-        };
-        while (x < width) {
-            while (x < width && hidden(row[x])) {
-                ++x;
-            }
-            const int start = x;
-            while (x < width && !hidden(row[x])) {
-                ++x;
-            }
-            if (x > start) {
-                runs.emplace_back(start, x);
-            }
-        }
+        VisibleRuns(reinterpret_cast<const QRgb*>(rgb.constScanLine(from.y() + y)) + from.x(),
+                    width, key_rgb, runs);
         if (runs != band) {
             flush(y);
             std::swap(band, runs);
@@ -111,6 +120,18 @@ void ClearKeyPixels(QImage& image, const QColor& key, const QRect& area) {
             if ((row[x] & RGB_MASK) == key_rgb) {
                 row[x] = 0;
             }
+        }
+    }
+}
+
+void ClearPixels(QImage& image, const QRegion& region) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        return;
+    }
+    for (const QRect& r : region& image.rect()) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::fill(row + r.left(), row + r.right() + 1, QRgb{0});
         }
     }
 }
@@ -193,24 +214,22 @@ void ColorKey::ApplySystemKey() {
 
 void ColorKey::SetKeyColor(const QColor& key) {
     key_ = key;
-    if (how_ == SeeThrough::kSystem) {
-        ApplySystemKey();
-        return;
-    }
-    Refresh();
-    if (how_ == SeeThrough::kAlpha) {
-        window_->update();  // the pixels made transparent are the old key's
-    }
+    ApplyKeyChange();
 }
 
 void ColorKey::SetEnabled(bool on) {
     enabled_ = on;
+    ApplyKeyChange();
+}
+
+void ColorKey::ApplyKeyChange() {
     if (how_ == SeeThrough::kSystem) {
         ApplySystemKey();
         return;
     }
     Refresh();
     if (how_ == SeeThrough::kAlpha) {
+        // The pixels made transparent are those of the old key, or of none.
         window_->update();
     }
 }
@@ -228,8 +247,46 @@ void ColorKey::SetCovered(const QRegion& covered) {
     if (covered == covered_) {
         return;
     }
+    if (how_ == SeeThrough::kAlpha) {
+        // Drawn anew where it was or is covered, and cleared there as it is,
+        // child by child: Qt keeps the pixels of an opaque child when its
+        // parent alone is repainted, and repaints such a child on its own,
+        // without the step above all others.
+        const QRegion changed = covered_.xored(covered);
+        window_->update(changed);
+        for (QWidget* child : window_->findChildren<QWidget*>()) {
+            if (child == last_painted_ || child->isWindow()) {
+                continue;
+            }
+            if (covered.isEmpty()) {
+                child->removeEventFilter(this);
+            } else if (covered_.isEmpty()) {
+                child->installEventFilter(this);
+            }
+            const QRegion own =
+                changed.translated(-child->mapTo(window_, QPoint())) & child->rect();
+            if (!own.isEmpty()) {
+                child->update(own);
+            }
+        }
+    }
     covered_ = covered;
     ApplyShape(true);
+}
+
+bool ColorKey::ClearAfterPainting(QWidget* child, QPaintEvent* event) {
+    if (redispatching_ || rendering_ || covered_.isEmpty()) {
+        return false;
+    }
+    // Painted here, then cleared where covered, before Qt sends the picture.
+    redispatching_ = true;
+    QCoreApplication::sendEvent(child, event);
+    redispatching_ = false;
+    if (QImage* store = StoreImage()) {
+        const QRegion painted = event->region().translated(child->mapTo(window_, QPoint()));
+        ClearPixels(*store, DeviceRegionCovering(painted & covered_, ratio_));
+    }
+    return true;
 }
 
 void ColorKey::Refresh() {
@@ -330,6 +387,13 @@ void ColorKey::RefreshDirty() {
             visible = (visible - dirty) + fresh;
         }
     }
+    // The compositors that take the alpha key ignore the shape: the part a
+    // window of ours stands over is drawn transparent, the key on or off.
+    if (how_ == SeeThrough::kAlpha && in_repaint_ && !covered_.isEmpty()) {
+        if (QImage* store = StoreImage()) {
+            ClearPixels(*store, DeviceRegionCovering(dirty_ & covered_, ratio_) & device_rect);
+        }
+    }
     dirty_ = QRegion();
     const bool changed = visible != device_visible_;
     device_visible_ = visible;
@@ -413,6 +477,9 @@ bool ColorKey::eventFilter(QObject* watched, QEvent* event) {
                 } else {
                     refresh_timer_.start();
                 }
+            } else if (watched != window_ && watched != last_painted_) {
+                return ClearAfterPainting(static_cast<QWidget*>(watched),
+                                          static_cast<QPaintEvent*>(event));
             }
             break;
         case QEvent::ChildAdded:

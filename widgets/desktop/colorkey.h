@@ -10,6 +10,7 @@
 
 #include "widgets/desktop/windowsystem.h"
 
+class QPaintEvent;
 class QWidget;
 
 namespace gameclock::desktop {
@@ -26,6 +27,9 @@ QRegion VisibleRegion(const QImage& image, const QColor& key, const QRect& area)
 /// Makes the pixels of exactly the key colour within `area` of `image`, an
 /// image with a premultiplied alpha channel, fully transparent.
 void ClearKeyPixels(QImage& image, const QColor& key, const QRect& area);
+/// Makes every pixel of `region` in `image`, an image with a premultiplied
+/// alpha channel, fully transparent, whatever its colour.
+void ClearPixels(QImage& image, const QRegion& region);
 
 /// The size in device pixels of a window of `logical` size at a device pixel
 /// ratio of `ratio`, as Qt sizes its native window and its backing store:
@@ -91,7 +95,9 @@ class ColorKey : public QObject {
     /// The part of the window, in window coordinates, that a window of the
     /// application the player works in stands over: left out of the shape,
     /// so that it shows whole where a compositor draws unmanaged windows
-    /// above every managed one (KWin, mutter). Empty: none.
+    /// above every managed one (KWin, mutter). With SeeThrough::kAlpha it is
+    /// also drawn transparent, as the compositors that ignore the shape
+    /// would show it. Empty: none.
     void SetCovered(const QRegion& covered);
     QRegion Covered() const { return covered_; }
 
@@ -114,11 +120,16 @@ class ColorKey : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // After a change of the key colour or of its switch.
+    void ApplyKeyChange();
     void RefreshDirty();
     QImage* StoreImage() const;
     QImage RenderedPixels();
     void ApplyShape(bool changed);
     void ApplySystemKey();
+    // Sends `event` to `child`, a widget of the window under a cover, and
+    // clears the covered part it painted; false where it is not sent here.
+    bool ClearAfterPainting(QWidget* child, QPaintEvent* event);
     QRegion QtMask() const;
 
     QWidget* window_;
@@ -135,6 +146,7 @@ class ColorKey : public QObject {
     QRegion repaint_;          // painted in the repaint under way, window coordinates
     bool in_repaint_ = false;  // the shape is taken inside a repaint, before its flush
     bool rendering_ = false;
+    bool redispatching_ = false;  // a child's paint event sent on by ClearAfterPainting
     bool store_painted_ = false;  // the backing store holds the window as drawn
     // The device-pixel shape last set, and on which native window.
     std::optional<QRegion> native_shape_;

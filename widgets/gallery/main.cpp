@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "widgets/desktop/colorkey.h"
@@ -124,41 +125,20 @@ QWidget* MakeColorKeyWindow(WindowDragger* dragger) {
     return window;
 }
 
-}  // namespace
+// A striped backdrop over the whole screen, so that the colour key shows on
+// an X server without a desktop.
+std::unique_ptr<QWidget> MakeBackdrop() {
+    auto desktop = std::make_unique<QLabel>();
+    desktop->setWindowFlags(Qt::FramelessWindowHint);
+    desktop->setGeometry(QGuiApplication::primaryScreen()->geometry());
+    desktop->setStyleSheet(
+        QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0.02, y2:0.02, spread:repeat,"
+                       " stop:0 #4a7a5a, stop:0.5 #4a7a5a, stop:0.51 #5a8fb0, stop:1 #5a8fb0);"));
+    return desktop;
+}
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("widgets-gallery"));
-    RegisterFontSubstitutes();
-
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    QCommandLineOption popups(QStringLiteral("popups"),
-                              QStringLiteral("Show three popups at start."));
-    parser.addOption(popups);
-    QCommandLineOption backdrop(
-        QStringLiteral("backdrop"),
-        QStringLiteral("Cover the screen with a striped backdrop first, so the colour key shows on "
-                       "an X server without a desktop."));
-    parser.addOption(backdrop);
-    parser.process(app);
-
-    std::unique_ptr<QWidget> desktop;
-    if (parser.isSet(backdrop)) {
-        desktop = std::make_unique<QLabel>();
-        desktop->setWindowFlags(Qt::FramelessWindowHint);
-        desktop->setGeometry(QGuiApplication::primaryScreen()->geometry());
-        desktop->setStyleSheet(QStringLiteral(
-            "background: qlineargradient(x1:0, y1:0, x2:0.02, y2:0.02, spread:repeat,"
-            " stop:0 #4a7a5a, stop:0.5 #4a7a5a, stop:0.51 #5a8fb0, stop:1 #5a8fb0);"));
-        desktop->show();
-    }
-
-    QWidget gallery;
-    gallery.setWindowTitle(QStringLiteral("widgets-gallery"));
-    auto* layout = new QVBoxLayout(&gallery);
-
-    // Shadowed labels on a black rounded panel, the game time blinking.
+// Shadowed labels on a black rounded panel, the game time blinking.
+QGroupBox* MakeClockBox() {
     auto* clock_box = new QGroupBox(QStringLiteral("ShadowLabel on FlatPanel (flat-rounded)"));
     auto* clock_layout = new QHBoxLayout(clock_box);
     auto* clock_panel = new FlatPanel;
@@ -172,17 +152,26 @@ int main(int argc, char** argv) {
     QObject::connect(blink_button, &QPushButton::toggled, game_time, &ShadowLabel::SetBlinking);
     clock_layout->addWidget(blink_button);
     clock_layout->addStretch();
-    layout->addWidget(clock_box);
+    return clock_box;
+}
 
-    // Panels with their captions, and the status pane of the study clock.
+// A flat panel 24 px high with a caption as the study clock's are.
+FlatPanel* MakeCaptionPanel(int width, Qt::Alignment alignment, const QString& caption) {
+    auto* panel = new FlatPanel;
+    panel->setFixedSize(width, 24);
+    panel->SetFlatColor(ColorFromWin(2631724));
+    panel->SetAlignment(alignment);
+    panel->setFont(PixelFont(kGulim, 12, false));
+    panel->SetCaption(caption);
+    return panel;
+}
+
+// Panels with their captions, and the status pane of the study clock.
+QGroupBox* MakePanelBox() {
     auto* panel_box = new QGroupBox(QStringLiteral("FlatPanel captions and StatusPane"));
     auto* panel_layout = new QHBoxLayout(panel_box);
-    auto* strip = new FlatPanel;
-    strip->setFixedSize(257, 24);
-    strip->SetFlatColor(ColorFromWin(2631724));
-    strip->SetAlignment(Qt::AlignRight);
-    strip->setFont(PixelFont(kGulim, 12, false));
-    strip->SetCaption(QStringLiteral("미(13)>06:47>신(15) "));
+    FlatPanel* strip =
+        MakeCaptionPanel(257, Qt::AlignRight, QStringLiteral("미(13)>06:47>신(15) "));
     auto* pane = new StatusPane(strip);
     pane->setGeometry(46, 2, 89, 21);
     pane->SetFillColor(Qt::black);
@@ -192,25 +181,65 @@ int main(int argc, char** argv) {
     pane->SetCaption(QStringLiteral("13:58:06"));
     pane->SetBlinking(true);
     panel_layout->addWidget(strip);
-    for (Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignHCenter}) {
-        auto* panel = new FlatPanel;
-        panel->setFixedSize(62, 24);
-        panel->SetFlatColor(ColorFromWin(2631724));
-        panel->SetAlignment(alignment);
-        panel->setFont(PixelFont(kGulim, 12, false));
-        panel->SetCaption(alignment == Qt::AlignLeft ? QStringLiteral("left")
-                                                     : QStringLiteral("09:05"));
-        panel_layout->addWidget(panel);
-    }
+    panel_layout->addWidget(MakeCaptionPanel(62, Qt::AlignLeft, QStringLiteral("left")));
+    panel_layout->addWidget(MakeCaptionPanel(62, Qt::AlignHCenter, QStringLiteral("09:05")));
     auto* plain = new FlatPanel;
     plain->setFixedSize(62, 24);
     plain->SetBorderOuter(FlatPanel::BorderStyle::kNone);
     plain->SetCaption(QStringLiteral("none"));
     panel_layout->addWidget(plain);
     panel_layout->addStretch();
-    layout->addWidget(panel_box);
+    return panel_box;
+}
 
-    // Popups and sound.
+// The buttons that raise a popup and play the sound.
+QGroupBox* MakeActionBox(const std::function<void()>& show_popup, SoundPlayer& sound) {
+    auto* actions = new QGroupBox(QStringLiteral("PopupStack, SoundPlayer"));
+    auto* action_layout = new QGridLayout(actions);
+    auto* popup_button = new QPushButton(QStringLiteral("Show popup"));
+    QObject::connect(popup_button, &QPushButton::clicked, show_popup);
+    auto* sound_button = new QPushButton(QStringLiteral("Play ./lunexa00.wav"));
+    QObject::connect(sound_button, &QPushButton::clicked,
+                     [&sound] { sound.Play(QStringLiteral("./lunexa00.wav")); });
+    action_layout->addWidget(popup_button, 0, 0);
+    action_layout->addWidget(sound_button, 0, 1);
+    return actions;
+}
+
+struct Options {
+    bool popups = false;    // three popups at start
+    bool backdrop = false;  // a striped backdrop first
+};
+
+Options ParseOptions(const QApplication& app) {
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption popups(QStringLiteral("popups"),
+                              QStringLiteral("Show three popups at start."));
+    parser.addOption(popups);
+    QCommandLineOption backdrop(
+        QStringLiteral("backdrop"),
+        QStringLiteral("Cover the screen with a striped backdrop first, so the colour key shows on "
+                       "an X server without a desktop."));
+    parser.addOption(backdrop);
+    parser.process(app);
+    return {parser.isSet(popups), parser.isSet(backdrop)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("widgets-gallery"));
+    RegisterFontSubstitutes();
+
+    const Options options = ParseOptions(app);
+    std::unique_ptr<QWidget> desktop;
+    if (options.backdrop) {
+        desktop = MakeBackdrop();
+        desktop->show();
+    }
+
     PopupStack popup_stack;
     SoundPlayer sound;
     sound.SetBackendFactory(
@@ -218,7 +247,7 @@ int main(int argc, char** argv) {
     int popup_count = 0;
     // Samples: light green, light orange, light blue.
     const QColor colors[] = {QColor(153, 255, 153), QColor(255, 202, 111), QColor(153, 204, 255)};
-    auto show_popup = [&] {
+    const auto show_popup = [&] {
         const int n = popup_count++;
         popup_stack.Show(
             QStringLiteral("알림 %1 ").arg(n + 1),
@@ -226,16 +255,13 @@ int main(int argc, char** argv) {
                            "줄바꿈됩니다"),
             SamplePopupStyle(colors[n % 3]));
     };
-    auto* actions = new QGroupBox(QStringLiteral("PopupStack, SoundPlayer"));
-    auto* action_layout = new QGridLayout(actions);
-    auto* popup_button = new QPushButton(QStringLiteral("Show popup"));
-    QObject::connect(popup_button, &QPushButton::clicked, show_popup);
-    auto* sound_button = new QPushButton(QStringLiteral("Play ./lunexa00.wav"));
-    QObject::connect(sound_button, &QPushButton::clicked,
-                     [&] { sound.Play(QStringLiteral("./lunexa00.wav")); });
-    action_layout->addWidget(popup_button, 0, 0);
-    action_layout->addWidget(sound_button, 0, 1);
-    layout->addWidget(actions);
+
+    QWidget gallery;
+    gallery.setWindowTitle(QStringLiteral("widgets-gallery"));
+    auto* layout = new QVBoxLayout(&gallery);
+    layout->addWidget(MakeClockBox());
+    layout->addWidget(MakePanelBox());
+    layout->addWidget(MakeActionBox(show_popup, sound));
     layout->addWidget(new QLabel(
         QStringLiteral("The borderless strip is a colour-key window: drag it by its texts.")));
 
@@ -247,7 +273,7 @@ int main(int argc, char** argv) {
     keyed->show();
     RaiseTopmost(keyed);
 
-    if (parser.isSet(popups)) {
+    if (options.popups) {
         for (int i = 0; i < 3; ++i) {
             QTimer::singleShot(100 * i, show_popup);
         }

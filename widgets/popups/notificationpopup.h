@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "widgets/popups/popupcascade.h"
 #include "widgets/popups/popuplook.h"
+#include "widgets/popups/popupslide.h"
 
 namespace gameclock::popups {
 

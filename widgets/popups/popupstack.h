@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "widgets/popups/popupcascade.h"
 #include "widgets/popups/popuplook.h"
+#include "widgets/popups/popupslide.h"
 
 class QScreen;
 

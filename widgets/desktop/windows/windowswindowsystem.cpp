@@ -392,8 +392,10 @@ OtherClocks WindowsWindowSystem::OtherClockWindows() {
             auto* found = reinterpret_cast<Found*>(param);
             DWORD process = 0;
             GetWindowThreadProcessId(hwnd, &process);
-            if (process == GetCurrentProcessId() || GetPropW(hwnd, kClockProperty) == nullptr ||
-                IsWindowVisible(hwnd) == 0) {
+            // A clock not yet shown counts: each program places its clock and
+            // its first popups before it shows the clock, and two started
+            // together would otherwise not see each other.
+            if (process == GetCurrentProcessId() || GetPropW(hwnd, kClockProperty) == nullptr) {
                 return TRUE;
             }
             const auto logical = [found](int v) {

@@ -35,6 +35,26 @@ xcb_connection_t* XConnection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// The screen of the display the application opened ($DISPLAY's ":N.S").
+const xcb_screen_t* DefaultScreen(xcb_connection_t* connection) {
+    int number = 0;
+    char* host = nullptr;
+    int display_number = 0;
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || xcb_parse_display(display, &host, &display_number, &number) == 0) {
+        number = 0;
+    }
+    std::free(host);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    const xcb_screen_t* first = it.data;
+    for (int i = 0; it.rem > 0; ++i, xcb_screen_next(&it)) {
+        if (i == number) {
+            return it.data;
+        }
+    }
+    return first;
+}
+
 // The application's X connection where `window` has a native X11 window.
 xcb_connection_t* XConnectionOf(const QWindow* window) {
     if (window == nullptr || window->handle() == nullptr ||
@@ -137,7 +157,7 @@ QString WindowManagerNameOf(xcb_connection_t* connection) {
         std::free(reply);
         return value;
     };
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = DefaultScreen(connection)->root;
     const QByteArray check = property(root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (check.size() != sizeof(xcb_window_t)) {
         return {};
@@ -176,7 +196,7 @@ bool ButtonHeld(xcb_connection_t* connection, Qt::MouseButton button) {
     if (connection == nullptr || number == 0) {
         return true;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = DefaultScreen(connection)->root;
     xcb_query_pointer_reply_t* reply =
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
     if (reply == nullptr) {
@@ -207,6 +227,31 @@ bool IsXwayland(xcb_connection_t* connection) {
     });
 }
 
+// The root of the screen that `window` stands on: on ":N.1" not the first
+// screen's. None when the window is gone.
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+    xcb_window_t root = XCB_WINDOW_NONE;
+    if (tree != nullptr) {
+        root = tree->root;
+    }
+    std::free(tree);
+    return root;
+}
+
+// The application's shown top-level windows, each as the frame a window
+// manager put it in, where there is one.
+std::vector<xcb_window_t> OwnTopLevels(xcb_connection_t* connection) {
+    std::vector<xcb_window_t> own;
+    for (const QWindow* mine : QGuiApplication::allWindows()) {
+        if (mine->handle() != nullptr && mine->isVisible()) {
+            own.push_back(TopLevelAncestor(connection, static_cast<xcb_window_t>(mine->winId())));
+        }
+    }
+    return own;
+}
+
 // The root's children, from the bottom of the stack up.
 std::vector<xcb_window_t> RootChildren(xcb_connection_t* connection, xcb_window_t root) {
     xcb_query_tree_reply_t* tree =
@@ -230,18 +275,6 @@ std::vector<xcb_window_t> ChildrenAbove(xcb_connection_t* connection, xcb_window
         return {};
     }
     return {ours + 1, children.end()};
-}
-
-// Our visible windows as the root's children: in the frames window managers
-// put them in.
-std::vector<xcb_window_t> OwnTopLevels(xcb_connection_t* connection) {
-    std::vector<xcb_window_t> own;
-    for (const QWindow* mine : QGuiApplication::allWindows()) {
-        if (mine->handle() != nullptr && mine->isVisible()) {
-            own.push_back(TopLevelAncestor(connection, static_cast<xcb_window_t>(mine->winId())));
-        }
-    }
-    return own;
 }
 
 // The highest of `above` that covers part of `window` and is another
@@ -291,8 +324,7 @@ bool StackAboveManagedWindows(QWindow* window) {
         return false;
     }
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const std::vector<xcb_window_t> above = ChildrenAbove(connection, root, id);
+    const std::vector<xcb_window_t> above = ChildrenAbove(connection, RootOf(connection, id), id);
     if (above.empty()) {
         return true;
     }
@@ -391,7 +423,7 @@ void WatchRootChildren(std::function<void(ChildChange)> changed) {
     }
     // The root's children report their maps and restacks to the root; the
     // events the application already asks of the root stay asked for.
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = DefaultScreen(connection)->root;
     AddEvents(connection, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     xcb_flush(connection);
 
@@ -466,26 +498,6 @@ bool SetShape(QWindow* window, const std::optional<QRegion>& device_region, bool
         xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &mask);
     }
     return true;
-}
-
-// The screen of the display the application opened ($DISPLAY's ":N.S").
-const xcb_screen_t* DefaultScreen(xcb_connection_t* connection) {
-    int number = 0;
-    char* host = nullptr;
-    int display_number = 0;
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || xcb_parse_display(display, &host, &display_number, &number) == 0) {
-        number = 0;
-    }
-    std::free(host);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    const xcb_screen_t* first = it.data;
-    for (int i = 0; it.rem > 0; ++i, xcb_screen_next(&it)) {
-        if (i == number) {
-            return it.data;
-        }
-    }
-    return first;
 }
 
 // The 32-bit values of a property, of any length up to `most`; empty when it
@@ -576,61 +588,6 @@ qreal DeskRatio() {
     return screen != nullptr ? screen->devicePixelRatio() : 1.0;
 }
 
-// Starts `settle` when the work area may have changed: the root's client
-// list or work area, or a client's struts.
-class AreaFilter final : public QAbstractNativeEventFilter {
-  public:
-    AreaFilter(xcb_connection_t* connection, xcb_window_t root, QTimer* settle)
-        : connection_(connection), root_(root), settle_(settle) {
-        client_list_ = Atom(connection, "_NET_CLIENT_LIST");
-        work_area_ = Atom(connection, "_NET_WORKAREA");
-        strut_ = Atom(connection, "_NET_WM_STRUT");
-        strut_partial_ = Atom(connection, "_NET_WM_STRUT_PARTIAL");
-        AddEvents(connection, root, XCB_EVENT_MASK_PROPERTY_CHANGE);
-        WatchClients();
-    }
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != QByteArrayLiteral("xcb_generic_event_t")) {
-            return false;
-        }
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
-            return false;
-        }
-        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (property->window == root_ && property->atom == client_list_) {
-            WatchClients();
-            settle_->start();
-        } else if ((property->window == root_ && property->atom == work_area_) ||
-                   property->atom == strut_ || property->atom == strut_partial_) {
-            settle_->start();
-        }
-        return false;
-    }
-
-  private:
-    // A panel that moves changes its own struts only.
-    void WatchClients() {
-        for (const xcb_window_t window : StrutWindows(connection_, root_)) {
-            if (watched_.insert(window).second) {
-                // Only for this connection: the panel's own events stay its own.
-                const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-                xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
-            }
-        }
-        xcb_flush(connection_);
-    }
-
-    xcb_connection_t* connection_;
-    xcb_window_t root_;
-    QTimer* settle_;
-    xcb_atom_t client_list_ = XCB_ATOM_NONE;
-    xcb_atom_t work_area_ = XCB_ATOM_NONE;
-    xcb_atom_t strut_ = XCB_ATOM_NONE;
-    xcb_atom_t strut_partial_ = XCB_ATOM_NONE;
-    std::unordered_set<xcb_window_t> watched_;
-};
-
 }  // namespace
 
 X11WindowSystem::X11WindowSystem() {
@@ -715,14 +672,17 @@ void X11WindowSystem::PrepareCloseOnlyFrame(QWidget* window) {
 
 SeeThrough X11WindowSystem::DefaultSeeThrough() const {
     // KWin's Wayland session and Weston ignore the shape of Xwayland's
-    // windows; the other compositors honour it, where the shape has been
-    // tried longest.
+    // windows; mutter's shows a window whole whose shape leaves out all of
+    // it, as under a table. The other compositors honour it, where the shape
+    // has been tried longest.
     if (!ServerIsXwayland()) {
         return SeeThrough::kShape;
     }
     const QString wm = WindowManagerName();
-    return wm == QLatin1String("KWin") || wm == QLatin1String("Weston WM") ? SeeThrough::kAlpha
-                                                                           : SeeThrough::kShape;
+    return wm == QLatin1String("KWin") || wm == QLatin1String("Weston WM") ||
+                   wm == QLatin1String("Mutter") || wm == QLatin1String("GNOME Shell")
+               ? SeeThrough::kAlpha
+               : SeeThrough::kShape;
 }
 
 bool X11WindowSystem::SetWindowShape(QWidget* window, const std::optional<QRegion>& device_region,
@@ -811,6 +771,65 @@ void X11WindowSystem::AreasChanged() {
     }
 }
 
+namespace {
+
+// Starts `settle` when a panel appears, moves or goes on the screen of
+// `root`, or the desktop's work area changes there.
+class AreasFilter final : public QAbstractNativeEventFilter {
+  public:
+    AreasFilter(xcb_connection_t* connection, xcb_window_t root, QTimer* settle)
+        : connection_(connection), root_(root), settle_(settle) {
+        client_list_ = Atom(connection, "_NET_CLIENT_LIST");
+        work_area_ = Atom(connection, "_NET_WORKAREA");
+        strut_ = Atom(connection, "_NET_WM_STRUT");
+        strut_partial_ = Atom(connection, "_NET_WM_STRUT_PARTIAL");
+        AddEvents(connection, root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        WatchClients();
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != QByteArrayLiteral("xcb_generic_event_t")) {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (property->window == root_ && property->atom == client_list_) {
+            WatchClients();
+            settle_->start();
+        } else if ((property->window == root_ && property->atom == work_area_) ||
+                   property->atom == strut_ || property->atom == strut_partial_) {
+            settle_->start();
+        }
+        return false;
+    }
+
+  private:
+    // A panel that moves changes its own struts only.
+    void WatchClients() {
+        for (const xcb_window_t window : StrutWindows(connection_, root_)) {
+            if (watched_.insert(window).second) {
+                // Only for this connection: the panel's own events stay its own.
+                const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+            }
+        }
+        xcb_flush(connection_);
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    QTimer* settle_;
+    xcb_atom_t client_list_ = XCB_ATOM_NONE;
+    xcb_atom_t work_area_ = XCB_ATOM_NONE;
+    xcb_atom_t strut_ = XCB_ATOM_NONE;
+    xcb_atom_t strut_partial_ = XCB_ATOM_NONE;
+    std::unordered_set<xcb_window_t> watched_;
+};
+
+}  // namespace
+
 void X11WindowSystem::StartWatchingAreas() {
     // A panel comes with several property changes at once: one look after them.
     areas_settle_ = new QTimer(qApp);
@@ -822,9 +841,8 @@ void X11WindowSystem::StartWatchingAreas() {
         return;
     }
     const xcb_window_t root = DefaultScreen(connection)->root;
-
-    static std::unique_ptr<AreaFilter> filter;
-    filter = std::make_unique<AreaFilter>(connection, root, areas_settle_);
+    static std::unique_ptr<AreasFilter> filter;
+    filter = std::make_unique<AreasFilter>(connection, root, areas_settle_);
     qGuiApp->installNativeEventFilter(filter.get());
 }
 

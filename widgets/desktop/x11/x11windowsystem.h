@@ -39,7 +39,8 @@ class X11WindowSystem final : public GenericWindowSystem {
     void PrepareCloseOnlyFrame(QWidget* window) override;
 
     /// kAlpha in KWin's Wayland session and under Weston, which ignore the
-    /// shape of Xwayland's windows; kShape elsewhere.
+    /// shape of Xwayland's windows, and in GNOME's, which shows a window whole
+    /// whose shape leaves out all of it; kShape elsewhere.
     SeeThrough DefaultSeeThrough() const override;
     bool SetWindowShape(QWidget* window, const std::optional<QRegion>& device_region,
                         bool shown_parts_drawn, ShapeKind kind) override;

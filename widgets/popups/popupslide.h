@@ -8,9 +8,10 @@
 
 namespace gameclock::popups {
 
-/// The alarm popups' geometry in Qt's terms. Where popups stand and when one
-/// finds no room is the core's cascade, which the simulation shares; the
-/// slide of one popup window is here.
+/// The slide of one alarm popup window, in Qt's terms. Where popups stand and
+/// when one finds no room is the core's cascade (core/popupcascade.h), which
+/// the simulation shares; here its rectangles become Qt's, and a popup's
+/// window and picture follow its depth as it slides in and out.
 
 QRect ToQRect(const gameclock::PixelRect& rect);
 gameclock::PixelRect ToPixelRect(const QRect& rect);

@@ -1,4 +1,4 @@
-#include "widgets/popups/popupcascade.h"
+#include "widgets/popups/popupslide.h"
 
 namespace gameclock::popups {
 
