@@ -3,9 +3,11 @@
 # quizglow, `xclock -d -update 1`, conky with a one-line clock and a bare Qt 6
 # label clock (the toolkit's floor, built with the benchmarks) side by side on
 # one virtual display for a while, and prints for each the CPU time used (all
-# of it, and per minute once past the start), the peak resident memory, the
-# private memory (USS: the pages no other process shares) and the time from
-# start to the first painted frame.
+# of it, and per minute once past the start), its wake-ups per minute once past
+# the start (the times any of its threads slept and was woken: the voluntary
+# context switches of all its threads, counted without a tracer), the peak
+# resident memory, the private memory (USS: the pages no other process shares)
+# and the time from start to the first painted frame.
 #
 # The programs run from a folder of their own without an alarm list (and so
 # without sound), as most users run them; quizglow has its quiz file.
@@ -92,10 +94,18 @@ fi
 cpu_ns() {  # CPU time of a process so far, ns
   cut -d' ' -f1 "/proc/$1/schedstat"
 }
+# Each sleep that ended is one voluntary context switch of the thread that
+# slept: a poll that returned, or a wait for a reply another thread read.
+sleeps() {  # of all threads of a process so far
+  cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
 # The steady cost is counted from 10 s after the start, past the start-up work.
 sleep 10
-declare -A warm
-for name in "${names[@]}"; do warm[$name]=$(cpu_ns "${pid[$name]}"); done
+declare -A warm warm_sleeps
+for name in "${names[@]}"; do
+  warm[$name]=$(cpu_ns "${pid[$name]}")
+  warm_sleeps[$name]=$(sleeps "${pid[$name]}")
+done
 sleep $((seconds - 10))
 
 peak_mib() {
@@ -106,17 +116,19 @@ uss_mib() {
     "/proc/$1/smaps_rollup"
 }
 
-printf '| Program | CPU s in %s s, start included | CPU ms per minute, steady | Peak resident memory (MiB) | Private memory, USS (MiB) | First painted frame (ms) |\n' "$seconds"
-printf '|---|---|---|---|---|---|\n'
+printf '| Program | CPU s in %s s, start included | CPU ms per minute, steady | Wake-ups per minute, steady | Peak resident memory (MiB) | Private memory, USS (MiB) | First painted frame (ms) |\n' "$seconds"
+printf '|---|---|---|---|---|---|---|\n'
 for name in "${names[@]}"; do
   p=${pid[$name]}
   if [ -d "/proc/$p" ]; then
     now=$(cpu_ns "$p")
-    printf '| %s | %.2f | %d | %s | %s | %s |\n' "$name" "$(awk -v n="$now" 'BEGIN { print n / 1e9 }')" \
-      $(((now - warm[$name]) * 60 / (seconds - 10) / 1000000)) "$(peak_mib "$p")" "$(uss_mib "$p")" \
+    now_sleeps=$(sleeps "$p")
+    printf '| %s | %.2f | %d | %d | %s | %s | %s |\n' "$name" "$(awk -v n="$now" 'BEGIN { print n / 1e9 }')" \
+      $(((now - warm[$name]) * 60 / (seconds - 10) / 1000000)) \
+      $(((now_sleeps - warm_sleeps[$name]) * 60 / (seconds - 10))) "$(peak_mib "$p")" "$(uss_mib "$p")" \
       "${first[$name]}"
   else
-    printf '| %s | not running | | | | |\n' "$name"
+    printf '| %s | not running | | | | | |\n' "$name"
   fi
 done
 rm -rf "$work"

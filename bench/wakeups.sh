@@ -4,7 +4,9 @@
 # a minute (after 10 s to settle) every poll that slept and woke counted by
 # thread and by cause (a timer, or the descriptors that were ready, named from
 # /proc). The programs run from a folder without an alarm list, as in
-# bench/idle.sh.
+# bench/idle.sh, whose wake-up count is larger: it counts every sleep of every
+# thread, so a thread's wait for an answer that the X thread reads adds one to
+# each such poll here.
 # Usage: bench/wakeups.sh [run folder] [seconds] [label clock]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

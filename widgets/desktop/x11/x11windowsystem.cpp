@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -251,40 +252,51 @@ std::vector<xcb_window_t> OwnTopLevels(xcb_connection_t* connection) {
     return own;
 }
 
-bool StackAboveManagedWindows(QWindow* window) {
-    xcb_connection_t* connection = XConnectionOf(window);
-    if (connection == nullptr) {
-        return false;
-    }
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
-        connection, xcb_query_tree(connection, RootOf(connection, id)), nullptr);
+// The root's children, from the bottom of the stack up.
+std::vector<xcb_window_t> RootChildren(xcb_connection_t* connection, xcb_window_t root) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
     if (tree == nullptr) {
-        return true;
+        return {};
     }
-    // The root's children, from the bottom up; ours among them.
     const xcb_window_t* children = xcb_query_tree_children(tree);
-    const int count = xcb_query_tree_children_length(tree);
-    const int ours = static_cast<int>(std::find(children, children + count, id) - children);
-    std::vector<xcb_window_t> above(children + std::min(ours + 1, count), children + count);
+    std::vector<xcb_window_t> list(children, children + xcb_query_tree_children_length(tree));
     std::free(tree);
-    if (ours >= count || above.empty()) {
-        return true;
+    return list;
+}
+
+// The root's children above `window`, from the bottom up; empty when it is
+// not one of them (a managed window inside its frame) or the server fails.
+std::vector<xcb_window_t> ChildrenAbove(xcb_connection_t* connection, xcb_window_t root,
+                                        xcb_window_t window) {
+    const std::vector<xcb_window_t> children = RootChildren(connection, root);
+    const auto ours = std::find(children.begin(), children.end(), window);
+    if (ours == children.end()) {
+        return {};
     }
+    return {ours + 1, children.end()};
+}
+
+// The highest of `above` that covers part of `window` and is another
+// program's managed window: mapped, not override-redirect, not input-only.
+xcb_window_t HighestCover(xcb_connection_t* connection, xcb_window_t window,
+                          const std::vector<xcb_window_t>& above) {
     const std::vector<xcb_window_t> own = OwnTopLevels(connection);
     std::vector<xcb_get_window_attributes_cookie_t> attributes;
     std::vector<xcb_get_geometry_cookie_t> geometries;
+    attributes.reserve(above.size());
+    geometries.reserve(above.size());
     for (const xcb_window_t other : above) {
         attributes.push_back(xcb_get_window_attributes(connection, other));
         geometries.push_back(xcb_get_geometry(connection, other));
     }
-    QRect ours_rect;
+    QRect ours;
     if (xcb_get_geometry_reply_t* g =
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr)) {
-        ours_rect = QRect(g->x, g->y, g->width, g->height);
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr)) {
+        ours = QRect(g->x, g->y, g->width, g->height);
         std::free(g);
     }
-    xcb_window_t highest_cover = XCB_WINDOW_NONE;
+    xcb_window_t highest = XCB_WINDOW_NONE;
     for (std::size_t i = 0; i < above.size(); ++i) {
         xcb_get_window_attributes_reply_t* a =
             xcb_get_window_attributes_reply(connection, attributes[i], nullptr);
@@ -293,15 +305,32 @@ bool StackAboveManagedWindows(QWindow* window) {
                             a->map_state == XCB_MAP_STATE_VIEWABLE && a->override_redirect == 0 &&
                             a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT &&
                             std::find(own.begin(), own.end(), above[i]) == own.end() &&
-                            QRect(g->x, g->y, g->width, g->height).intersects(ours_rect);
+                            QRect(g->x, g->y, g->width, g->height).intersects(ours);
         std::free(a);
         std::free(g);
         if (covers) {
-            highest_cover = above[i];
+            highest = above[i];
         }
     }
-    if (highest_cover != XCB_WINDOW_NONE) {
-        const std::uint32_t values[] = {highest_cover, XCB_STACK_MODE_ABOVE};
+    return highest;
+}
+
+// Puts `window`, one of the root's children, just above the highest managed
+// window of another program that covers part of it. False without an X
+// connection.
+bool StackAboveManagedWindows(QWindow* window) {
+    xcb_connection_t* connection = XConnectionOf(window);
+    if (connection == nullptr) {
+        return false;
+    }
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const std::vector<xcb_window_t> above = ChildrenAbove(connection, RootOf(connection, id), id);
+    if (above.empty()) {
+        return true;
+    }
+    const xcb_window_t cover = HighestCover(connection, id, above);
+    if (cover != XCB_WINDOW_NONE) {
+        const std::uint32_t values[] = {cover, XCB_STACK_MODE_ABOVE};
         xcb_configure_window(connection, id,
                              XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
         xcb_flush(connection);
@@ -322,7 +351,72 @@ void StackBelowOf(QWindow* window, QWindow* other) {
     xcb_flush(connection);
 }
 
-void WatchRootRestacking(std::function<void()> restacked) {
+// Our own top-level windows, to be told apart from the other programs'.
+std::vector<xcb_window_t> OwnWindows() {
+    std::vector<xcb_window_t> own;
+    for (const QWindow* window : QGuiApplication::allWindows()) {
+        if (window->handle() != nullptr) {
+            own.push_back(static_cast<xcb_window_t>(window->winId()));
+        }
+    }
+    return own;
+}
+
+// What a change among the root's children may do to the overlays.
+enum class ChildChange {
+    kMayCover,  // mapped, moved or restacked: it may now stand over one
+    kUncovers,  // unmapped, destroyed, reparented; or created, unmapped
+    kNone,      // another program's override-redirect window, never counted as a cover
+};
+
+// Another program's override-redirect window: only managed windows cover the
+// overlays, and restacking or moving one window moves no other.
+bool OthersUnmanaged(xcb_window_t window, std::uint8_t override_redirect) {
+    if (override_redirect == 0) {
+        return false;
+    }
+    const std::vector<xcb_window_t> own = OwnWindows();
+    return std::find(own.begin(), own.end(), window) == own.end();
+}
+
+// The change that a SubstructureNotify event of the root tells; none for any
+// other event, the root's own ConfigureNotify (a new screen size) included.
+std::optional<ChildChange> RootChildChange(const xcb_generic_event_t* event, xcb_window_t root) {
+    // These events all carry the window asked about and the window that
+    // changed in their first two fields.
+    const auto* notify = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+    if (notify->event != root || notify->window == root) {
+        return std::nullopt;
+    }
+    switch (event->response_type & 0x7f) {
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            return OthersUnmanaged(configure->window, configure->override_redirect)
+                       ? ChildChange::kNone
+                       : ChildChange::kMayCover;
+        }
+        case XCB_MAP_NOTIFY:
+            return OthersUnmanaged(notify->window, notify->override_redirect)
+                       ? ChildChange::kNone
+                       : ChildChange::kMayCover;
+        case XCB_CIRCULATE_NOTIFY:
+            return ChildChange::kMayCover;
+        case XCB_UNMAP_NOTIFY:
+        case XCB_DESTROY_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+        case XCB_CREATE_NOTIFY:
+        case XCB_GRAVITY_NOTIFY:
+            return ChildChange::kUncovers;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Hands `changed` every change among the root's children. Qt never asks for
+// these events, and they stop here: Qt 6 takes any ConfigureNotify that names
+// the root for a resized screen and asks the server for every monitor again,
+// at each move of another program's window.
+void WatchRootChildren(std::function<void(ChildChange)> changed) {
     xcb_connection_t* connection = XConnection();
     if (connection == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
         return;
@@ -335,32 +429,32 @@ void WatchRootRestacking(std::function<void()> restacked) {
 
     class Filter final : public QAbstractNativeEventFilter {
       public:
-        Filter(xcb_window_t root, std::function<void()> restacked)
-            : root_(root), restacked_(std::move(restacked)) {}
+        Filter(xcb_window_t root, std::function<void(ChildChange)> changed)
+            : root_(root), changed_(std::move(changed)) {}
         bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
             if (type != QByteArrayLiteral("xcb_generic_event_t")) {
                 return false;
             }
-            const auto* event = static_cast<const xcb_generic_event_t*>(message);
-            const auto kind = static_cast<std::uint8_t>(event->response_type & 0x7f);
-            if ((kind == XCB_CONFIGURE_NOTIFY &&
-                 reinterpret_cast<const xcb_configure_notify_event_t*>(event)->event == root_) ||
-                (kind == XCB_MAP_NOTIFY &&
-                 reinterpret_cast<const xcb_map_notify_event_t*>(event)->event == root_)) {
-                restacked_();
+            const std::optional<ChildChange> change =
+                RootChildChange(static_cast<const xcb_generic_event_t*>(message), root_);
+            if (!change) {
+                return false;
             }
-            return false;
+            if (*change != ChildChange::kNone) {
+                changed_(*change);
+            }
+            return true;
         }
 
       private:
         xcb_window_t root_;
-        std::function<void()> restacked_;
+        std::function<void(ChildChange)> changed_;
     };
     static std::unique_ptr<Filter> filter;
     if (filter != nullptr) {
         qGuiApp->removeNativeEventFilter(filter.get());
     }
-    filter = std::make_unique<Filter>(root, std::move(restacked));
+    filter = std::make_unique<Filter>(root, std::move(changed));
     qGuiApp->installNativeEventFilter(filter.get());
 }
 
@@ -429,18 +523,6 @@ xcb_get_property_cookie_t AskProperty(xcb_connection_t* connection, xcb_window_t
     return xcb_get_property(connection, 0, window, name, type, 0, most);
 }
 
-std::vector<xcb_window_t> RootChildren(xcb_connection_t* connection, xcb_window_t root) {
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
-    if (tree == nullptr) {
-        return {};
-    }
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    std::vector<xcb_window_t> list(children, children + xcb_query_tree_children_length(tree));
-    std::free(tree);
-    return list;
-}
-
 // The windows whose struts count: the window manager's clients, or without
 // one the mapped children of the root (a panel nobody manages).
 std::vector<xcb_window_t> StrutWindows(xcb_connection_t* connection, xcb_window_t root) {
@@ -454,6 +536,7 @@ std::vector<xcb_window_t> StrutWindows(xcb_connection_t* connection, xcb_window_
     }
     const std::vector<xcb_window_t> children = RootChildren(connection, root);
     std::vector<xcb_get_window_attributes_cookie_t> cookies;
+    cookies.reserve(children.size());
     for (const xcb_window_t child : children) {
         cookies.push_back(xcb_get_window_attributes(connection, child));
     }
@@ -475,6 +558,7 @@ std::vector<gameclock::Strut> ReadStruts(xcb_connection_t* connection, xcb_windo
     const xcb_atom_t partial = Atom(connection, "_NET_WM_STRUT_PARTIAL");
     const xcb_atom_t full = Atom(connection, "_NET_WM_STRUT");
     std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
+    cookies.reserve(windows.size());
     for (const xcb_window_t window : windows) {
         cookies.emplace_back(AskProperty(connection, window, partial, XCB_ATOM_CARDINAL, 12),
                              AskProperty(connection, window, full, XCB_ATOM_CARDINAL, 4));
@@ -495,17 +579,6 @@ std::vector<gameclock::Strut> ReadStruts(xcb_connection_t* connection, xcb_windo
         }
     }
     return struts;
-}
-
-// Our own top-level windows, to be told apart from the other programs'.
-std::vector<xcb_window_t> OwnWindows() {
-    std::vector<xcb_window_t> own;
-    for (const QWindow* window : QGuiApplication::allWindows()) {
-        if (window->handle() != nullptr) {
-            own.push_back(static_cast<xcb_window_t>(window->winId()));
-        }
-    }
-    return own;
 }
 
 // Device pixels of the desk from Qt's logical ones, and back: the clocks'
@@ -535,8 +608,11 @@ void X11WindowSystem::Flush() {
 
 void X11WindowSystem::PrepareOverlay(QWidget* window) {
     if (overlays_.empty()) {
-        WatchRootRestacking([this] {
-            if (!settle_->isActive()) {
+        WatchRootChildren([this](ChildChange change) {
+            // Counted even when it uncovers: a restack of ours above a window
+            // that has just gone fails, and the next raise must look again.
+            ++child_changes_;
+            if (change == ChildChange::kMayCover && !settle_->isActive()) {
                 settle_->start();
             }
         });
@@ -548,15 +624,38 @@ void X11WindowSystem::PrepareOverlay(QWidget* window) {
 void X11WindowSystem::RestackOverlays() {
     for (const QPointer<QWidget>& overlay : overlays_) {
         if (overlay != nullptr && overlay->isVisible()) {
-            StackAboveManagedWindows(overlay->windowHandle());
+            LookAbove(overlay);
         }
     }
 }
 
 void X11WindowSystem::RaiseOverlay(QWidget* window) {
-    if (!StackAboveManagedWindows(window->windowHandle())) {
+    // Whatever stacks a window over the overlay reaches the watch, which puts
+    // the overlay back within the settle time: with no change among the
+    // root's children since the overlay was last put back, nothing stands
+    // over it, and the periodic raise asks the server nothing.
+    const auto looked = std::find_if(looks_.begin(), looks_.end(),
+                                     [window](const Look& look) { return look.window == window; });
+    if (looked != looks_.end() && looked->child_changes == child_changes_) {
+        return;
+    }
+    if (!LookAbove(window)) {
         GenericWindowSystem::RaiseOverlay(window);
     }
+}
+
+bool X11WindowSystem::LookAbove(QWidget* window) {
+    if (!StackAboveManagedWindows(window->windowHandle())) {
+        return false;
+    }
+    // Only the watch tells of the changes that make another look worth it.
+    if (!overlays_.empty()) {
+        std::erase_if(looks_, [window](const Look& look) {
+            return look.window == nullptr || look.window == window;
+        });
+        looks_.push_back({window, child_changes_});
+    }
+    return true;
 }
 
 void X11WindowSystem::StackBelow(QWidget* window, QWidget* other) {
@@ -787,6 +886,7 @@ OtherClocks X11WindowSystem::OtherClockWindows() {
         }
     }
     std::vector<xcb_get_property_cookie_t> cookies;
+    cookies.reserve(windows.size());
     for (const xcb_window_t window : windows) {
         cookies.push_back(AskProperty(connection, window, desk, XCB_ATOM_CARDINAL, 4 * 256));
     }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 #include "widgets/desktop/generic/genericwindowsystem.h"
@@ -18,7 +19,8 @@ namespace gameclock::desktop {
 /// windows at all: they are override-redirect, as notifications and desktop
 /// overlays are. No window manager stacks, places, decorates or focuses
 /// them; an overlay goes back above the highest window of another program as
-/// soon as the window manager stacks one over it, and at each raise.
+/// soon as the window manager stacks one over it, which every change among
+/// the root's children tells: a raise with no change since asks nothing.
 class X11WindowSystem final : public GenericWindowSystem {
   public:
     X11WindowSystem();
@@ -74,8 +76,10 @@ class X11WindowSystem final : public GenericWindowSystem {
     bool ServerIsXwayland() const;
 
   private:
-    void WatchRestacking();
     void RestackOverlays();
+    /// Puts `window` above the managed windows over it; false without an X
+    /// connection.
+    bool LookAbove(QWidget* window);
     void StartWatchingAreas();
     void AreasChanged();
 
@@ -92,6 +96,14 @@ class X11WindowSystem final : public GenericWindowSystem {
     // fullscreen above everything): the periodic raise may be seconds away.
     std::vector<QPointer<QWidget>> overlays_;
     QTimer* settle_ = nullptr;
+    // The changes among the root's children seen so far, and the count at
+    // each window's last look above it.
+    std::uint64_t child_changes_ = 0;
+    struct Look {
+        QPointer<QWidget> window;
+        std::uint64_t child_changes = 0;
+    };
+    std::vector<Look> looks_;
 };
 
 }  // namespace gameclock::desktop
