@@ -1,4 +1,4 @@
-// An overlay on a real X server (run by x11_run.sh under Xvfb, without a
+// An overlay on a real X server (run by xcb_run.sh under Xvfb, without a
 // window manager): it goes back above another program's window stacked over
 // it, other windows moving cost it no reading of the screens, and a
 // raise with nothing changed since asks the server nothing.
@@ -125,7 +125,7 @@ class RestackWatchTest : public QObject {
 
 void RestackWatchTest::initTestCase() {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || AppConnection() == nullptr) {
-        QSKIP("needs an X server (x11_run.sh)");
+        QSKIP("needs an X server (xcb_run.sh)");
     }
 }
 
