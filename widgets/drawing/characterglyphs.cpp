@@ -6,8 +6,9 @@
 #include <QTextOption>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
+
+#include "widgets/drawing/textplacement.h"
 
 namespace gameclock::drawing {
 
@@ -233,21 +234,8 @@ std::optional<CharacterGlyphs::Glyph> CharacterGlyphs::TakeGlyph(ScriptGlyphs& s
 }
 
 QRectF AlignedTextBox(const QRect& rect, int flags, qreal advance, const QFontMetricsF& metrics) {
-    const qreal height = metrics.ascent() + metrics.descent();
-    qreal x = rect.x();
-    if (flags & Qt::AlignRight) {
-        x += rect.width() - advance;
-    } else if (flags & Qt::AlignHCenter) {
-        // Halved in the shaper's 1/64 px units, as it centres a line.
-        x += std::trunc((rect.width() - advance) * 64 / 2) / 64;
-    }
-    qreal y = rect.y();
-    if (flags & Qt::AlignBottom) {
-        y += rect.height() - height;
-    } else if (flags & Qt::AlignVCenter) {
-        y += (rect.height() - height) / 2;
-    }
-    return {x, y, advance, height};
+    return AlignedBox(rect, Qt::Alignment(flags),
+                      QSizeF(advance, metrics.ascent() + metrics.descent()), TextGrid::kShaper);
 }
 
 std::optional<QRect> ChangedTextArea(const QRect& rect, int flags, const QFontMetricsF& metrics,
@@ -287,7 +275,7 @@ void DrawOneLine(QPainter& painter, const QRect& rect, int flags, const QString&
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
-    painter.drawGlyphRun(box.topLeft() + QPointF(0, metrics.ascent()), laid->glyphs);
+    painter.drawGlyphRun(Baseline(box, metrics.ascent()), laid->glyphs);
     if (clip) {
         painter.restore();
     }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "widgets/drawing/accessibility.h"
+#include "widgets/drawing/textplacement.h"
 
 namespace gameclock::drawing {
 
@@ -118,23 +119,13 @@ void ShadowLabel::SetGlyphCache(bool on) {
 }
 
 QPoint ShadowLabel::TextOrigin() const {
-    // Placed as drawText places one line in the label less the shadow's room.
+    // Placed as drawText places one line in the label less the shadow's room,
+    // on whole pixels.
     const QRect area = rect().adjusted(0, 0, -shadow_depth_, -shadow_depth_);
-    const int width = TextWidth();
-    const int height = QFontMetrics(font()).height();
-    int x = area.left();
-    if (alignment_ & Qt::AlignHCenter) {
-        x += (area.width() - width) / 2;
-    } else if (alignment_ & Qt::AlignRight) {
-        x += area.width() - width;
-    }
-    int y = area.top();
-    if (alignment_ & Qt::AlignVCenter) {
-        y += (area.height() - height) / 2;
-    } else if (alignment_ & Qt::AlignBottom) {
-        y += area.height() - height;
-    }
-    return {x, y};
+    return AlignedBox(area, alignment_, QSizeF(TextWidth(), QFontMetrics(font()).height()),
+                      TextGrid::kPixels)
+        .topLeft()
+        .toPoint();
 }
 
 void ShadowLabel::changeEvent(QEvent* event) {
@@ -150,7 +141,8 @@ void ShadowLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     // Room for the shadow is kept at the right and the bottom, so that an
     // auto-sized label shows all of it.
-    const QPointF baseline = QPointF(TextOrigin()) + QPointF(0, QFontMetricsF(font()).ascent());
+    const QPointF baseline =
+        Baseline(QRectF(TextOrigin(), QSizeF()), QFontMetricsF(font()).ascent());
     const QPointF shadow_baseline = baseline + QPointF(shadow_depth_, shadow_depth_);
     if (const LaidText* laid = Laid()) {
         if (shadow_depth_ > 0) {
