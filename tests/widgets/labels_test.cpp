@@ -181,6 +181,17 @@ void LabelsTest::changedTextLeavesNothingOfTheOld_data() {
     QTest::newRow("first character") << "label"
                                      << "자(05)"
                                      << "축(05)" << left << true;
+    // A deeper shadow reaches further; a text the shaper lays out is
+    // repainted where it stands.
+    QTest::newRow("deep shadow, last digit") << "deep label"
+                                             << "12:34:56"
+                                             << "12:34:57" << centre << false;
+    QTest::newRow("shaped, last digit") << "shaped label"
+                                        << "12:34:56"
+                                        << "12:34:57" << centre << false;
+    QTest::newRow("shaped, narrower") << "shaped label"
+                                      << "44:44:44"
+                                      << "1:1" << right << false;
     // Panes and panels repaint from the first changed character to the last.
     QTest::newRow("pane, last digit") << "pane"
                                       << "12:34:56"
@@ -197,6 +208,11 @@ void LabelsTest::changedTextLeavesNothingOfTheOld_data() {
     QTest::newRow("panel, wider") << "panel"
                                   << "자(05)>0:01>축(06) "
                                   << "자(05)>10:01>축(06) " << right << false;
+    // A kerned pair, which the shaper lays out, whose last glyph reaches past
+    // the caption's room on the right.
+    QTest::newRow("bold panel, shaped text at the edge") << "bold panel"
+                                                         << ""
+                                                         << "AV" << right << false;
 }
 
 void LabelsTest::changedTextLeavesNothingOfTheOld() {
@@ -214,9 +230,11 @@ void LabelsTest::changedTextLeavesNothingOfTheOld() {
     window.setPalette(palette);
     window.setAutoFillBackground(true);
     std::function<void(const QString&)> set_text;
-    if (kind == "label") {
+    if (kind.endsWith("label")) {
         auto* label = new ShadowLabel(before, &window);
         label->setFont(PixelFont(kGulimChe, 27, true));
+        label->SetShadowDepth(kind == "deep label" ? 3 : 1);
+        label->SetGlyphCache(kind != "shaped label");
         label->SetFontColor(kText);
         label->SetShadowColor(kShadow);
         label->SetAlignment(Qt::Alignment(alignment));
@@ -234,7 +252,7 @@ void LabelsTest::changedTextLeavesNothingOfTheOld() {
         set_text = [pane](const QString& text) { pane->SetCaption(text); };
     } else {
         auto* panel = new FlatPanel(&window);
-        panel->setFont(PixelFont(kGulim, 12));
+        panel->setFont(kind == "bold panel" ? PixelFont(kGulim, 15, true) : PixelFont(kGulim, 12));
         panel->SetColor(Qt::black);
         panel->SetFontColor(kText);
         panel->SetAlignment(Qt::Alignment(alignment));
