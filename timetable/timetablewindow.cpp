@@ -12,6 +12,7 @@
 #include "core/desk.h"
 #include "timetable/timetabledelegate.h"
 #include "widgets/desktop/windowsystem.h"
+#include "widgets/drawing/fonts.h"
 
 #ifndef GAMECLOCK_TABLE_SOURCE_URL
 #error "GAMECLOCK_TABLE_SOURCE_URL must be set by the build"
@@ -26,13 +27,9 @@ namespace {
 constexpr int kGridLine = 1;
 
 QFont GridFont() {
-    QFont font;
-    // GulimChe is rarely installed outside Korean Windows; the fallbacks keep
-    // a fixed-pitch Korean face of the same size.
-    font.setFamilies({QStringLiteral("굴림체"), QStringLiteral("GulimChe"),
-                      QStringLiteral("NanumGothicCoding")});
-    font.setPixelSize(12);
-    font.setWeight(QFont::Normal);
+    // 굴림체 is rarely installed outside Korean Windows; the stand-in that
+    // RegisterFontSubstitutes chose for it takes its place.
+    QFont font = drawing::PixelFont(drawing::kGulimChe, 12);
     font.setItalic(false);
     return font;
 }

@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "tests/qtry.h"
 #include "timetable/timetablewindow.h"
+#include "widgets/drawing/fonts.h"
 
 using gameclock::timetable::TimeTableWindow;
 
@@ -69,6 +70,9 @@ class TimeTableWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // As the programs do before they make their windows.
+    void initTestCase() { gameclock::drawing::RegisterFontSubstitutes(); }
+
     void linesAtTimeOfCreation_data();
     void linesAtTimeOfCreation();
     void headingRowAndCaption();
