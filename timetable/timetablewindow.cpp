@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "core/desk.h"
 #include "timetable/timetabledelegate.h"
+#include "widgets/desktop/startposition.h"
 #include "widgets/desktop/windowsystem.h"
 #include "widgets/drawing/fonts.h"
 
@@ -145,16 +145,11 @@ void TimeTableWindow::setVisible(bool visible) {
         // No minimise or maximise button; some window managers need telling.
         desktop::CurrentWindowSystem().PrepareCloseOnlyFrame(this);
         if (handle != nullptr) {
-            const QRect area = target->geometry();
-            const QSize outer = size().grownBy(handle->frameMargins());
-            const QRect centred(area.left() + (area.width() - outer.width()) / 2,
-                                area.top() + (area.height() - outer.height()) / 2, outer.width(),
-                                outer.height());
             const gameclock::PixelRect work =
                 desktop::CurrentWindowSystem().Areas(*target).available;
-            const gameclock::PixelRect kept = gameclock::KeepInside(
-                {centred.x(), centred.y(), centred.width(), centred.height()}, work);
-            move(kept.x, kept.y);
+            move(desktop::StartPosition(target->geometry(),
+                                        QRect(work.x, work.y, work.width, work.height),
+                                        size().grownBy(handle->frameMargins())));
         }
     }
     QWidget::setVisible(visible);
