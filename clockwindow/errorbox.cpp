@@ -60,13 +60,10 @@ void ErrorBox::PresentBox() {
     // The box takes its size for its text as it is shown; it is placed then,
     // before it reaches the screen.
     box_->show();
-    if (window_ != nullptr) {
-        QRect placed(QPoint(), box_->frameGeometry().size());
-        placed.moveCenter(window_->frameGeometry().center());
-        if (const QScreen* screen = window_->screen()) {
-            placed = desktop::KeepInside(placed, screen->availableGeometry());
-        }
-        box_->move(placed.topLeft());
+    if (window_ != nullptr && window_->screen() != nullptr) {
+        box_->move(desktop::StartPosition(window_->frameGeometry(),
+                                          window_->screen()->availableGeometry(),
+                                          box_->frameGeometry().size()));
     }
     box_->raise();
 }

@@ -148,6 +148,14 @@ PixelRect KeepInside(const PixelRect& rect, const PixelRect& area) {
     return {x, y, rect.width, rect.height};
 }
 
+PixelRect Centred(const PixelRect& area, PixelSize size) {
+    // Halved toward zero from the area's own edge, so that a monitor left of
+    // or above the primary one (at negative coordinates) centres a window as
+    // the primary does.
+    return {area.x + (area.width - size.width) / 2, area.y + (area.height - size.height) / 2,
+            size.width, size.height};
+}
+
 PixelRect BringBack(const PixelRect& window, const PixelRect& grab,
                     const std::vector<PixelRect>& areas, PixelSize least) {
     if (IsGrabbable(window, grab, areas, least)) {

@@ -72,6 +72,11 @@ PixelRect BringBack(const PixelRect& window, const PixelRect& grab,
 /// `area` stands at its left or top edge.
 PixelRect KeepInside(const PixelRect& rect, const PixelRect& area);
 
+/// A rectangle of `size` centred on `area`: as much room left as right and
+/// above as below, where the room is odd the spare pixel right and below;
+/// one larger than `area` stands out by half on each side.
+PixelRect Centred(const PixelRect& area, PixelSize size);
+
 /// Whether two rectangles share a pixel.
 bool Overlaps(const PixelRect& a, const PixelRect& b);
 

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "widgets/drawing/textplacement.h"
+
 namespace gameclock::timetable {
 
 void TimeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -38,8 +40,10 @@ void TimeTableDelegate::DrawCell(QPainter* painter, const QStyleOptionViewItem& 
     painter->fillRect(rect, background);
     painter->setFont(option.font);
     painter->setPen(foreground);
-    const int left = TextLeft(rect.left(), rect.width(), metrics.horizontalAdvance(text));
-    painter->drawText(left, rect.top() + kTextTop + metrics.ascent(), text);
+    const QRectF box = drawing::AlignedBox(
+        rect.adjusted(0, kTextTop, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+        QSizeF(metrics.horizontalAdvance(text), metrics.height()), drawing::TextGrid::kPixels);
+    painter->drawText(drawing::Baseline(box, metrics.ascent()), text);
     painter->restore();
 }
 

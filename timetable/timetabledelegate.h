@@ -21,17 +21,12 @@ class TimeTableDelegate : public QStyledItemDelegate {
                const QModelIndex& index) const override;
 
     /// Fills `option.rect` with the background colour of the cell's state and
-    /// draws the cell's display text in `option.font`, its left edge at
-    /// rect.left + (rect.width - text width) / 2 (truncated toward zero) and
-    /// its top kTextTop pixels below rect.top. Row 0 is the heading row.
+    /// draws the cell's display text in `option.font`, centred across on
+    /// whole pixels (drawing::AlignedBox: a text wider than the cell starts
+    /// left of it) and its top kTextTop pixels below rect.top. Row 0 is the
+    /// heading row.
     void DrawCell(QPainter* painter, const QStyleOptionViewItem& option,
                   const QModelIndex& index) const;
-
-    /// Left edge of a text `text_width` wide centred in a cell; the division
-    /// truncates toward zero, so a text wider than the cell starts left of it.
-    static constexpr int TextLeft(int rect_left, int rect_width, int text_width) {
-        return rect_left + (rect_width - text_width) / 2;
-    }
 };
 
 }  // namespace gameclock::timetable

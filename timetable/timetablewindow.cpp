@@ -9,9 +9,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "core/desk.h"
 #include "timetable/timetabledelegate.h"
+#include "widgets/desktop/startposition.h"
 #include "widgets/desktop/windowsystem.h"
+#include "widgets/drawing/fonts.h"
 
 #ifndef GAMECLOCK_TABLE_SOURCE_URL
 #error "GAMECLOCK_TABLE_SOURCE_URL must be set by the build"
@@ -26,13 +27,9 @@ namespace {
 constexpr int kGridLine = 1;
 
 QFont GridFont() {
-    QFont font;
-    // GulimChe is rarely installed outside Korean Windows; the fallbacks keep
-    // a fixed-pitch Korean face of the same size.
-    font.setFamilies({QStringLiteral("굴림체"), QStringLiteral("GulimChe"),
-                      QStringLiteral("NanumGothicCoding")});
-    font.setPixelSize(12);
-    font.setWeight(QFont::Normal);
+    // 굴림체 is rarely installed outside Korean Windows; the stand-in that
+    // RegisterFontSubstitutes chose for it takes its place.
+    QFont font = drawing::PixelFont(drawing::kGulimChe, 12);
     font.setItalic(false);
     return font;
 }
@@ -148,16 +145,11 @@ void TimeTableWindow::setVisible(bool visible) {
         // No minimise or maximise button; some window managers need telling.
         desktop::CurrentWindowSystem().PrepareCloseOnlyFrame(this);
         if (handle != nullptr) {
-            const QRect area = target->geometry();
-            const QSize outer = size().grownBy(handle->frameMargins());
-            const QRect centred(area.left() + (area.width() - outer.width()) / 2,
-                                area.top() + (area.height() - outer.height()) / 2, outer.width(),
-                                outer.height());
             const gameclock::PixelRect work =
                 desktop::CurrentWindowSystem().Areas(*target).available;
-            const gameclock::PixelRect kept = gameclock::KeepInside(
-                {centred.x(), centred.y(), centred.width(), centred.height()}, work);
-            move(kept.x, kept.y);
+            move(desktop::StartPosition(target->geometry(),
+                                        QRect(work.x, work.y, work.width, work.height),
+                                        size().grownBy(handle->frameMargins())));
         }
     }
     QWidget::setVisible(visible);

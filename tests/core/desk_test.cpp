@@ -155,6 +155,35 @@ TEST(KeepGrabbableTest, MixedLayoutsDeadArea) {
     EXPECT_EQ(kept.y + kGrab.y + kLeast.height, 720);
 }
 
+TEST(CentredTest, AsMuchRoomOnEachSideWhereverTheMonitorStands) {
+    struct Case {
+        const char* name;
+        PixelRect area;
+        PixelSize size;
+        PixelRect centred;
+    };
+    const Case cases[] = {
+        {"even room", {0, 0, 1024, 768}, {187, 62}, {418, 353, 187, 62}},
+        {"odd room: the spare pixel right and below",
+         {0, 0, 1001, 601},
+         {10, 10},
+         {495, 295, 10, 10}},
+        // Halving the monitor's centre toward zero put it a pixel to the right.
+        {"a monitor left of the primary, as centred as the primary",
+         {-1920, 0, 1920, 1080},
+         {494, 262},
+         {-1207, 409, 494, 262}},
+        {"the primary itself", {0, 0, 1920, 1080}, {494, 262}, {713, 409, 494, 262}},
+        {"larger than the area: out by half on each side",
+         {0, 0, 100, 40},
+         {151, 60},
+         {-25, -10, 151, 60}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Centred(c.area, c.size), c.centred) << c.name;
+    }
+}
+
 TEST(BringBackTest, AClockWhoseMonitorWentComesInsideTheNearest) {
     struct Case {
         const char* name;

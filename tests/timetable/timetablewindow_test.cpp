@@ -9,10 +9,9 @@
 
 #include "core/clock.h"
 #include "tests/qtry.h"
-#include "timetable/timetabledelegate.h"
 #include "timetable/timetablewindow.h"
+#include "widgets/drawing/fonts.h"
 
-using gameclock::timetable::TimeTableDelegate;
 using gameclock::timetable::TimeTableWindow;
 
 namespace {
@@ -71,6 +70,9 @@ class TimeTableWindowTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // As the programs do before they make their windows.
+    void initTestCase() { gameclock::drawing::RegisterFontSubstitutes(); }
+
     void linesAtTimeOfCreation_data();
     void linesAtTimeOfCreation();
     void headingRowAndCaption();
@@ -83,7 +85,6 @@ class TimeTableWindowTest : public QObject {
     void headingRowIsFixed();
     void drawCellCentresTextBelowTop_data();
     void drawCellCentresTextBelowTop();
-    void textLeftTruncatesTowardZero();
 };
 
 void TimeTableWindowTest::linesAtTimeOfCreation_data() {
@@ -369,13 +370,6 @@ void TimeTableWindowTest::drawCellCentresTextBelowTop() {
     const int right_margin = cell.right() - ink.right();
     QVERIFY2(qAbs(left_margin - right_margin) <= 2,
              qPrintable(QString("%1 vs %2").arg(left_margin).arg(right_margin)));
-}
-
-void TimeTableWindowTest::textLeftTruncatesTowardZero() {
-    QCOMPARE(TimeTableDelegate::TextLeft(10, 80, 61), 10 + 9);
-    QCOMPARE(TimeTableDelegate::TextLeft(10, 80, 80), 10);
-    // A text wider than its cell: -3 / 2 is -1, not -2.
-    QCOMPARE(TimeTableDelegate::TextLeft(10, 80, 83), 10 - 1);
 }
 
 QTEST_MAIN(TimeTableWindowTest)

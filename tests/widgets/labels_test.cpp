@@ -160,43 +160,35 @@ void LabelsTest::changedTextLeavesNothingOfTheOld_data() {
     const int left = Qt::AlignLeft | Qt::AlignTop;
     const int centre = Qt::AlignHCenter | Qt::AlignTop;
     const int right = Qt::AlignRight | Qt::AlignVCenter;
-    QTest::newRow("last digit") << "label"
-                                << "12:34:56"
-                                << "12:34:57" << centre << false;
-    QTest::newRow("last three digits") << "label"
-                                       << "12:34:59"
-                                       << "12:35:00" << centre << false;
-    QTest::newRow("every digit") << "label"
-                                 << "09:59:59"
-                                 << "10:00:00" << centre << false;
-    QTest::newRow("auto-sized, last digit") << "label"
-                                            << "00:12"
-                                            << "00:11" << left << true;
-    QTest::newRow("auto-sized, wider") << "label"
-                                       << "1:11"
-                                       << "44:44" << left << true;
-    QTest::newRow("narrower, kept size") << "label"
-                                         << "44:44:44"
-                                         << "1" << left << false;
-    QTest::newRow("first character") << "label"
-                                     << "자(05)"
-                                     << "축(05)" << left << true;
+    const int middle = Qt::AlignCenter;
+    const auto row = [](const char* name, const char* kind, const char* before, const char* after,
+                        int alignment, bool auto_size) {
+        QTest::newRow(name) << QString(kind) << QString(before) << QString(after) << alignment
+                            << auto_size;
+    };
+    row("last digit", "label", "12:34:56", "12:34:57", centre, false);
+    row("last three digits", "label", "12:34:59", "12:35:00", centre, false);
+    row("every digit", "label", "09:59:59", "10:00:00", centre, false);
+    row("auto-sized, last digit", "label", "00:12", "00:11", left, true);
+    row("auto-sized, wider", "label", "1:11", "44:44", left, true);
+    row("narrower, kept size", "label", "44:44:44", "1", left, false);
+    row("first character", "label", "자(05)", "축(05)", left, true);
+    // A deeper shadow reaches further; a text the shaper lays out is
+    // repainted where it stands.
+    row("deep shadow, last digit", "deep label", "12:34:56", "12:34:57", centre, false);
+    row("shaped, last digit", "shaped label", "12:34:56", "12:34:57", centre, false);
+    row("shaped, narrower", "shaped label", "44:44:44", "1:1", right, false);
     // Panes and panels repaint from the first changed character to the last.
-    QTest::newRow("pane, last digit") << "pane"
-                                      << "12:34:56"
-                                      << "12:34:57" << int(Qt::AlignCenter) << false;
-    QTest::newRow("pane, narrower") << "pane"
-                                    << "12:34:56"
-                                    << "1:1" << int(Qt::AlignCenter) << false;
-    QTest::newRow("panel, digits in the middle") << "panel"
-                                                 << "자(05)>12:34>축(06) "
-                                                 << "자(05)>12:33>축(06) " << right << false;
-    QTest::newRow("panel, double hour and digits") << "panel"
-                                                   << "자(05)>00:01>축(06) "
-                                                   << "축(06)>19:59>인(07) " << right << false;
-    QTest::newRow("panel, wider") << "panel"
-                                  << "자(05)>0:01>축(06) "
-                                  << "자(05)>10:01>축(06) " << right << false;
+    row("pane, last digit", "pane", "12:34:56", "12:34:57", middle, false);
+    row("pane, narrower", "pane", "12:34:56", "1:1", middle, false);
+    row("panel, digits in the middle", "panel", "자(05)>12:34>축(06) ", "자(05)>12:33>축(06) ",
+        right, false);
+    row("panel, double hour and digits", "panel", "자(05)>00:01>축(06) ", "축(06)>19:59>인(07) ",
+        right, false);
+    row("panel, wider", "panel", "자(05)>0:01>축(06) ", "자(05)>10:01>축(06) ", right, false);
+    // A kerned pair, which the shaper lays out, whose last glyph reaches past
+    // the caption's room on the right.
+    row("bold panel, shaped text at the edge", "bold panel", "", "AV", right, false);
 }
 
 void LabelsTest::changedTextLeavesNothingOfTheOld() {
@@ -214,9 +206,11 @@ void LabelsTest::changedTextLeavesNothingOfTheOld() {
     window.setPalette(palette);
     window.setAutoFillBackground(true);
     std::function<void(const QString&)> set_text;
-    if (kind == "label") {
+    if (kind.endsWith("label")) {
         auto* label = new ShadowLabel(before, &window);
         label->setFont(PixelFont(kGulimChe, 27, true));
+        label->SetShadowDepth(kind == "deep label" ? 3 : 1);
+        label->SetGlyphCache(kind != "shaped label");
         label->SetFontColor(kText);
         label->SetShadowColor(kShadow);
         label->SetAlignment(Qt::Alignment(alignment));
@@ -234,7 +228,7 @@ void LabelsTest::changedTextLeavesNothingOfTheOld() {
         set_text = [pane](const QString& text) { pane->SetCaption(text); };
     } else {
         auto* panel = new FlatPanel(&window);
-        panel->setFont(PixelFont(kGulim, 12));
+        panel->setFont(kind == "bold panel" ? PixelFont(kGulim, 15, true) : PixelFont(kGulim, 12));
         panel->SetColor(Qt::black);
         panel->SetFontColor(kText);
         panel->SetAlignment(Qt::Alignment(alignment));

@@ -1,20 +1,21 @@
 #include "widgets/desktop/startposition.h"
 
-#include <algorithm>
+#include "core/desk.h"
 
 namespace gameclock::desktop {
 
-QRect KeepInside(const QRect& rect, const QRect& area) {
-    // Right and bottom edges first, so that the left and top edges win.
-    const int x = std::max(area.left(), std::min(rect.left(), area.right() - rect.width() + 1));
-    const int y = std::max(area.top(), std::min(rect.top(), area.bottom() - rect.height() + 1));
-    return {QPoint(x, y), rect.size()};
+namespace {
+
+gameclock::PixelRect Pixels(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
-QPoint StartPosition(const QRect& screen, const QRect& available, const QSize& size) {
-    QRect placed(QPoint(), size);
-    placed.moveCenter(screen.center());
-    return KeepInside(placed, available).topLeft();
+}  // namespace
+
+QPoint StartPosition(const QRect& around, const QRect& available, const QSize& size) {
+    const gameclock::PixelRect placed = gameclock::KeepInside(
+        gameclock::Centred(Pixels(around), {size.width(), size.height()}), Pixels(available));
+    return {placed.x, placed.y};
 }
 
 }  // namespace gameclock::desktop

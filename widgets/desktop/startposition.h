@@ -6,14 +6,10 @@
 
 namespace gameclock::desktop {
 
-/// `rect` moved as little as needed to lie inside `area`. One wider or taller
-/// than `area` stands at its left or top edge, so that its left and top
-/// parts stay in sight.
-QRect KeepInside(const QRect& rect, const QRect& area);
-
-/// Where a window of `size` first stands: centred on the screen whose
-/// geometry is `screen`, then kept inside the screen's work area
-/// `available` (the clock of a wide quiz strip stays on the screen).
-QPoint StartPosition(const QRect& screen, const QRect& available, const QSize& size);
+/// Where a window of `size` first stands: centred on `around` (gameclock::
+/// Centred), the geometry of a screen or of the window it belongs to, then
+/// kept inside the work area `available` (gameclock::KeepInside: the clock
+/// of a wide quiz strip stays on the screen).
+QPoint StartPosition(const QRect& around, const QRect& available, const QSize& size);
 
 }  // namespace gameclock::desktop

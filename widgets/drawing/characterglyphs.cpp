@@ -5,9 +5,9 @@
 #include <QTextLayout>
 #include <QTextOption>
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
+#include <optional>
+
+#include "widgets/drawing/textplacement.h"
 
 namespace gameclock::drawing {
 
@@ -20,28 +20,6 @@ bool IsBlank(QChar c) {
 
 bool IsCommonScript(QChar::Script script) {
     return script == QChar::Script_Common || script == QChar::Script_Inherited;
-}
-
-// Where `after` differs from `before`, both laid out from the same start, in
-// px from the start; nothing when their advances differ.
-std::optional<std::pair<qreal, qreal>> ChangedSpan(QStringView before, const LaidText& laid_before,
-                                                   QStringView after, const LaidText& laid_after) {
-    if (laid_before.advance != laid_after.advance) {
-        return std::nullopt;
-    }
-    // With the same advance, the characters after the last change stand
-    // where they stood.
-    const auto first = static_cast<qsizetype>(
-        std::mismatch(before.begin(), before.end(), after.begin(), after.end()).second -
-        after.begin());
-    const qsizetype most = std::min(before.size(), after.size()) - first;
-    qsizetype same_end = 0;
-    while (same_end < most &&
-           before[before.size() - 1 - same_end] == after[after.size() - 1 - same_end]) {
-        ++same_end;
-    }
-    return std::pair{laid_after.AdvanceBefore(first),
-                     laid_after.AdvanceBefore(after.size() - same_end)};
 }
 
 // Whether `box` lies within the sides of `rect`.
@@ -232,62 +210,37 @@ std::optional<CharacterGlyphs::Glyph> CharacterGlyphs::TakeGlyph(ScriptGlyphs& s
     return glyph;
 }
 
-QRectF AlignedTextBox(const QRect& rect, int flags, qreal advance, const QFontMetricsF& metrics) {
-    const qreal height = metrics.ascent() + metrics.descent();
-    qreal x = rect.x();
-    if (flags & Qt::AlignRight) {
-        x += rect.width() - advance;
-    } else if (flags & Qt::AlignHCenter) {
-        // Halved in the shaper's 1/64 px units, as it centres a line.
-        x += std::trunc((rect.width() - advance) * 64 / 2) / 64;
-    }
-    qreal y = rect.y();
-    if (flags & Qt::AlignBottom) {
-        y += rect.height() - height;
-    } else if (flags & Qt::AlignVCenter) {
-        y += (rect.height() - height) / 2;
-    }
-    return {x, y, advance, height};
-}
-
-std::optional<QRect> ChangedTextArea(const QRect& rect, int flags, const QFontMetricsF& metrics,
-                                     QStringView before, const LaidText* laid_before,
-                                     QStringView after, const LaidText* laid_after) {
-    // Not cut to `rect`: drawText lets a text that fits draw a glyph's edge
-    // past it.
-    if (laid_before == nullptr || laid_after == nullptr) {
+std::optional<QRectF> GlyphBox(const QRect& rect, int flags, const LaidText* laid,
+                               const QFontMetricsF& metrics) {
+    if (laid == nullptr) {
         return std::nullopt;
     }
-    const auto span = ChangedSpan(before, *laid_before, after, *laid_after);
-    if (!span) {
-        return std::nullopt;
-    }
-    const QRectF box = AlignedTextBox(rect, flags, laid_after->advance, metrics);
+    const QRectF box =
+        AlignedBox(rect, Qt::Alignment(flags),
+                   QSizeF(laid->advance, metrics.ascent() + metrics.descent()), TextGrid::kShaper);
+    // A text too wide for `rect` is left to the shaper, which places it and
+    // clips it as it likes.
     if (!FitsAcross(rect, box)) {
         return std::nullopt;
     }
-    const QRectF changed(box.x() + span->first, box.y(), span->second - span->first, box.height());
-    return changed.toAlignedRect().adjusted(-2, -2, 2, 2);
+    return box;
 }
 
 void DrawOneLine(QPainter& painter, const QRect& rect, int flags, const QString& text,
                  const LaidText* laid) {
-    // A text too wide for `rect` is left to the shaper, which places it and
-    // clips it as it likes.
     const QFontMetricsF metrics(painter.font());
-    const QRectF box =
-        laid != nullptr ? AlignedTextBox(rect, flags, laid->advance, metrics) : QRectF();
-    if (laid == nullptr || !FitsAcross(rect, box)) {
+    const std::optional<QRectF> box = GlyphBox(rect, flags, laid, metrics);
+    if (!box) {
         painter.drawText(rect, flags | Qt::TextSingleLine, text);
         return;
     }
     // drawText clips a text too high for `rect`, as the panes' often are.
-    const bool clip = !QRectF(rect).contains(box);
+    const bool clip = !QRectF(rect).contains(*box);
     if (clip) {
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
-    painter.drawGlyphRun(box.topLeft() + QPointF(0, metrics.ascent()), laid->glyphs);
+    painter.drawGlyphRun(Baseline(*box, metrics.ascent()), laid->glyphs);
     if (clip) {
         painter.restore();
     }
@@ -301,20 +254,6 @@ void LaidTextCache::FontChanged() {
 void LaidTextCache::TextChanged() {
     laid_.reset();
     laid_tried_ = false;
-}
-
-std::optional<QRect> LaidTextCache::TextChanged(QStringView before, QStringView after,
-                                                const QFont& font, const QRect& rect, int flags) {
-    std::optional<LaidText> laid_before;
-    if (const LaidText* laid = Get(before, font)) {
-        laid_before = *laid;
-    }
-    TextChanged();
-    if (!laid_before) {
-        return std::nullopt;
-    }
-    return ChangedTextArea(rect, flags, QFontMetricsF(font), before, &*laid_before, after,
-                           Get(after, font));
 }
 
 const LaidText* LaidTextCache::Get(QStringView text, const QFont& font) {

@@ -75,9 +75,13 @@ class CharacterGlyphs {
     QHash<int, ScriptGlyphs> scripts_;
 };
 
-/// Where QPainter::drawText(rect, flags, text) puts a one-line text of
-/// `advance` in a font of `metrics`: the box of its advance and line height.
-QRectF AlignedTextBox(const QRect& rect, int flags, qreal advance, const QFontMetricsF& metrics);
+/// Where DrawOneLine draws `laid`, a text laid out in a font of `metrics`,
+/// in `rect` by `flags`: the box of its advance and line height, placed as
+/// QPainter::drawText(rect, flags, text) places it; nothing when `laid` is
+/// null or the text is wider than `rect`, which DrawOneLine leaves to the
+/// shaper.
+std::optional<QRectF> GlyphBox(const QRect& rect, int flags, const LaidText* laid,
+                               const QFontMetricsF& metrics);
 
 /// Draws `text` in one line in the painter's font and pen as
 /// QPainter::drawText(rect, flags | Qt::TextSingleLine, text) does, from
@@ -85,16 +89,6 @@ QRectF AlignedTextBox(const QRect& rect, int flags, qreal advance, const QFontMe
 /// wider than `rect`.
 void DrawOneLine(QPainter& painter, const QRect& rect, int flags, const QString& text,
                  const LaidText* laid);
-
-/// What to repaint when a text that DrawOneLine draws in `rect` changes from
-/// `before` to `after`, both laid out in the font of `metrics`: where they
-/// differ, from the first changed character to the last, with two pixels
-/// more around for glyphs that reach past their advance. Nothing when either
-/// is not laid out, their advances differ (the text then moves) or the text
-/// is wider than `rect`.
-std::optional<QRect> ChangedTextArea(const QRect& rect, int flags, const QFontMetricsF& metrics,
-                                     QStringView before, const LaidText* laid_before,
-                                     QStringView after, const LaidText* laid_after);
 
 /// A widget's one text laid out by CharacterGlyphs in the widget's font, kept
 /// until the text or the font changes.
@@ -104,10 +98,6 @@ class LaidTextCache {
     void FontChanged();
     /// Call when the text changes.
     void TextChanged();
-    /// The same, for a text that DrawOneLine draws in `rect` with `flags`:
-    /// also says what to repaint (ChangedTextArea), when that is known.
-    std::optional<QRect> TextChanged(QStringView before, QStringView after, const QFont& font,
-                                     const QRect& rect, int flags);
 
     /// `text` laid out in `font`, the text and font it was last given; null
     /// when the shaper has to lay it out.

@@ -1,11 +1,7 @@
 #include "widgets/drawing/flatpanel.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QPainter>
-
-#include <optional>
-#include <utility>
 
 #include "widgets/drawing/accessibility.h"
 #include "widgets/drawing/wincolor.h"
@@ -36,18 +32,9 @@ void FlatPanel::SetColor(const QColor& color) {
 }
 
 void FlatPanel::SetCaption(const QString& caption) {
-    if (caption == caption_) {
-        return;
+    if (caption_.Set(*this, caption, CaptionRect(), CaptionFlags())) {
+        NotifyDrawnTextChanged(this);
     }
-    // The clocks change a caption every second: repaint where the old and the
-    // new one stand, not the controls elsewhere on the panel.
-    // Where the caption keeps its width, only the characters that changed.
-    const QRect old_area = CaptionArea();
-    const QString old_caption = std::exchange(caption_, caption);
-    NotifyDrawnTextChanged(this);
-    const std::optional<QRect> changed =
-        laid_.TextChanged(old_caption, caption_, font(), CaptionRect(), CaptionFlags());
-    update(changed ? *changed & rect() : old_area | CaptionArea());
 }
 
 void FlatPanel::SetAlignment(Qt::Alignment alignment) {
@@ -70,23 +57,9 @@ int FlatPanel::CaptionFlags() const {
                             Qt::TextSingleLine);
 }
 
-QRect FlatPanel::CaptionArea() {
-    if (caption_.isEmpty()) {
-        return {};
-    }
-    const QRect room = CaptionRect();
-    const LaidText* laid = laid_.Get(caption_, font());
-    const QRect text =
-        laid != nullptr ? AlignedTextBox(room, CaptionFlags(), laid->advance, QFontMetricsF(font()))
-                              .toAlignedRect()
-                        : QFontMetrics(font()).boundingRect(room, CaptionFlags(), caption_);
-    // Two pixels more on each side for glyphs that reach past their advance.
-    return text.adjusted(-2, -1, 2, 1) & room;
-}
-
 void FlatPanel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        laid_.FontChanged();
+        caption_.FontChanged();
     }
     QWidget::changeEvent(event);
 }
@@ -110,9 +83,9 @@ void FlatPanel::paintEvent(QPaintEvent* /*event*/) {
         painter.fillRect(QRect(0, 1, 1, bottom - 1), flat_color_);
         painter.fillRect(QRect(right, 1, 1, bottom - 1), flat_color_);
     }
-    if (!caption_.isEmpty()) {
+    if (!caption_.Text().isEmpty()) {
         painter.setPen(font_color_);
-        DrawOneLine(painter, CaptionRect(), CaptionFlags(), caption_, laid_.Get(caption_, font()));
+        caption_.Draw(painter, font(), CaptionRect(), CaptionFlags());
     }
 }
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "widgets/drawing/characterglyphs.h"
+#include "widgets/drawing/onelinecaption.h"
 
 namespace gameclock::drawing {
 
@@ -32,7 +32,7 @@ class FlatPanel : public QWidget {
     QColor Color() const { return color_; }
 
     void SetCaption(const QString& caption);
-    QString Caption() const { return caption_; }
+    QString Caption() const { return caption_.Text(); }
 
     /// Horizontal placement of the caption (left, centre or right); it is
     /// always centred vertically. Centred unless set.
@@ -52,15 +52,12 @@ class FlatPanel : public QWidget {
 
   private:
     int CaptionFlags() const;
-    /// Where the caption's text stands; empty without a caption.
-    QRect CaptionArea();
 
     BorderStyle border_ = BorderStyle::kFlatRounded;
     QColor flat_color_;
     QColor color_;
     QColor font_color_;
-    QString caption_;
-    LaidTextCache laid_;
+    OneLineCaption caption_;
     Qt::Alignment alignment_ = Qt::AlignHCenter;
 };
 

@@ -5,9 +5,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "widgets/drawing/accessibility.h"
+#include "widgets/drawing/textplacement.h"
 
 namespace gameclock::drawing {
 
@@ -22,11 +24,7 @@ void ShadowLabel::SetText(const QString& text) {
     if (text == text_) {
         return;
     }
-    const QRect old_area = TextArea();
-    const int old_width = TextWidth();
-    const auto same = static_cast<int>(
-        std::mismatch(text_.cbegin(), text_.cend(), text.cbegin(), text.cend()).second -
-        text.cbegin());
+    const ShownText before = Shown();
     text_ = text;
     text_width_ = -1;
     laid_.TextChanged();
@@ -35,27 +33,11 @@ void ShadowLabel::SetText(const QString& text) {
         TextLayoutChanged();
         return;
     }
-    // The clocks change a few digits every second: repaint where the old and
-    // the new text stand, not the whole label and whatever lies under it; and
-    // when the text keeps its width, and so its place, only from the first
-    // changed character on (two pixels before it for a glyph reaching left
-    // of its advance).
-    QRect area = old_area | TextArea();
-    if (same > 0 && TextWidth() == old_width) {
-        const LaidText* laid = Laid();
-        const int before = laid != nullptr
-                               ? qRound(laid->AdvanceBefore(same))
-                               : QFontMetrics(font()).horizontalAdvance(text_.left(same));
-        const int changed_x = TextOrigin().x() + before - 2;
-        area.setLeft(std::max(area.left(), changed_x));
-    }
-    update(area);
+    update(ChangedTextArea(before, Shown(), shadow_depth_) & rect());
 }
 
 QRect ShadowLabel::TextArea() const {
-    const QRect bounds(TextOrigin(), QSize(TextWidth(), QFontMetrics(font()).height()));
-    // One pixel more on each side for glyphs that reach past their advance.
-    return bounds.adjusted(-1, -1, shadow_depth_ + 1, shadow_depth_ + 1) & rect();
+    return TextReach(Shown(), shadow_depth_) & rect();
 }
 
 void ShadowLabel::SetShadowColor(const QColor& color) {
@@ -117,24 +99,17 @@ void ShadowLabel::SetGlyphCache(bool on) {
     laid_.FontChanged();
 }
 
-QPoint ShadowLabel::TextOrigin() const {
-    // Placed as drawText places one line in the label less the shadow's room.
+QRectF ShadowLabel::TextBox() const {
+    // Placed as drawText places one line in the label less the shadow's room,
+    // on whole pixels.
     const QRect area = rect().adjusted(0, 0, -shadow_depth_, -shadow_depth_);
-    const int width = TextWidth();
-    const int height = QFontMetrics(font()).height();
-    int x = area.left();
-    if (alignment_ & Qt::AlignHCenter) {
-        x += (area.width() - width) / 2;
-    } else if (alignment_ & Qt::AlignRight) {
-        x += area.width() - width;
-    }
-    int y = area.top();
-    if (alignment_ & Qt::AlignVCenter) {
-        y += (area.height() - height) / 2;
-    } else if (alignment_ & Qt::AlignBottom) {
-        y += area.height() - height;
-    }
-    return {x, y};
+    return AlignedBox(area, alignment_, QSizeF(TextWidth(), QFontMetrics(font()).height()),
+                      TextGrid::kPixels);
+}
+
+ShownText ShadowLabel::Shown() const {
+    const LaidText* laid = Laid();
+    return {text_, laid != nullptr ? std::optional<LaidText>(*laid) : std::nullopt, TextBox()};
 }
 
 void ShadowLabel::changeEvent(QEvent* event) {
@@ -150,7 +125,7 @@ void ShadowLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     // Room for the shadow is kept at the right and the bottom, so that an
     // auto-sized label shows all of it.
-    const QPointF baseline = QPointF(TextOrigin()) + QPointF(0, QFontMetricsF(font()).ascent());
+    const QPointF baseline = Baseline(TextBox(), QFontMetricsF(font()).ascent());
     const QPointF shadow_baseline = baseline + QPointF(shadow_depth_, shadow_depth_);
     if (const LaidText* laid = Laid()) {
         if (shadow_depth_ > 0) {

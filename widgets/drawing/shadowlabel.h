@@ -6,6 +6,7 @@
 
 #include "widgets/drawing/blinkingtext.h"
 #include "widgets/drawing/characterglyphs.h"
+#include "widgets/drawing/textrepaint.h"
 
 namespace gameclock::drawing {
 
@@ -59,7 +60,9 @@ class ShadowLabel : public BlinkingText {
 
   private:
     void TextLayoutChanged();
-    QPoint TextOrigin() const;
+    /// Where the text stands: the box of its advance and line height.
+    QRectF TextBox() const;
+    ShownText Shown() const;
     int TextWidth() const;
     const LaidText* Laid() const;
 

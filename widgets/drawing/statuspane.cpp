@@ -3,9 +3,6 @@
 #include <QEvent>
 #include <QPainter>
 
-#include <optional>
-#include <utility>
-
 #include "widgets/drawing/accessibility.h"
 #include "widgets/drawing/wincolor.h"
 
@@ -18,21 +15,9 @@ StatusPane::StatusPane(QWidget* parent)
 }
 
 void StatusPane::SetCaption(const QString& caption) {
-    if (caption == caption_) {
-        return;
+    if (caption_.Set(*this, caption, CaptionRect(), CaptionFlags())) {
+        NotifyDrawnTextChanged(this);
     }
-    // The clocks change a few digits every second: where the text keeps its
-    // width, only they are repainted. Hidden, nothing is laid out for it.
-    const QString old_caption = std::exchange(caption_, caption);
-    NotifyDrawnTextChanged(this);
-    if (!isVisible()) {
-        laid_.TextChanged();
-        update();
-        return;
-    }
-    const std::optional<QRect> changed =
-        laid_.TextChanged(old_caption, caption_, font(), CaptionRect(), CaptionFlags());
-    update(changed ? *changed & rect() : rect());
 }
 
 QRect StatusPane::CaptionRect() const {
@@ -73,12 +58,12 @@ void StatusPane::paintEvent(QPaintEvent* /*event*/) {
         painter.fillRect(QRect(all.right(), all.top(), 1, all.height()), highlight);
     }
     painter.setPen(CurrentTextColor());
-    DrawOneLine(painter, CaptionRect(), CaptionFlags(), caption_, laid_.Get(caption_, font()));
+    caption_.Draw(painter, font(), CaptionRect(), CaptionFlags());
 }
 
 void StatusPane::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        laid_.FontChanged();
+        caption_.FontChanged();
     }
     BlinkingText::changeEvent(event);
 }

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "widgets/drawing/blinkingtext.h"
-#include "widgets/drawing/characterglyphs.h"
+#include "widgets/drawing/onelinecaption.h"
 
 namespace gameclock::drawing {
 
@@ -20,7 +20,7 @@ class StatusPane : public BlinkingText {
     explicit StatusPane(QWidget* parent = nullptr);
 
     void SetCaption(const QString& caption);
-    QString Caption() const { return caption_; }
+    QString Caption() const { return caption_.Text(); }
 
     /// The face colour; kBtnFace unless set.
     void SetFillColor(const QColor& color);
@@ -45,8 +45,7 @@ class StatusPane : public BlinkingText {
     QRect CaptionRect() const;
     int CaptionFlags() const;
 
-    QString caption_;
-    LaidTextCache laid_;
+    OneLineCaption caption_;
     QColor fill_color_;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     FrameStyle frame_ = FrameStyle::kSunken;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "widgets/drawing/textplacement.h"
 #include "widgets/drawing/wincolor.h"
 
 namespace gameclock::popups {
@@ -92,20 +93,27 @@ QList<PopupTextLine> LayoutPopupText(const PopupLook& look) {
     const QFontMetrics metrics(look.font);
     const QStringList lines = WrapPopupText(look.text, look.font, wrap_width);
     const int line_height = metrics.height();
-    const int block_height = line_height * static_cast<int>(lines.size());
-    const int block_left = (look.size.width() - wrap_width) / 2;
+    const QRectF popup(QPointF(0, 0), QSizeF(look.size));
+    const QRectF block = drawing::AlignedBox(
+        popup, Qt::AlignCenter, QSizeF(wrap_width, line_height * static_cast<int>(lines.size())),
+        drawing::TextGrid::kPixels);
+    // A line to the left or the right stands at that side of the block; a
+    // centred one in the middle of the popup, which is the block's middle
+    // but for its rounding.
     const Qt::Alignment horizontal = look.text_alignment & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment side = (horizontal & Qt::AlignLeft)    ? Qt::AlignLeft
+                               : (horizontal & Qt::AlignRight) ? Qt::AlignRight
+                                                               : Qt::AlignHCenter;
     QList<PopupTextLine> laid_out;
-    int y = (look.size.height() - block_height) / 2;
+    qreal y = block.top();
     for (const QString& line : lines) {
-        const int width = metrics.horizontalAdvance(line);
-        int x = (look.size.width() - width) / 2;
-        if (horizontal & Qt::AlignLeft) {
-            x = block_left;
-        } else if (horizontal & Qt::AlignRight) {
-            x = block_left + wrap_width - width;
-        }
-        laid_out.append(PopupTextLine{line, QRect(x, y, width, line_height)});
+        const QRectF row = side == Qt::AlignHCenter
+                               ? QRectF(0, y, popup.width(), line_height)
+                               : QRectF(block.left(), y, wrap_width, line_height);
+        const QRectF box =
+            drawing::AlignedBox(row, side, QSizeF(metrics.horizontalAdvance(line), line_height),
+                                drawing::TextGrid::kPixels);
+        laid_out.append(PopupTextLine{line, box.toRect()});
         y += line_height;
     }
     return laid_out;
@@ -141,7 +149,7 @@ QImage RenderPopupImage(const PopupLook& look, qreal device_pixel_ratio) {
     painter.setPen(look.font_color);
     const int ascent = QFontMetrics(look.font).ascent();
     for (const PopupTextLine& line : LayoutPopupText(look)) {
-        painter.drawText(line.rect.left(), line.rect.top() + ascent, line.text);
+        painter.drawText(drawing::Baseline(line.rect, ascent), line.text);
     }
     return image;
 }
