@@ -473,6 +473,9 @@ SESSION
     tail -n 20 "$xvfb_work/kwin.log"
     exit 77
   fi
+  # mutter may start the session out of its own process tree: ended by its
+  # pid, which the cleanup would not find under mutter's.
+  xvfb_children+=("$(cat "$xvfb_work/session.pid")")
   for name in DISPLAY WAYLAND_DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS; do
     export "$name=$(sed -n "s/^$name=//p" "$xvfb_work/session.env")"
   done
@@ -590,6 +593,7 @@ mutter_wayland_start() {  # work dir, width x height
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   cat >"$xvfb_work/session.sh" <<SESSION
 #!/bin/sh
+echo \$\$ >"$xvfb_work/session.pid"
 env >"$xvfb_work/session.env.part" && mv "$xvfb_work/session.env.part" "$xvfb_work/session.env"
 exec sleep 86400
 SESSION
@@ -608,6 +612,9 @@ SESSION
     tail -n 20 "$xvfb_work/mutter.log"
     exit 77
   fi
+  # mutter may start the session out of its own process tree: ended by its
+  # pid, which the cleanup would not find under mutter's.
+  xvfb_children+=("$(cat "$xvfb_work/session.pid")")
   for name in DISPLAY WAYLAND_DISPLAY XAUTHORITY DBUS_SESSION_BUS_ADDRESS; do
     export "$name=$(sed -n "s/^$name=//p" "$xvfb_work/session.env")"
   done
