@@ -7,14 +7,18 @@ wine_prefix=""
 # and checks that nothing of it is left.
 wine_cleanup() {
   [ -n "$wine_prefix" ] || return 0
-  # The programs the run started first, each by its pid; then the rest.
+  # The programs the run started first, each by its pid; then the rest,
+  # which also ends a Wine program that a loaded machine had not yet let
+  # take its signal, before anything is waited for.
   local pid
   for pid in "${xvfb_children[@]}"; do
     stop_tree "$pid"
-    wait "$pid" 2>/dev/null
   done
   WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null
-  WINEPREFIX=$wine_prefix wineserver -w 2>/dev/null
+  WINEPREFIX=$wine_prefix timeout 60 wineserver -w 2>/dev/null
+  for pid in "${xvfb_children[@]}"; do
+    wait "$pid" 2>/dev/null
+  done
   local left
   left=$(wine_processes)
   if [ -n "$left" ]; then
