@@ -121,29 +121,27 @@ void ClockWindow::PlaceAtStart() {
     });
 }
 
-QRect ClockWindow::GrabbablePart() const {
+gameclock::PixelRect ClockWindow::GrabbablePart() const {
     if (game_time_ == nullptr) {
-        return rect();
+        return Pixels(rect());
     }
     const QRect area(game_time_->mapTo(this, QPoint(0, 0)), game_time_->size());
     // The text is centred in its control, whose edges may be see-through.
     const QFontMetrics metrics = game_time_->fontMetrics();
     const int width = std::min(area.width(), metrics.horizontalAdvance(QStringLiteral("00:00:00")));
     const int height = std::min(area.height(), metrics.height());
-    return QRect(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2,
-                 width, height);
+    return gameclock::Centred(Pixels(area), {width, height});
 }
 
 QPoint ClockWindow::GrabbablePlace(const QPoint& top_left) const {
-    const gameclock::PixelRect kept =
-        gameclock::KeepGrabbable(Pixels(QRect(top_left, size())), Pixels(GrabbablePart()),
-                                 MonitorRects(*this), kLeastGrabbable);
+    const gameclock::PixelRect kept = gameclock::KeepGrabbable(
+        Pixels(QRect(top_left, size())), GrabbablePart(), MonitorRects(*this), kLeastGrabbable);
     return {kept.x, kept.y};
 }
 
 void ClockWindow::KeepOnMonitors() {
     const gameclock::PixelRect window = Pixels(geometry());
-    const gameclock::PixelRect grab = Pixels(GrabbablePart());
+    const gameclock::PixelRect grab = GrabbablePart();
     if (gameclock::IsGrabbable(window, grab, MonitorRects(*this), kLeastGrabbable)) {
         return;
     }

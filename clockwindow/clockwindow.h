@@ -90,7 +90,7 @@ class ClockWindow : public QWidget, protected gameclock::ClockView {
 
     /// The part of the window a player can grab, in its own coordinates:
     /// the game time's text, which is never see-through.
-    QRect GrabbablePart() const;
+    gameclock::PixelRect GrabbablePart() const;
     /// Where a drag that would put the window's top-left corner at
     /// `top_left` puts it: there, or as near as leaves kLeastGrabbable of
     /// GrabbablePart on a monitor.
