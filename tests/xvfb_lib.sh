@@ -514,6 +514,25 @@ kwin_screenshot() {  # name
     "${kwin_screen_size%x*}" "${kwin_screen_size#*x}" "$xvfb_work/$1.png"
 }
 
+# Waits for the Weston started last (its log in $xvfb_work/weston.log) to
+# listen on Wayland socket $1 and to have its Xwayland up, and sets the
+# environment of a program in that session.
+weston_session() {  # socket
+  local _ display=""
+  for _ in $(seq 100); do
+    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$xvfb_work/weston.log" 2>/dev/null)
+    [ -n "$display" ] && [ -S "$XDG_RUNTIME_DIR/$1" ] && break
+    sleep 0.1
+  done
+  if [ -z "$display" ]; then
+    echo "SKIP: Weston with Xwayland did not start"
+    cat "$xvfb_work/weston.log" "$xvfb_work/weston.out"
+    exit 77
+  fi
+  export WAYLAND_DISPLAY=$1 DISPLAY=$display XDG_SESSION_TYPE=wayland
+  unset QT_QPA_PLATFORM
+}
+
 # A headless Wayland compositor (Weston) with Xwayland, and the environment of
 # a program started in a Wayland session: WAYLAND_DISPLAY, DISPLAY of the
 # Xwayland server, XDG_SESSION_TYPE=wayland and no QT_QPA_PLATFORM. The
@@ -526,25 +545,13 @@ wayland_start() {  # work dir, width x height
   trap xvfb_cleanup EXIT
   export XDG_RUNTIME_DIR="$xvfb_work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
-  local socket="gameclock-$$" display=""
+  local socket="gameclock-$$"
   # No idle time: an idle Weston stops drawing, and a screenshot waits for a frame.
   weston --backend=headless-backend.so --use-pixman --xwayland --socket="$socket" \
     --width="${2%x*}" --height="${2#*x}" --idle-time=0 --debug \
     --log="$xvfb_work/weston.log" >"$xvfb_work/weston.out" 2>&1 &
   xvfb_pid=$!
-  local _
-  for _ in $(seq 100); do
-    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$xvfb_work/weston.log" 2>/dev/null)
-    [ -n "$display" ] && [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-    sleep 0.1
-  done
-  if [ -z "$display" ]; then
-    echo "SKIP: Weston with Xwayland did not start"
-    cat "$xvfb_work/weston.log" "$xvfb_work/weston.out"
-    exit 77
-  fi
-  export WAYLAND_DISPLAY=$socket DISPLAY=$display XDG_SESSION_TYPE=wayland
-  unset QT_QPA_PLATFORM
+  weston_session "$socket"
   screenshot_command=wayland_screenshot
 }
 
@@ -559,24 +566,12 @@ weston_seated_start() {  # work dir, width x height
   seat_display=$DISPLAY
   export XDG_RUNTIME_DIR="$xvfb_work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
-  local socket="gameclock-$$" display=""
+  local socket="gameclock-$$"
   weston --backend=x11-backend.so --use-pixman --xwayland --socket="$socket" \
     --width="${2%x*}" --height="${2#*x}" --idle-time=0 \
     --log="$xvfb_work/weston.log" >"$xvfb_work/weston.out" 2>&1 &
   xvfb_children+=($!)
-  local _
-  for _ in $(seq 100); do
-    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$xvfb_work/weston.log" 2>/dev/null)
-    [ -n "$display" ] && [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-    sleep 0.1
-  done
-  if [ -z "$display" ]; then
-    echo "SKIP: Weston with Xwayland did not start"
-    cat "$xvfb_work/weston.log" "$xvfb_work/weston.out"
-    exit 77
-  fi
-  export WAYLAND_DISPLAY=$socket DISPLAY=$display XDG_SESSION_TYPE=wayland
-  unset QT_QPA_PLATFORM
+  weston_session "$socket"
   screenshot_command=seat_screenshot
 }
 
