@@ -104,7 +104,7 @@ void HourglowWindow::BuildLabels() {
     // The lower row, from the left; each label as wide as its text.
     const QStringList minutes = drawing::EveryDigit("00:00");
     const struct {
-        drawing::ShadowLabel* HourglowWindow::*label;
+        drawing::ShadowLabel** label;
         const char* name;
         const char* what;
         QPoint at;
@@ -114,21 +114,21 @@ void HourglowWindow::BuildLabels() {
         const QStringList& widest;  // the texts it must have room for
         int room;
     } lower_row[] = {
-        {&HourglowWindow::real_time_, "real_time", "현재시간", QPoint(5, 41), "00:00:00",
+        {&real_time_, "real_time", "현재시간", QPoint(5, 41), "00:00:00",
          drawing::PixelFont(drawing::kGulim, 15, true), kYellow, times, kRealTimeRoom},
-        {&HourglowWindow::current_double_hour_, "current_double_hour", "현재 시진", QPoint(74, 43),
-         "자(00)", drawing::PixelFont(drawing::kGulim, 12), kLime, double_hours, kDoubleHourRoom},
-        {&HourglowWindow::time_left_, "time_left", "남은 시간", QPoint(111, 42), "00:00",
+        {&current_double_hour_, "current_double_hour", "현재 시진", QPoint(74, 43), "자(00)",
+         drawing::PixelFont(drawing::kGulim, 12), kLime, double_hours, kDoubleHourRoom},
+        {&time_left_, "time_left", "남은 시간", QPoint(111, 42), "00:00",
          drawing::PixelFont(drawing::kGulim, 13), kYellow, minutes, kTimeLeftRoom},
-        {&HourglowWindow::next_double_hour_, "next_double_hour", "다음 시진", QPoint(146, 43),
-         "오(00)", drawing::PixelFont(drawing::kGulim, 12), kLime, double_hours, kDoubleHourRoom},
+        {&next_double_hour_, "next_double_hour", "다음 시진", QPoint(146, 43), "오(00)",
+         drawing::PixelFont(drawing::kGulim, 12), kLime, double_hours, kDoubleHourRoom},
     };
     for (const auto& design : lower_row) {
         drawing::ShadowLabel* label = MakeLabel(panel_, design.name, design.what, design.at,
                                                 design.text, design.font, design.color, kBlack);
         label->SetAutoSize(true);
         FitLabel(label, design.widest, design.room);
-        this->*design.label = label;
+        *design.label = label;
     }
 }
 
