@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/qtry.h"
 #include "widgets/desktop/topmost.h"
 
 using gameclock::desktop::PrepareTopmost;
