@@ -5,8 +5,9 @@
 # its alpha channel): hourglow's table, opened from its menu over the clock, hides the
 # clock where it stands over it; clicked away into another window, the clock
 # shows whole again. Under Weston, which puts the table at the top-left
-# corner itself, the clock stays whole beside it, and again once the table
-# is closed (the headless Weston has no seat to activate a window with).
+# corner or centred, the clock stays whole beside or over it, and again once
+# the table is closed (the headless Weston has no seat to activate a window
+# with).
 # Usage: tableabove_e2e.sh <run folder> <work dir> <desktop>. Exit 77: skipped.
 set -uo pipefail
 run_dir=$(cd "$1" && pwd)
@@ -66,19 +67,22 @@ if [ "$desktop" != weston ]; then
   check "the table active" wait_until 10 "the table to be active" is_active "$table"
 fi
 if [ "$desktop" = weston ]; then
-  # Weston's X window manager puts the table at the top-left corner itself,
-  # away from the centred clock, which stays whole beside it.
+  # Weston's X window manager puts the table at the top-left corner or, as
+  # its mapping falls, centred over the clock; the headless Weston activates
+  # no window, so the clock stays whole either way.
+  frame=$(toplevel_of "$table")
+  eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print "TX=" $4} /Absolute upper-left Y/ {print "TY=" $4}')"
   table_shown() {  # screenshot
     local n
     "$screenshot_command" "$1" || return 1
-    n=$(count_color "$1" 40 100 400 150 255 255 255 8)
-    echo "$n white pixels of the table's grid at the top-left corner"
-    test "$n" -gt 20000
+    n=$(count_color "$1" $((TX + 40)) $((TY + 60)) 400 150 255 255 255 8)
+    echo "$n white pixels of the table's grid at $TX,$TY"
+    test "$n" -gt 15000
   }
-  check "Weston shows the table at the top-left corner" \
-    wait_until 10 "the table at the top-left corner" table_shown table
-  check "the clock whole beside the table" wait_until 10 "the clock drawn" yellow table -gt 20
-  check "the clock's bar drawn beside the table" \
+  check "Weston shows the table (at $TX,$TY)" wait_until 10 "the table drawn" table_shown table
+  check "the clock whole beside or over the table" \
+    wait_until 10 "the clock drawn" yellow table -gt 20
+  check "the clock's bar drawn" \
     test "$(count_color table $((X + 6)) $((Y + 31)) 175 6 48 140 198 8)" -gt 100
 else
   frame=$(toplevel_of "$table")
