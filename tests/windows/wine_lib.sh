@@ -16,6 +16,21 @@ wine_cleanup() {
   done
   WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null
   WINEPREFIX=$wine_prefix timeout 60 wineserver -w 2>/dev/null
+  # What has not ended 20 s after its signal is named and killed, so that
+  # the run cannot hang on it.
+  local _ left
+  for _ in $(seq 200); do
+    left=""
+    for pid in "${xvfb_children[@]}"; do
+      running "$pid" && left+=" $pid"
+    done
+    [ -z "$left" ] && break
+    sleep 0.1
+  done
+  for pid in $left; do
+    echo "killed $pid ($(cat "/proc/$pid/comm" 2>/dev/null)), which did not end on its signal"
+    kill_tree "$pid"
+  done
   for pid in "${xvfb_children[@]}"; do
     wait "$pid" 2>/dev/null
   done
@@ -25,6 +40,21 @@ wine_cleanup() {
     echo "FAIL: left running in $wine_prefix: $left"
     failures=$((failures + 1))
   fi
+}
+
+# Whether process $1 is running: there, and not a zombie left to reap.
+running() {  # pid
+  local state
+  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+kill_tree() {  # pid
+  local child
+  for child in $(pgrep -P "$1" 2>/dev/null); do
+    kill_tree "$child"
+  done
+  kill -9 "$1" 2>/dev/null
 }
 
 # The pids of Wine's processes (wineserver, the loader of each program) of
